@@ -1,0 +1,59 @@
+// Twin Isles: parses the command line, opens the window (or runs headless), loads the
+// saves and the first scene, and runs the frame loop.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/app.h"
+#include "engine/platform/command_line.h"
+#include "engine/platform/pref_store.h"
+#include "game/scenes/scene_list.h"
+
+int main(int argc, char** argv) {
+    engine::CommandLine commandLine;
+    engine::App::RegisterOptions(commandLine);
+    commandLine.AddOption("scene", "NAME", "start in this scene (default: Menu)");
+
+    std::string error;
+    if (!commandLine.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "twinisles: %s\n%s", error.c_str(),
+                     commandLine.HelpText("twinisles").c_str());
+        return 2;
+    }
+    if (commandLine.Has("help")) {
+        std::fputs(commandLine.HelpText("twinisles").c_str(), stdout);
+        return 0;
+    }
+    std::optional<engine::AppConfig> config = engine::AppConfig::FromCommandLine(commandLine, error);
+    if (!config) {
+        std::fprintf(stderr, "twinisles: %s\n", error.c_str());
+        return 2;
+    }
+
+    engine::PrefStore::SetCurrent(
+        engine::PrefStore::Open(engine::PrefStore::DefaultPath(config->prefDir)));
+
+    engine::App app;
+    if (!app.Init(*config)) return 1;
+
+    engine::World world;
+    twin::RegisterScenes(world);
+    std::string scene = commandLine.Value("scene").value_or("Menu");
+    int sceneIndex = world.SceneIndex(scene);
+    if (sceneIndex < 0) {
+        engine::Log::Error("twinisles: no scene called '" + scene + "'");
+        return 2;
+    }
+    twin::RunStartupHooks();
+    world.LoadSceneNow(sceneIndex);
+    world.SetRenderHook([&app] { app.Render(); });
+
+    int status = app.Run([&](float realDelta) {
+        world.Frame(realDelta);
+        if (world.QuitRequested()) app.RequestQuit();
+    });
+    world.SetPlaying(false);
+    world.Clear();
+    return status;
+}

@@ -1,0 +1,513 @@
+#include "engine/platform/app.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <signal.h>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <atomic>
+#include <climits>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/platform/command_line.h"
+#include "engine/platform/image_io.h"
+
+namespace engine {
+namespace {
+
+// Set from the signal handler, read by the loop; nothing else is safe to touch there.
+std::atomic<bool> g_signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void OnSignal(int) {
+    g_signalled.store(true, std::memory_order_relaxed);
+}
+
+std::string SdlError() {
+    const char* text = SDL_GetError();
+    return text && *text ? text : "no details from SDL";
+}
+
+// Reads one integer option into `out` when given, checking [min, max].
+bool ReadInt(const CommandLine& commandLine, const char* name, int min, int max, int& out,
+             std::string& error) {
+    if (!commandLine.Has(name)) return true;
+    std::optional<int> value = commandLine.IntValue(name, error);
+    if (!value) return false;
+    if (*value < min || *value > max) {
+        error = std::string("--") + name + " must be ";
+        error += max == INT_MAX ? "at least " + std::to_string(min)
+                                : "between " + std::to_string(min) + " and " + std::to_string(max);
+        error += " (got " + std::to_string(*value) + ")";
+        return false;
+    }
+    out = *value;
+    return true;
+}
+
+// A string option that, when given, must not be empty ("--screenshot=").
+bool ReadPath(const CommandLine& commandLine, const char* name, const char* what, std::string& out,
+              std::string& error) {
+    std::optional<std::string> value = commandLine.Value(name);
+    if (!value) return true;
+    if (value->empty()) {
+        error = std::string("--") + name + " needs " + what;
+        return false;
+    }
+    out = *value;
+    return true;
+}
+
+// Mesa unloads its driver module when SDL tears GL down, leaving the driver's cached
+// allocations without the globals that reached them, which leak checkers then report as
+// ours. Pinning the driver keeps them reachable and makes a second Init cheaper.
+void PinGlDriverModules() {
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so") || name.find("/libgallium") != std::string_view::npos) {
+                // Already loaded: NOLOAD only raises its reference to never-unload.
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
+
+}  // namespace engine
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL 2.26 leaves libdbus's connection cache behind on X11 (it never calls dbus_shutdown);
+// not ours to free, and it would fail every sanitized windowed run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
+namespace engine {
+
+std::optional<AppConfig> AppConfig::FromCommandLine(const CommandLine& commandLine,
+                                                    std::string& error) {
+    error.clear();
+    AppConfig config;
+    config.headless = commandLine.Has("headless");
+    if (!ReadInt(commandLine, "frames", 1, INT_MAX, config.frames, error) ||
+        !ReadInt(commandLine, "width", 64, 8192, config.width, error) ||
+        !ReadInt(commandLine, "height", 64, 8192, config.height, error) ||
+        !ReadInt(commandLine, "fps", 1, 1000, config.fps, error) ||
+        !ReadPath(commandLine, "screenshot", "a file path", config.screenshotPath, error) ||
+        !ReadPath(commandLine, "pref-dir", "a directory", config.prefDir, error)) {
+        return std::nullopt;
+    }
+    if (commandLine.Has("fps")) config.headlessDelta = 1.0f / static_cast<float>(config.fps);
+    if (config.headless && !config.screenshotPath.empty()) {
+        error = "--screenshot needs a window (not --headless)";
+        return std::nullopt;
+    }
+    return config;
+}
+
+struct App::State {
+    AppConfig config;
+    bool initialised = false;
+    bool sdlStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    float clear[4] = {0.55f, 0.75f, 0.92f, 1.0f};
+
+    Event<const SDL_Event&> events;
+    Event<> background;
+    Event<int, int> render;
+
+    bool quit = false;
+    int frameIndex = 0;
+    bool renderedThisFrame = false;
+    bool screenshotWritten = false;
+    bool screenshotFailed = false;
+
+    bool signalsInstalled = false;
+    struct sigaction previousInt {};
+    struct sigaction previousTerm {};
+
+    void UpdateSizes() {
+        if (!window) {
+            windowWidth = drawableWidth = config.width;
+            windowHeight = drawableHeight = config.height;
+            return;
+        }
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    }
+
+    void InstallSignals() {
+        g_signalled.store(false);
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        // A second Ctrl-C still kills a loop that is stuck inside a frame.
+        action.sa_flags = SA_RESETHAND;
+        sigaction(SIGINT, &action, &previousInt);
+        sigaction(SIGTERM, &action, &previousTerm);
+        signalsInstalled = true;
+    }
+
+    void RestoreSignals() {
+        if (!signalsInstalled) return;
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGTERM, &previousTerm, nullptr);
+        signalsInstalled = false;
+    }
+
+    bool ShouldStop() const { return quit || g_signalled.load(std::memory_order_relaxed); }
+
+    void PollEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                case SDL_APP_TERMINATING:
+                    quit = true;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    background.Invoke();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                        quit = true;
+                    } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                               event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                        UpdateSizes();
+                    }
+                    break;
+                default:
+                    break;
+            }
+            events.Invoke(event);
+        }
+    }
+
+    bool IsLastFrame() const { return config.frames > 0 && frameIndex >= config.frames; }
+};
+
+App::App() : m_state(std::make_unique<State>()) {}
+
+App::~App() {
+    Shutdown();
+}
+
+void App::RegisterOptions(CommandLine& commandLine) {
+    commandLine.AddFlag("help", "Show this help and exit");
+    commandLine.AddFlag("headless", "No window, GL or audio device; fixed time step");
+    commandLine.AddOption("frames", "N", "Stop after N frames");
+    commandLine.AddOption("screenshot", "PATH",
+                          "Write the last of --frames N frames to PATH (PNG)");
+    commandLine.AddOption("pref-dir", "DIR", "Keep saved progress in DIR");
+    commandLine.AddOption("width", "W", "Window width in pixels (64..8192, default 1280)");
+    commandLine.AddOption("height", "H", "Window height in pixels (64..8192, default 720)");
+    commandLine.AddOption("fps", "N",
+                          "Frame rate where vsync does not pace, and the --headless step "
+                          "(default 60)");
+}
+
+bool App::Init(const AppConfig& config) {
+    State& s = *m_state;
+    if (s.initialised) {
+        Log::Error("App::Init: already initialised; call Shutdown first");
+        return false;
+    }
+    s.config = config;
+    s.quit = false;
+    s.frameIndex = 0;
+    s.renderedThisFrame = s.screenshotWritten = s.screenshotFailed = false;
+
+    // A desktop mouse acts as one finger; real touches must not come back as mouse events.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+    if (config.headless) {
+        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            Log::Error("SDL could not start (headless): " + SdlError());
+            return false;
+        }
+        s.sdlStarted = true;
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            Log::Error("SDL could not start its video subsystem: " + SdlError());
+            return false;
+        }
+        s.sdlStarted = true;
+        // Desktops often have neither; input falls back to no-ops.
+        struct Optional {
+            Uint32 flag;
+            const char* what;
+        };
+        for (Optional o :
+             {Optional{SDL_INIT_GAMECONTROLLER, "game controllers"},
+              Optional{SDL_INIT_SENSOR, "sensors"}, Optional{SDL_INIT_HAPTIC, "haptics"}}) {
+            if (SDL_InitSubSystem(o.flag) != 0) {
+                Log::Info(std::string("SDL ") + o.what + " unavailable: " + SdlError());
+            }
+        }
+
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+        s.window = SDL_CreateWindow(
+            config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+            config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!s.window) {
+            Log::Error("could not create a " + std::to_string(config.width) + "x" +
+                       std::to_string(config.height) + " window: " + SdlError());
+            Shutdown();
+            return false;
+        }
+        s.context = SDL_GL_CreateContext(s.window);
+        if (!s.context) {
+            Log::Error("could not create an OpenGL 3.3 core context: " + SdlError());
+            Shutdown();
+            return false;
+        }
+        if (SDL_GL_MakeCurrent(s.window, s.context) != 0) {
+            Log::Error("could not make the OpenGL context current: " + SdlError());
+            Shutdown();
+            return false;
+        }
+        PinGlDriverModules();
+        if (epoxy_gl_version() < 33) {
+            Log::Error("OpenGL 3.3 is required, the driver gives " +
+                       std::to_string(epoxy_gl_version() / 10) + "." +
+                       std::to_string(epoxy_gl_version() % 10));
+            Shutdown();
+            return false;
+        }
+        if (SDL_GL_SetSwapInterval(1) != 0) {
+            Log::Info("vsync unavailable (" + SdlError() + "); pacing frames to " +
+                      std::to_string(config.fps) + " fps");
+            SDL_GL_SetSwapInterval(0);
+        }
+        auto glText = [](GLenum name) {
+            const GLubyte* text = glGetString(name);
+            return text ? std::string(reinterpret_cast<const char*>(text)) : std::string("?");
+        };
+        Log::Info("OpenGL " + glText(GL_VERSION) + " on " + glText(GL_RENDERER) + " (" +
+                  SDL_GetCurrentVideoDriver() + ")");
+    }
+
+    s.UpdateSizes();
+    s.InstallSignals();
+    s.initialised = true;
+    return true;
+}
+
+int App::Run(const std::function<void(float realDelta)>& frame) {
+    State& s = *m_state;
+    if (!s.initialised) {
+        Log::Error("App::Run: Init has not succeeded");
+        return 1;
+    }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 period = static_cast<Uint64>(frequency / s.config.fps);
+    Uint64 previous = SDL_GetPerformanceCounter();
+    Uint64 deadline = previous + period;
+    bool first = true;
+
+    while (!s.ShouldStop()) {
+        s.PollEvents();
+        if (s.ShouldStop()) break;
+
+        float delta = s.config.headlessDelta;
+        if (s.window) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            delta = first ? 1.0f / static_cast<float>(s.config.fps)
+                          : static_cast<float>(static_cast<double>(now - previous) / frequency);
+            previous = now;
+        }
+        first = false;
+        ++s.frameIndex;
+        s.renderedThisFrame = false;
+        frame(delta);
+
+        if (s.window) {
+            // Read before the swap: afterwards the back buffer is undefined.
+            if (s.IsLastFrame() && s.renderedThisFrame && !s.config.screenshotPath.empty() &&
+                !s.screenshotWritten && !s.screenshotFailed) {
+                if (SaveScreenshot(s.config.screenshotPath)) {
+                    s.screenshotWritten = true;
+                } else {
+                    s.screenshotFailed = true;
+                }
+            }
+            SDL_GL_SwapWindow(s.window);
+            // Offscreen and some compositors ignore vsync; never outrun the target rate.
+            Uint64 now = SDL_GetPerformanceCounter();
+            if (now < deadline) {
+                SDL_Delay(
+                    static_cast<Uint32>(static_cast<double>(deadline - now) * 1000.0 / frequency));
+            } else if (now - deadline > period) {
+                deadline = now;  // fell behind: do not rush to catch up
+            }
+            deadline += period;
+        }
+        if (s.IsLastFrame()) break;
+    }
+
+    if (!s.config.screenshotPath.empty() && !s.screenshotWritten && !s.screenshotFailed) {
+        Log::Warning("screenshot " + s.config.screenshotPath +
+                     " not written: the run ended before its last frame was rendered");
+    }
+    return s.screenshotFailed ? 1 : 0;
+}
+
+void App::Render() {
+    State& s = *m_state;
+    if (!s.window) return;
+    // Whatever the previous frame's drawing left set must not mask the clear.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.drawableWidth, s.drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(s.clear[0], s.clear[1], s.clear[2], s.clear[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.render.Invoke(s.drawableWidth, s.drawableHeight);
+    s.renderedThisFrame = true;
+}
+
+void App::SetClearColor(float r, float g, float b, float a) {
+    m_state->clear[0] = r;
+    m_state->clear[1] = g;
+    m_state->clear[2] = b;
+    m_state->clear[3] = a;
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+    State& s = *m_state;
+    if (!s.window) {
+        Log::Error("screenshot " + path + ": there is no window to read (headless)");
+        return false;
+    }
+    const int width = s.drawableWidth;
+    const int height = s.drawableHeight;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+
+    GLint readFramebuffer = 0;
+    GLint readBuffer = 0;
+    GLint packAlignment = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    GLenum glError = glGetError();
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    if (readFramebuffer == 0) glReadBuffer(static_cast<GLenum>(readBuffer));
+    if (glError != GL_NO_ERROR) {
+        Log::Error("screenshot " + path + ": glReadPixels failed (GL error " +
+                   std::to_string(glError) + ")");
+        return false;
+    }
+
+    // GL's rows run bottom-up; PNG's top-down. A screenshot is opaque whatever alpha was drawn.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> image(pixels.size());
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = pixels.data() + static_cast<size_t>(height - 1 - y) * stride;
+        uint8_t* to = image.data() + static_cast<size_t>(y) * stride;
+        std::copy(from, from + stride, to);
+        for (size_t x = 3; x < stride; x += 4)
+            to[x] = 255;
+    }
+    std::string error;
+    if (!WritePng(path, width, height, image, error)) {
+        Log::Error("screenshot: " + error);
+        return false;
+    }
+    Log::Info("screenshot written to " + path + " (" + std::to_string(width) + "x" +
+              std::to_string(height) + ")");
+    return true;
+}
+
+Connection App::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+    return m_state->events.Subscribe(std::move(listener));
+}
+
+Connection App::AddBackgroundListener(std::function<void()> listener) {
+    return m_state->background.Subscribe(std::move(listener));
+}
+
+Connection App::AddRenderCallback(std::function<void(int width, int height)> callback) {
+    return m_state->render.Subscribe(std::move(callback));
+}
+
+void App::RequestQuit() {
+    m_state->quit = true;
+}
+
+bool App::QuitRequested() const {
+    return m_state->ShouldStop();
+}
+
+int App::DrawableWidth() const {
+    return m_state->drawableWidth;
+}
+int App::DrawableHeight() const {
+    return m_state->drawableHeight;
+}
+int App::WindowWidth() const {
+    return m_state->windowWidth;
+}
+int App::WindowHeight() const {
+    return m_state->windowHeight;
+}
+bool App::Headless() const {
+    return m_state->config.headless;
+}
+const AppConfig& App::Config() const {
+    return m_state->config;
+}
+int App::FrameIndex() const {
+    return m_state->frameIndex;
+}
+
+void App::Shutdown() {
+    State& s = *m_state;
+    s.RestoreSignals();
+    if (s.context) {
+        SDL_GL_DeleteContext(s.context);
+        s.context = nullptr;
+    }
+    if (s.window) {
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+    if (s.sdlStarted) {
+        SDL_Quit();
+        s.sdlStarted = false;
+    }
+    s.initialised = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// The application shell: SDL window, GL context and the frame loop. It knows nothing of what a
+// frame holds: Run calls the caller's frame function (the world), whose render hook calls
+// Render. The App owns the window, the context and every listener registered on it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/event.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class CommandLine;
+
+struct AppConfig {
+    bool headless = false;
+    int frames = -1;             // stop after this many frames; -1 runs until closed
+    std::string screenshotPath;  // PNG of the last frame when frames > 0
+    std::string prefDir;         // empty: the platform's default
+    int width = 1280;
+    int height = 720;
+    std::string title = "Twin Isles";
+    float headlessDelta = 1.0f / 60.0f;  // the fixed real delta of every headless frame
+    int fps = 60;                        // pacing target where vsync does not pace
+
+    // The engine's options from a parsed command line (see App::RegisterOptions).
+    static std::optional<AppConfig> FromCommandLine(const CommandLine& commandLine,
+                                                    std::string& error);
+};
+
+class App {
+public:
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // --help, --headless, --frames, --screenshot, --pref-dir, --width, --height, --fps.
+    static void RegisterOptions(CommandLine& commandLine);
+
+    // Headless: SDL events only, no window and no GL. False (logged) when the window or the
+    // context cannot be made.
+    bool Init(const AppConfig& config);
+
+    // Polls events and calls `frame` with the real delta until quit, the frame limit, a
+    // SIGINT/SIGTERM or RequestQuit. The first frame gets 1/fps, headless frames the fixed
+    // delta. Returns the exit status: non-zero only when a requested screenshot failed.
+    int Run(const std::function<void(float realDelta)>& frame);
+
+    // Clears the drawable and runs the render callbacks. Call once per frame from the world's
+    // render hook; no-op headless. A frame that rendered and is the last of `frames` is
+    // written to the screenshot path just before its swap.
+    void Render();
+    void SetClearColor(float r, float g, float b, float a = 1.0f);
+    // The current back buffer as an opaque PNG; call after drawing, before the swap.
+    bool SaveScreenshot(const std::string& path);
+
+    Connection AddEventListener(std::function<void(const SDL_Event&)> listener);
+    // Called when the OS is about to background the app; phones may kill it without a quit.
+    Connection AddBackgroundListener(std::function<void()> listener);
+    Connection AddRenderCallback(std::function<void(int width, int height)> callback);
+
+    void RequestQuit();
+    bool QuitRequested() const;
+
+    // Headless reports the configured size, so layout and bots still have a screen.
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    int WindowWidth() const;
+    int WindowHeight() const;
+    bool Headless() const;
+    const AppConfig& Config() const;
+    // Frames started by Run so far.
+    int FrameIndex() const;
+
+    // Destroys the context and the window and quits SDL; safe to call twice.
+    void Shutdown();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace engine

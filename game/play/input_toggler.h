@@ -1,0 +1,19 @@
+// `InputToggler`: the global input gate. Closing it switches off tap handling on every canvas
+// not tagged "NoDisableInput" and makes world-object taps be ignored. One flag, not a counter:
+// the last setter wins.
+#pragma once
+
+namespace twin {
+
+class InputToggler {
+public:
+    static bool Allow_input() { return allow_input; }
+    static void Allow_input(bool value);
+    // Start-up hook: re-applies the gate after every scene load. Safe to call again.
+    static void AddListener();
+
+private:
+    static bool allow_input;
+};
+
+}  // namespace twin

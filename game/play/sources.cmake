@@ -1,0 +1,5 @@
+target_sources(game PRIVATE
+  play/coroutinator.cpp
+  play/input_toggler.cpp
+  play/queue_runner.cpp
+)

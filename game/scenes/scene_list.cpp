@@ -1,0 +1,31 @@
+#include "game/scenes/scene_list.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "game/play/input_toggler.h"
+#include "game/play/queue_runner.h"
+
+namespace twin {
+namespace {
+
+// Scenes not built yet show an empty canvas under their name, so that loading them works.
+void PlaceholderScene(engine::World& world, const std::string& name) {
+    engine::GameObject* canvas = world.CreateGameObject(name + " Canvas");
+    canvas->AddComponent<engine::GraphicRaycaster>();
+}
+
+}  // namespace
+
+void RegisterScenes(engine::World& world) {
+    for (const char* name : {"Menu", "Game", "Map", "Collection", "Unlock", "TestScene"}) {
+        std::string n = name;
+        world.RegisterScene(n, [&world, n](engine::Scene&) { PlaceholderScene(world, n); });
+    }
+}
+
+void RunStartupHooks() {
+    InputToggler::AddListener();
+    QueueRunner::Init();
+}
+
+}  // namespace twin

@@ -1,0 +1,3 @@
+target_sources(game PRIVATE
+  scenes/scene_list.cpp
+)

@@ -1,0 +1,664 @@
+#include "engine/platform/pref_store.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, so nothing here ever touches a player's saves.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "pref_store_test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(m_path, ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Garbage(size_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+std::vector<fs::path> MovedAside(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+}
+
+bool SameFloat(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+using Value = std::variant<int, float, std::string>;
+
+void Store(PrefStore& store, std::string_view key, const Value& value) {
+    if (auto* i = std::get_if<int>(&value)) store.SetInt(key, *i);
+    if (auto* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
+    if (auto* s = std::get_if<std::string>(&value)) store.SetString(key, *s);
+}
+
+// The key reads back bit for bit through its own getter, and as the fallback through the
+// getters of the other types.
+void ExpectStored(const PrefStore& store, std::string_view key, const Value& value) {
+    const int intFallback = -12345;
+    const float floatFallback = 12.5f;
+    const std::string stringFallback = "fallback";
+    EXPECT_TRUE(store.HasKey(key));
+    if (auto* i = std::get_if<int>(&value)) {
+        EXPECT_EQ(store.GetInt(key, *i == intFallback ? 0 : intFallback), *i);
+        EXPECT_TRUE(SameFloat(store.GetFloat(key, floatFallback), floatFallback));
+        EXPECT_EQ(store.GetString(key, stringFallback), stringFallback);
+    }
+    if (auto* f = std::get_if<float>(&value)) {
+        float other = SameFloat(*f, floatFallback) ? 0.0f : floatFallback;
+        float got = store.GetFloat(key, other);
+        EXPECT_TRUE(SameFloat(got, *f)) << "got " << got << ", stored " << *f;
+        EXPECT_EQ(store.GetInt(key, intFallback), intFallback);
+        EXPECT_EQ(store.GetString(key, stringFallback), stringFallback);
+    }
+    if (auto* s = std::get_if<std::string>(&value)) {
+        EXPECT_EQ(store.GetString(key, *s == stringFallback ? "" : stringFallback), *s);
+        EXPECT_EQ(store.GetInt(key, intFallback), intFallback);
+        EXPECT_TRUE(SameFloat(store.GetFloat(key, floatFallback), floatFallback));
+    }
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::string key;
+    Value value;
+};
+
+std::ostream& operator<<(std::ostream& out, const RoundTripCase& c) {
+    return out << c.name;
+}
+
+class PrefStoreRoundTripTest : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(PrefStoreRoundTripTest, SurvivesReopening) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    const RoundTripCase& c = GetParam();
+    {
+        auto store = PrefStore::Open(file);
+        ASSERT_FALSE(store->IsInMemory());
+        Store(*store, c.key, c.value);
+        ExpectStored(*store, c.key, c.value);
+    }
+    LogCapture log;
+    auto store = PrefStore::Open(file);
+    ExpectStored(*store, c.key, c.value);
+    EXPECT_TRUE(log.Records().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PrefStoreRoundTripTest,
+    testing::Values(
+        RoundTripCase{"IntZero", "i", 0}, RoundTripCase{"IntMin", "i", INT_MIN},
+        RoundTripCase{"IntMax", "i", INT_MAX}, RoundTripCase{"IntNegative", "i", -1},
+        RoundTripCase{"FloatTenth", "f", 0.1f}, RoundTripCase{"FloatNegativeZero", "f", -0.0f},
+        RoundTripCase{"FloatMax", "f", FLT_MAX}, RoundTripCase{"FloatLarge", "f", 1.0e30f},
+        RoundTripCase{"FloatDenormal", "f", std::numeric_limits<float>::denorm_min()},
+        RoundTripCase{"FloatInfinity", "f", -std::numeric_limits<float>::infinity()},
+        RoundTripCase{"FloatNaN", "f", std::bit_cast<float>(0x7fc01234u)},
+        RoundTripCase{"StringEmpty", "s", std::string()},
+        RoundTripCase{"StringUtf8", "s", std::string("Español ñ")},
+        RoundTripCase{"StringEmbeddedNul", "s", std::string("a\0b", 3)},
+        RoundTripCase{"StringLong", "s", std::string(200000, 'x')},
+        RoundTripCase{"KeyEmpty", "", 7}, RoundTripCase{"KeyUtf8", "Isla niño 🏝", 8},
+        RoundTripCase{"KeyLooksLikeSql", "a'); DROP TABLE prefs; --", std::string("v")}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+TEST(PrefStoreTest, EmptyStringViewIsStoredAsEmptyString) {
+    TempDir dir;
+    auto store = PrefStore::Open(dir.Path() / "prefs.db");
+    store->SetString(std::string_view(), std::string_view());
+    EXPECT_TRUE(store->HasKey(""));
+    EXPECT_EQ(store->GetString("", "fallback"), "");
+}
+
+TEST(PrefStoreTest, OverwritingChangesTheType) {
+    const std::vector<Value> values = {42, 2.5f, std::string("text")};
+    for (const Value& first : values) {
+        for (const Value& second : values) {
+            SCOPED_TRACE(testing::Message()
+                         << "from type " << first.index() << " to type " << second.index());
+            TempDir dir;
+            fs::path file = dir.Path() / "prefs.db";
+            {
+                auto store = PrefStore::Open(file);
+                Store(*store, "key", first);
+                Store(*store, "key", second);
+                ExpectStored(*store, "key", second);
+            }
+            ExpectStored(*PrefStore::Open(file), "key", second);
+        }
+    }
+}
+
+TEST(PrefStoreTest, DeletedKeysStayDeletedAndReadAsFallback) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    {
+        auto store = PrefStore::Open(file);
+        store->SetInt("a", 1);
+        store->SetFloat("b", 2.0f);
+        store->SetString("c", "3");
+        store->DeleteKey("b");
+        store->DeleteKey("never-set");
+    }
+    {
+        auto store = PrefStore::Open(file);
+        EXPECT_EQ(store->GetInt("a"), 1);
+        EXPECT_FALSE(store->HasKey("b"));
+        EXPECT_EQ(store->GetFloat("b", 9.5f), 9.5f);
+        EXPECT_EQ(store->GetString("c"), "3");
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_FALSE(store->HasKey("c"));
+    }
+    auto store = PrefStore::Open(file);
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("a", 5), 5);
+    EXPECT_EQ(store->GetString("c", "gone"), "gone");
+    store->SetInt("after", 4);
+    EXPECT_EQ(PrefStore::Open(file)->GetInt("after"), 4);
+}
+
+TEST(PrefStoreTest, MissingKeyGivesEachGettersFallback) {
+    auto store = PrefStore::Open(":memory:");
+    EXPECT_FALSE(store->HasKey("missing"));
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetInt("missing", -3), -3);
+    EXPECT_EQ(store->GetFloat("missing"), 0.0f);
+    EXPECT_EQ(store->GetFloat("missing", 0.25f), 0.25f);
+    EXPECT_EQ(store->GetString("missing"), "");
+    EXPECT_EQ(store->GetString("missing", "none"), "none");
+}
+
+TEST(PrefStoreTest, RowsOfForeignShapeReadAsFallback) {
+    // A row edited by hand (right kind, wrong storage) must not read as 0 or as "".
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    PrefStore::Open(file)->SetInt("seed", 5);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs(key, kind, value) VALUES('level', 1, 'ten'),"
+                           "('name', 3, 12), ('odd', 9, 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = PrefStore::Open(file);
+    EXPECT_EQ(store->GetInt("seed"), 5);
+    EXPECT_EQ(store->GetInt("level", 77), 77);
+    EXPECT_EQ(store->GetString("name", "fb"), "fb");
+    EXPECT_EQ(store->GetInt("odd", 3), 3);
+    EXPECT_TRUE(store->HasKey("odd"));
+}
+
+TEST(PrefStoreTest, CurrentWithoutSetIsInMemoryAndWarnsOnce) {
+    PrefStore::SetCurrent(nullptr);
+    LogCapture log;
+    PrefStore::Current().SetInt("score", 10);
+    EXPECT_EQ(PrefStore::Current().GetInt("score"), 10);
+    EXPECT_TRUE(PrefStore::Current().IsInMemory());
+    int warnings = 0;
+    for (const LogRecord& r : log.Records())
+        warnings += r.level == LogLevel::Warning;
+    EXPECT_EQ(warnings, 1);
+    PrefStore::SetCurrent(nullptr);
+}
+
+TEST(PrefStoreTest, SetCurrentHandsOutThatStore) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    auto store = PrefStore::Open(file);
+    PrefStore* raw = store.get();
+    PrefStore::SetCurrent(std::move(store));
+    EXPECT_EQ(&PrefStore::Current(), raw);
+    PrefStore::Current().SetString("name", "Ana");
+    PrefStore::SetCurrent(nullptr);
+    EXPECT_EQ(PrefStore::Open(file)->GetString("name"), "Ana");
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_old) {
+            setenv(m_name, m_old->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(PrefStoreDefaultPathTest, ArgumentThenEnvironmentThenUserFolder) {
+    struct Case {
+        const char* name;
+        std::string overrideDir;  // relative to the temp folder; "" for none
+        std::optional<std::string> env;
+        fs::path expectedDir;
+    };
+    const Case cases[] = {
+        {"ArgumentWins", "arg", "env", "arg"},
+        {"ArgumentWithoutEnv", "arg", std::nullopt, "arg"},
+        {"EnvWithoutArgument", "", "env", "env"},
+        {"NeitherUsesUserFolder", "", std::nullopt, "xdg/Twin Isles Studio/Twin Isles"},
+        {"EmptyEnvIsIgnored", "", "", "xdg/Twin Isles Studio/Twin Isles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::optional<std::string> env;
+        if (c.env) env = c.env->empty() ? "" : (dir.Path() / *c.env).string();
+        ScopedEnv prefDir("TWINISLES_PREF_DIR", env);
+        ScopedEnv dataHome("XDG_DATA_HOME", (dir.Path() / "xdg").string());
+        std::string overrideDir =
+            c.overrideDir.empty() ? std::string() : (dir.Path() / c.overrideDir).string();
+
+        fs::path path = PrefStore::DefaultPath(overrideDir);
+        fs::path expected = dir.Path() / c.expectedDir / "prefs.db";
+        EXPECT_EQ(path.lexically_normal(), expected.lexically_normal());
+        EXPECT_TRUE(fs::is_directory(expected.parent_path()));
+        if (c.expectedDir != "env") {
+            EXPECT_FALSE(fs::exists(dir.Path() / "env"));
+        }
+    }
+}
+
+TEST(PrefStoreDefaultPathTest, CreatesMissingNestedFolders) {
+    TempDir dir;
+    fs::path nested = dir.Path() / "a" / "b" / "c";
+    EXPECT_EQ(PrefStore::DefaultPath(nested.string()), nested / "prefs.db");
+    EXPECT_TRUE(fs::is_directory(nested));
+}
+
+struct CorruptionCase {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    const char* reason;  // part of the logged reason
+};
+
+std::ostream& operator<<(std::ostream& out, const CorruptionCase& c) {
+    return out << c.name;
+}
+
+// A real store with enough rows to span many pages.
+void MakeRealStore(const fs::path& file) {
+    auto store = PrefStore::Open(file);
+    for (int i = 0; i < 300; ++i) {
+        store->SetString("key" + std::to_string(i),
+                         std::string(1000, static_cast<char>('a' + i % 26)));
+    }
+}
+
+void MakeOtherDatabase(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+class PrefStoreCorruptionTest : public testing::TestWithParam<CorruptionCase> {};
+
+TEST_P(PrefStoreCorruptionTest, MovesTheFileAsideAndStartsFresh) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    GetParam().make(file);
+    const std::string original = ReadBytes(file);
+    const bool hadWal = fs::exists(file.string() + "-wal");
+    const std::string originalWal = hadWal ? ReadBytes(file.string() + "-wal") : "";
+
+    {
+        LogCapture log;
+        auto store = PrefStore::Open(file);
+        EXPECT_FALSE(store->IsInMemory());
+        EXPECT_FALSE(store->HasKey("key1"));
+
+        std::vector<fs::path> moved;
+        for (const fs::path& p : MovedAside(dir.Path())) {
+            std::string name = p.string();
+            if (!name.ends_with("-wal") && !name.ends_with("-shm") && !name.ends_with("-journal")) {
+                moved.push_back(p);
+            }
+        }
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(moved[0].filename().string().starts_with("prefs.db.corrupt-"));
+        EXPECT_EQ(ReadBytes(moved[0]), original);
+        if (hadWal) {
+            EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), originalWal);
+        }
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string())) << "no error names the file";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, moved[0].string()));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().reason));
+        store->SetInt("fresh", 7);
+    }
+    LogCapture log;
+    auto store = PrefStore::Open(file);
+    EXPECT_EQ(store->GetInt("fresh"), 7);
+    EXPECT_TRUE(log.Records().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefStoreCorruptionTest,
+    testing::Values(CorruptionCase{"Garbage",
+                                   [](const fs::path& f) { WriteBytes(f, Garbage(8192, 1)); },
+                                   "not a database"},
+                    CorruptionCase{"GarbageWithJournals",
+                                   [](const fs::path& f) {
+                                       WriteBytes(f, Garbage(8192, 2));
+                                       WriteBytes(f.string() + "-wal", Garbage(5000, 3));
+                                   },
+                                   "not a database"},
+                    CorruptionCase{"HeaderPageOverwritten",
+                                   [](const fs::path& f) {
+                                       MakeRealStore(f);
+                                       std::string bytes = ReadBytes(f);
+                                       bytes.replace(0, 4096, Garbage(4096, 4));
+                                       WriteBytes(f, bytes);
+                                   },
+                                   "not a database"},
+                    CorruptionCase{"TableRootPageOverwritten",
+                                   [](const fs::path& f) {
+                                       MakeRealStore(f);
+                                       std::string bytes = ReadBytes(f);
+                                       bytes.replace(4096, 4096, Garbage(4096, 5));
+                                       WriteBytes(f, bytes);
+                                   },
+                                   "malformed"},
+                    CorruptionCase{"TruncatedToHalf",
+                                   [](const fs::path& f) {
+                                       MakeRealStore(f);
+                                       fs::resize_file(f, fs::file_size(f) / 2);
+                                   },
+                                   "malformed"},
+                    CorruptionCase{"OtherProgramsDatabase",
+                                   [](const fs::path& f) {
+                                       MakeOtherDatabase(
+                                           f,
+                                           "CREATE TABLE scores(name TEXT, points INT);"
+                                           "INSERT INTO scores VALUES('x', 1);");
+                                   },
+                                   "not a prefs database"},
+                    CorruptionCase{"OursWithTableMissing",
+                                   [](const fs::path& f) {
+                                       MakeRealStore(f);
+                                       MakeOtherDatabase(f, "DROP TABLE prefs; CREATE TABLE t(x);");
+                                   },
+                                   "schema is not ours"},
+                    CorruptionCase{"NewerSchemaVersion",
+                                   [](const fs::path& f) {
+                                       MakeRealStore(f);
+                                       MakeOtherDatabase(f, "PRAGMA user_version=99;");
+                                   },
+                                   "schema version 99"}),
+    [](const testing::TestParamInfo<CorruptionCase>& info) { return info.param.name; });
+
+TEST(PrefStoreCorruptionTest, SecondCorruptionInTheSameSecondGetsItsOwnName) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    WriteBytes(file, Garbage(4096, 6));
+    PrefStore::Open(file).reset();
+    WriteBytes(file, Garbage(4096, 7));
+    PrefStore::Open(file).reset();
+    // Both bad files kept; within one second the second gets a "-2" suffix.
+    std::vector<fs::path> moved = MovedAside(dir.Path());
+    ASSERT_EQ(moved.size(), 2u);
+    std::vector<std::string> contents = {ReadBytes(moved[0]), ReadBytes(moved[1])};
+    EXPECT_NE(contents[0], contents[1]);
+    for (const std::string& c : contents) {
+        EXPECT_TRUE(c == Garbage(4096, 6) || c == Garbage(4096, 7));
+    }
+}
+
+TEST(PrefStoreUnwritableTest, FolderUnderARegularFileFallsBackToMemory) {
+    TempDir dir;
+    WriteBytes(dir.Path() / "file", "not a folder");
+    fs::path file = dir.Path() / "file" / "prefs.db";
+    LogCapture log;
+    auto store = PrefStore::Open(file);
+    EXPECT_TRUE(store->IsInMemory());
+    EXPECT_EQ(store->Path(), file);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "will not be saved"));
+    store->SetInt("level", 3);
+    EXPECT_EQ(store->GetInt("level"), 3);
+    EXPECT_EQ(ReadBytes(dir.Path() / "file"), "not a folder");
+}
+
+TEST(PrefStoreUnwritableTest, ReadOnlyFolderFallsBackToMemoryAndKeepsTheFile) {
+    TempDir dir;
+    fs::path folder = dir.Path() / "ro";
+    fs::path file = folder / "prefs.db";
+    {
+        auto store = PrefStore::Open(file);
+        store->SetInt("level", 9);
+    }
+    const std::string original = ReadBytes(file);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions are not enforced (root)";
+
+    LogCapture log;
+    auto store = PrefStore::Open(file);
+    EXPECT_TRUE(store->IsInMemory());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+    store->SetInt("level", 1);
+    EXPECT_EQ(store->GetInt("level"), 1);
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_TRUE(MovedAside(folder).empty());
+}
+
+TEST(PrefStoreWriteFailureTest, FileDeletedWhileOpenIsRewritten) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    {
+        auto store = PrefStore::Open(file);
+        store->SetInt("before", 1);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(file.string() + suffix);
+
+        LogCapture log;
+        store->SetInt("after", 2);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "'after'"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+        EXPECT_EQ(store->GetInt("before"), 1);
+        EXPECT_EQ(store->GetInt("after"), 2);
+        EXPECT_FALSE(store->IsInMemory());
+    }
+    auto store = PrefStore::Open(file);
+    EXPECT_EQ(store->GetInt("before"), 1);
+    EXPECT_EQ(store->GetInt("after"), 2);
+}
+
+// Makes writes past `bytes` fail with EFBIG, as a full disk fails them, until destroyed.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldHandler;
+};
+
+TEST(PrefStoreWriteFailureTest, FailedWriteIsLoggedAndTheStoreGoesOn) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    {
+        auto store = PrefStore::Open(file);
+        store->SetInt("kept", 1);
+        LogCapture log;
+        {
+            ScopedFileSizeLimit limit(256 * 1024);
+            store->SetString("huge", std::string(2 * 1024 * 1024, 'h'));
+        }
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "'huge'"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+        EXPECT_FALSE(store->HasKey("huge"));
+        store->SetInt("later", 2);
+    }
+    LogCapture log;
+    auto store = PrefStore::Open(file);
+    EXPECT_TRUE(log.Records().empty());
+    EXPECT_EQ(store->GetInt("kept"), 1);
+    EXPECT_EQ(store->GetInt("later"), 2);
+    EXPECT_FALSE(store->HasKey("huge"));
+}
+
+int ExpectedWriterValue(long i) {
+    return static_cast<int>(i * 7919 + 13);
+}
+
+TEST(PrefStoreCrashTest, KilledWriterLosesNoAcknowledgedKey) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    std::string writer = TWIN_PREF_STORE_WRITER;
+    std::string path = file.string();
+    std::string count = "100000";
+    char* argv[] = {writer.data(), path.data(), count.data(), nullptr};
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    ASSERT_EQ(spawned, 0) << "cannot start " << writer;
+
+    // Read acknowledgements; the poll timeout only guards against a hung child.
+    long acknowledged = -1;
+    std::string pending;
+    bool ended = false;
+    while (acknowledged < 2000 && !ended) {
+        pollfd fd{pipeFds[0], POLLIN, 0};
+        if (poll(&fd, 1, 60000) <= 0) break;
+        char buffer[4096];
+        ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            ended = true;
+            break;
+        }
+        pending.append(buffer, static_cast<size_t>(got));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            acknowledged = std::stol(pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "writer ended on its own with status " << status << " after " << acknowledged;
+    ASSERT_GE(acknowledged, 2000);
+
+    LogCapture log;
+    auto store = PrefStore::Open(file);
+    EXPECT_FALSE(store->IsInMemory());
+    EXPECT_TRUE(log.Records().empty());
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    long missing = 0;
+    for (long i = 0; i <= acknowledged; ++i) {
+        std::string key = "k" + std::to_string(i);
+        if (store->GetInt(key, -1) != ExpectedWriterValue(i)) ++missing;
+    }
+    EXPECT_EQ(missing, 0) << "of " << acknowledged + 1 << " acknowledged keys";
+    // A key written after the last acknowledgement may or may not be there, but never wrong.
+    for (long i = acknowledged + 1; i < acknowledged + 100; ++i) {
+        std::string key = "k" + std::to_string(i);
+        if (store->HasKey(key)) {
+            EXPECT_EQ(store->GetInt(key), ExpectedWriterValue(i)) << key;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
