@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     engine::CommandLine commandLine;
     engine::App::RegisterOptions(commandLine);
-    commandLine.AddOption("scene", "NAME", "start in this scene (default: Menu)");
+    commandLine.AddOption("scene", "NAME", "Start in this scene (default: Menu)");
 
     std::string error;
     if (!commandLine.Parse(argc, argv, error)) {

@@ -81,7 +81,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
     auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (it != m_keys.end() && it->time == key.time) return -1;
-    return static_cast<int>(m_keys.insert(it, key) - m_keys.begin());
+    auto inserted = m_keys.insert(it, key);  // may reallocate: take begin() afterwards
+    return static_cast<int>(inserted - m_keys.begin());
 }
 
 float AnimationCurve::Evaluate(float t) const {

@@ -5,8 +5,6 @@
 #include <climits>
 #include <cmath>
 
-#include <glm/gtx/quaternion.hpp>
-
 namespace engine {
 namespace {
 
@@ -19,6 +17,25 @@ constexpr float kGimbalCos = 1e-3f;
 
 float Wrap360(float deg) {
     return Repeat(deg, 360.0f);
+}
+
+struct Turn {
+    glm::vec3 axis;
+    float angle;  // radians, in [0, pi]
+};
+
+// The shortest turn from unit a to unit b. glm::rotation loses the axis to rounding when the
+// directions are nearly opposite, so the axis is made exactly perpendicular to a here, and
+// the angle comes from atan2, which stays precise at both ends.
+Turn TurnBetween(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 c = glm::cross(a, b);
+    float cosAngle = glm::dot(a, b);
+    glm::vec3 perp = c - a * glm::dot(c, a);
+    float length = glm::length(perp);
+    if (length > 1e-6f) return {perp / length, std::atan2(glm::length(c), cosAngle)};
+    // Parallel or opposite: any axis perpendicular to a will do.
+    glm::vec3 axis = glm::cross(a, std::fabs(a.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+    return {glm::normalize(axis), cosAngle > 0.0f ? 0.0f : kPi};
 }
 
 }  // namespace
@@ -146,7 +163,8 @@ glm::quat AngleAxis(float deg, const glm::vec3& axis) {
 glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     float lf = glm::length(from), lt = glm::length(to);
     if (!(lf > 1e-6f) || !(lt > 1e-6f)) return glm::quat(1, 0, 0, 0);
-    return glm::normalize(glm::rotation(from / lf, to / lt));
+    Turn turn = TurnBetween(from / lf, to / lt);
+    return glm::angleAxis(turn.angle, turn.axis);
 }
 
 float Angle(const glm::quat& a, const glm::quat& b) {
@@ -171,19 +189,9 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
     t = Clamp01(t);
     float la = glm::length(a), lb = glm::length(b);
     if (!(la > 1e-6f) || !(lb > 1e-6f)) return a + (b - a) * t;
-    glm::vec3 ua = a / la, ub = b / lb;
-    float length = la + (lb - la) * t;
-    float cosAngle = std::clamp(glm::dot(ua, ub), -1.0f, 1.0f);
-    glm::vec3 axis = glm::cross(ua, ub);
-    float axisLength = glm::length(axis);
-    if (!(axisLength > 1e-6f)) {
-        if (cosAngle > 0.0f) return glm::normalize(ua + (ub - ua) * t) * length;
-        // Opposite directions: any perpendicular axis gives a shortest path.
-        axis = glm::cross(ua, std::fabs(ua.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
-        axisLength = glm::length(axis);
-    }
-    float angle = std::atan2(axisLength, cosAngle);
-    return glm::angleAxis(angle * t, axis / axisLength) * ua * length;
+    glm::vec3 ua = a / la;
+    Turn turn = TurnBetween(ua, b / lb);
+    return glm::angleAxis(turn.angle * t, turn.axis) * ua * (la + (lb - la) * t);
 }
 
 }  // namespace engine

@@ -88,7 +88,9 @@ void PinGlDriverModules() {
 #if defined(__SANITIZE_ADDRESS__)
 // SDL 2.26 leaves libdbus's connection cache behind on X11 (it never calls dbus_shutdown);
 // not ours to free, and it would fail every sanitized windowed run.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 #endif
 
 namespace engine {
@@ -227,6 +229,11 @@ bool App::Init(const AppConfig& config) {
         return false;
     }
     s.config = config;
+    if (s.config.fps < 1) {
+        Log::Warning("AppConfig.fps " + std::to_string(config.fps) +
+                     " is not a frame rate; using 60");
+        s.config.fps = 60;
+    }
     s.quit = false;
     s.frameIndex = 0;
     s.renderedThisFrame = s.screenshotWritten = s.screenshotFailed = false;

@@ -100,6 +100,21 @@ int QueryInt(sqlite3* db, const char* sql, long long& value) {
     return rc;
 }
 
+// quick_check lists every bad page; the log line needs only the start.
+std::string FirstLines(const std::string& text) {
+    constexpr size_t kMaxLines = 3;
+    size_t end = 0;
+    for (size_t line = 0; line < kMaxLines && end != std::string::npos; ++line) {
+        end = text.find('\n', end == 0 ? 0 : end + 1);
+    }
+    if (end == std::string::npos) return text;
+    std::string result = text.substr(0, end);
+    for (char& c : result) {
+        if (c == '\n') c = ' ';
+    }
+    return result + " ...";
+}
+
 std::string TimeStamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -126,8 +141,10 @@ bool Exists(const fs::path& path) {
 bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
     fs::path base = WithSuffix(file, ".corrupt-" + TimeStamp());
     movedTo = base;
-    for (int n = 2; Exists(movedTo); ++n)
-        movedTo = WithSuffix(base, "-" + std::to_string(n));
+    for (int n = 2; Exists(movedTo); ++n) {
+        movedTo = WithSuffix(base, "-");
+        movedTo += std::to_string(n);
+    }
 
     std::error_code ec;
     fs::rename(file, movedTo, ec);
@@ -230,7 +247,9 @@ OpenResult OpenConnection(const fs::path& path) {
     std::string check;
     rc = QueryText(db, "PRAGMA quick_check", check);
     if (rc != SQLITE_OK) return Fail(connection, "", rc);
-    if (check != "ok") return Fail(connection, "integrity check failed: " + check, true);
+    if (check != "ok") {
+        return Fail(connection, "integrity check failed: " + FirstLines(check), true);
+    }
     if (sqlite3_db_readonly(db, "main") == 1) return Fail(connection, "file is read-only", true);
 
     long long applicationId = 0;
@@ -571,9 +590,16 @@ bool PrefStore::Reconnect() {
         return false;
     }
 
-    // The old connection goes first: its journals still sit at the old names and would be
-    // read as the new file's.
+    // SQLite does not checkpoint a moved file on close, so push the WAL into it while we hold
+    // it (a renamed file then stays whole). The journals left at the old names are ours and
+    // would be replayed into the new file.
+    sqlite3_wal_checkpoint_v2(m_connection->db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                              nullptr);
     m_connection.reset();
+    for (std::string_view journal : {"-wal", "-shm"}) {
+        std::error_code ec;
+        fs::remove(WithSuffix(m_path, journal), ec);
+    }
     OpenResult result = OpenConnection(m_path);
     std::unique_ptr<Connection> connection = std::move(result.connection);
     if (connection && !CopyRows(*connection, rows, result.reason)) connection.reset();

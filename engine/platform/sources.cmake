@@ -3,4 +3,5 @@ target_sources(engine PRIVATE
   platform/command_line.cpp
   platform/image_io.cpp
   platform/pref_store.cpp
+  platform/resources.cpp
 )

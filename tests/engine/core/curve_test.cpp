@@ -28,10 +28,10 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
            << expected.a << ")";
 }
 
-class Quiet : public ::testing::Test {
+class AuthoredData : public ::testing::Test {
 protected:
-    Quiet() { Log::SetConsoleEnabled(false); }
-    ~Quiet() override { Log::SetConsoleEnabled(true); }
+    AuthoredData() { Log::SetConsoleEnabled(false); }
+    ~AuthoredData() override { Log::SetConsoleEnabled(true); }
     LogCapture log;
 };
 
@@ -136,7 +136,7 @@ TEST(AnimationCurve, KeysStaySortedAndTimesUnique) {
     EXPECT_EQ(c.Evaluate(-5.0f), -10.0f);
 }
 
-TEST_F(Quiet, CurveReadsAuthoredJson) {
+TEST_F(AuthoredData, CurveReadsAuthoredJson) {
     json j = json::parse(R"([
         {"time": 1, "value": 3},
         {"time": 0, "value": 1, "inTangent": 0.5, "outTangent": 2},
@@ -154,7 +154,7 @@ TEST_F(Quiet, CurveReadsAuthoredJson) {
     EXPECT_EQ(back[2]["inTangent"], "-Infinity");
 }
 
-TEST_F(Quiet, CurveJsonFallsBackOnBadData) {
+TEST_F(AuthoredData, CurveJsonFallsBackOnBadData) {
     struct Case {
         const char* text;
         int keys;             // keys that survive
@@ -239,7 +239,7 @@ TEST(Gradient, FixedModeShowsBands) {
     }
 }
 
-TEST_F(Quiet, GradientReadsAuthoredJsonAndWritesItBack) {
+TEST_F(AuthoredData, GradientReadsAuthoredJsonAndWritesItBack) {
     json j = json::parse(R"({
         "mode": "Fixed",
         "colorKeys": [{"color": "#0000FF", "time": 1}, {"color": "#FF0000", "time": 0}],
@@ -262,7 +262,7 @@ TEST_F(Quiet, GradientReadsAuthoredJsonAndWritesItBack) {
     EXPECT_EQ(back["colorKeys"][0]["color"], "#FF0000");
 }
 
-TEST_F(Quiet, GradientJsonFallsBackOnBadData) {
+TEST_F(AuthoredData, GradientJsonFallsBackOnBadData) {
     struct Case {
         const char* text;
         size_t colorKeys, alphaKeys;

@@ -324,9 +324,19 @@ TEST(Rotation, FromToRotationTakesTheShortestTurn) {
         glm::vec3 from, to;
     };
     const Case cases[] = {
-        {kForward, kRight},    {kForward, {0, 0, 7}},     {{2, 0, 0}, {0, 3, 0}},
-        {kForward, {1, 0, 1}}, {kForward, -kForward},     {kRight, -kRight},
-        {kUp, -kUp},           {{1, 2, 3}, {-1, -2, -3}}, {{1, 2, 3}, {3, -1, 0.5f}},
+        {kForward, kRight},
+        {kForward, {0, 0, 7}},
+        {{2, 0, 0}, {0, 3, 0}},
+        {kForward, {1, 0, 1}},
+        {kForward, -kForward},
+        {kRight, -kRight},
+        {kUp, -kUp},
+        {{1, 2, 3}, {-1, -2, -3}},
+        {{1, 2, 3}, {3, -1, 0.5f}},
+        // Nearly opposite, where the cross product is mostly rounding.
+        {kForward, {1e-4f, 0, -1}},
+        {{1, 2, 3}, {-1, -2, -3.001f}},
+        {{1, 2, 3}, {-1, -2.0001f, -3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y << "," << c.from.z
@@ -335,8 +345,9 @@ TEST(Rotation, FromToRotationTakesTheShortestTurn) {
         glm::vec3 a = glm::normalize(c.from), b = glm::normalize(c.to);
         EXPECT_TRUE(VecNear(q * a, b, 1e-5f));
         // Shortest: the turn is exactly the angle between the directions.
-        float expected = glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
-        EXPECT_NEAR(Angle(glm::quat(1, 0, 0, 0), q), expected, 0.01f);
+        glm::dvec3 da = glm::normalize(glm::dvec3(c.from)), db = glm::normalize(glm::dvec3(c.to));
+        double expected = glm::degrees(std::acos(std::clamp(glm::dot(da, db), -1.0, 1.0)));
+        EXPECT_NEAR(Angle(glm::quat(1, 0, 0, 0), q), expected, 0.01);
     }
     EXPECT_EQ(FromToRotation(glm::vec3(0), kUp), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(FromToRotation(kUp, glm::vec3(0)), glm::quat(1, 0, 0, 0));

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct ConfigCase {
     std::string error;  // empty: valid
     std::function<void(const AppConfig&)> check;
 };
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class AppConfigFromCommandLine : public testing::TestWithParam<ConfigCase> {};
 
@@ -199,6 +203,9 @@ struct StopCase {
     const char* label;
     std::function<void(App&)> stop;
 };
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class AppStops : public testing::TestWithParam<StopCase> {};
 

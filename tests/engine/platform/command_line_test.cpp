@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct ParseCase {
     std::string error;  // empty: parses
     std::vector<std::pair<std::string, std::optional<std::string>>> values;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class CommandLineParse : public testing::TestWithParam<ParseCase> {};
 
@@ -105,6 +109,9 @@ struct IntCase {
     std::optional<int> expected;
     std::string error;
 };
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class CommandLineInt : public testing::TestWithParam<IntCase> {};
 

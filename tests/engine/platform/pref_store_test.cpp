@@ -439,7 +439,28 @@ INSTANTIATE_TEST_SUITE_P(
                                        bytes.replace(4096, 4096, Garbage(4096, 5));
                                        WriteBytes(f, bytes);
                                    },
-                                   "malformed"},
+                                   "integrity check failed"},
+                    CorruptionCase{"DamagedWithLiveWal",
+                                   [](const fs::path& f) {
+                                       // A crash leaves the last writes in the WAL; closing a
+                                       // connection would fold them into the file we are about to
+                                       // keep.
+                                       MakeRealStore(f);
+                                       sqlite3* db = nullptr;
+                                       ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+                                       sqlite3_exec(db,
+                                                    "PRAGMA journal_mode=WAL;"
+                                                    "INSERT INTO prefs VALUES('zzz', 1, 5)",
+                                                    nullptr, nullptr, nullptr);
+                                       std::string wal = ReadBytes(f.string() + "-wal");
+                                       sqlite3_close(db);
+                                       ASSERT_FALSE(wal.empty());
+                                       std::string bytes = ReadBytes(f);
+                                       bytes.replace(4096, 4096, Garbage(4096, 8));
+                                       WriteBytes(f, bytes);
+                                       WriteBytes(f.string() + "-wal", wal);
+                                   },
+                                   "integrity check failed"},
                     CorruptionCase{"TruncatedToHalf",
                                    [](const fs::path& f) {
                                        MakeRealStore(f);
@@ -522,26 +543,49 @@ TEST(PrefStoreUnwritableTest, ReadOnlyFolderFallsBackToMemoryAndKeepsTheFile) {
     EXPECT_TRUE(MovedAside(folder).empty());
 }
 
-TEST(PrefStoreWriteFailureTest, FileDeletedWhileOpenIsRewritten) {
-    TempDir dir;
-    fs::path file = dir.Path() / "prefs.db";
-    {
-        auto store = PrefStore::Open(file);
-        store->SetInt("before", 1);
-        for (const char* suffix : {"", "-wal", "-shm"})
-            fs::remove(file.string() + suffix);
+TEST(PrefStoreWriteFailureTest, FileTakenAwayWhileOpenIsRewritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> takeAway;
+    };
+    const Case cases[] = {
+        {"DeletedWithJournals",
+         [](const fs::path& f) {
+             for (const char* suffix : {"", "-wal", "-shm"})
+                 fs::remove(f.string() + suffix);
+         }},
+        {"DeletedAlone", [](const fs::path& f) { fs::remove(f); }},
+        {"RenamedAway", [](const fs::path& f) { fs::rename(f, f.parent_path() / "backup.db"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path file = dir.Path() / "prefs.db";
+        {
+            auto store = PrefStore::Open(file);
+            store->SetInt("before", 1);
+            c.takeAway(file);
 
+            LogCapture log;
+            store->SetInt("after", 2);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "'after'"));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+            EXPECT_EQ(store->GetInt("before"), 1);
+            EXPECT_EQ(store->GetInt("after"), 2);
+            EXPECT_FALSE(store->IsInMemory());
+            store->SetInt("later", 3);
+        }
         LogCapture log;
-        store->SetInt("after", 2);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "'after'"));
-        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+        auto store = PrefStore::Open(file);
+        EXPECT_TRUE(log.Records().empty());
         EXPECT_EQ(store->GetInt("before"), 1);
         EXPECT_EQ(store->GetInt("after"), 2);
-        EXPECT_FALSE(store->IsInMemory());
+        EXPECT_EQ(store->GetInt("later"), 3);
+        if (fs::exists(dir.Path() / "backup.db")) {
+            // The renamed file is still a whole store of its own.
+            EXPECT_EQ(PrefStore::Open(dir.Path() / "backup.db")->GetInt("before"), 1);
+        }
     }
-    auto store = PrefStore::Open(file);
-    EXPECT_EQ(store->GetInt("before"), 1);
-    EXPECT_EQ(store->GetInt("after"), 2);
 }
 
 // Makes writes past `bytes` fail with EFBIG, as a full disk fails them, until destroyed.

@@ -1,0 +1,3 @@
+target_sources(engine PRIVATE
+  input/haptics.cpp
+)
