@@ -31,8 +31,9 @@ private:
 
 std::vector<std::string> Keys(int count) {
     std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         keys.push_back("level." + std::to_string(i) + ".stars");
+    }
     return keys;
 }
 
@@ -56,8 +57,9 @@ void BM_GetInt(benchmark::State& state) {
     auto store = engine::PrefStore::Open(dir.Path() / "prefs.db");
     if (store->IsInMemory()) state.SkipWithError("no file store");
     const std::vector<std::string> keys = Keys(1000);
-    for (size_t k = 0; k < keys.size(); ++k)
+    for (size_t k = 0; k < keys.size(); ++k) {
         store->SetInt(keys[k], static_cast<int>(k));
+    }
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(store->GetInt(keys[i % keys.size()]));

@@ -100,19 +100,18 @@ int QueryInt(sqlite3* db, const char* sql, long long& value) {
     return rc;
 }
 
-// quick_check lists every bad page; the log line needs only the start.
-std::string FirstLines(const std::string& text) {
-    constexpr size_t kMaxLines = 3;
-    size_t end = 0;
-    for (size_t line = 0; line < kMaxLines && end != std::string::npos; ++line) {
-        end = text.find('\n', end == 0 ? 0 : end + 1);
+// quick_check lists every bad page; the log line needs only the start, on one line.
+std::string FirstLines(std::string_view text) {
+    constexpr int kMaxLines = 3;
+    std::string result;
+    for (int line = 0; line < kMaxLines && !text.empty(); ++line) {
+        size_t end = text.find('\n');
+        if (!result.empty()) result += ' ';
+        result += text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
-    if (end == std::string::npos) return text;
-    std::string result = text.substr(0, end);
-    for (char& c : result) {
-        if (c == '\n') c = ' ';
-    }
-    return result + " ...";
+    if (!text.empty()) result += " ...";
+    return result;
 }
 
 std::string TimeStamp() {
@@ -180,8 +179,9 @@ struct PrefConnection {
     PrefConnection(const PrefConnection&) = delete;
     PrefConnection& operator=(const PrefConnection&) = delete;
     ~PrefConnection() {
-        for (sqlite3_stmt* statement : statements)
+        for (sqlite3_stmt* statement : statements) {
             sqlite3_finalize(statement);
+        }
         sqlite3_close_v2(db);
     }
 
@@ -567,8 +567,9 @@ void PrefStore::DeleteAll() {
 bool PrefStore::Reconnect() {
     std::vector<SavedRow> rows;
     auto freeRows = [&rows] {
-        for (SavedRow& row : rows)
+        for (SavedRow& row : rows) {
             sqlite3_value_free(row.value);
+        }
         rows.clear();
     };
 

@@ -264,8 +264,9 @@ TEST(PrefStoreTest, CurrentWithoutSetIsInMemoryAndWarnsOnce) {
     EXPECT_EQ(PrefStore::Current().GetInt("score"), 10);
     EXPECT_TRUE(PrefStore::Current().IsInMemory());
     int warnings = 0;
-    for (const LogRecord& r : log.Records())
+    for (const LogRecord& r : log.Records()) {
         warnings += r.level == LogLevel::Warning;
+    }
     EXPECT_EQ(warnings, 1);
     PrefStore::SetCurrent(nullptr);
 }
@@ -489,14 +490,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    "schema version 99"}),
     [](const testing::TestParamInfo<CorruptionCase>& info) { return info.param.name; });
 
-TEST(PrefStoreCorruptionTest, SecondCorruptionInTheSameSecondGetsItsOwnName) {
+TEST(PrefStoreCorruptionTest, RepeatedCorruptionKeepsEveryBadFile) {
     TempDir dir;
     fs::path file = dir.Path() / "prefs.db";
     WriteBytes(file, Garbage(4096, 6));
     PrefStore::Open(file).reset();
     WriteBytes(file, Garbage(4096, 7));
     PrefStore::Open(file).reset();
-    // Both bad files kept; within one second the second gets a "-2" suffix.
+    // Both bad files are kept, even when the two moves fall in the same second.
     std::vector<fs::path> moved = MovedAside(dir.Path());
     ASSERT_EQ(moved.size(), 2u);
     std::vector<std::string> contents = {ReadBytes(moved[0]), ReadBytes(moved[1])};
@@ -551,8 +552,9 @@ TEST(PrefStoreWriteFailureTest, FileTakenAwayWhileOpenIsRewritten) {
     const Case cases[] = {
         {"DeletedWithJournals",
          [](const fs::path& f) {
-             for (const char* suffix : {"", "-wal", "-shm"})
+             for (const char* suffix : {"", "-wal", "-shm"}) {
                  fs::remove(f.string() + suffix);
+             }
          }},
         {"DeletedAlone", [](const fs::path& f) { fs::remove(f); }},
         {"RenamedAway", [](const fs::path& f) { fs::rename(f, f.parent_path() / "backup.db"); }},
