@@ -8,6 +8,7 @@
 #include "engine/platform/app.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/pref_store.h"
+#include "game/generation/game_data.h"
 #include "game/scenes/scene_list.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
 
     engine::PrefStore::SetCurrent(
         engine::PrefStore::Open(engine::PrefStore::DefaultPath(config->prefDir)));
+    // The data assets come before any scene; without them there is no game to run.
+    if (!twin::LoadGameData(error)) {
+        std::fprintf(stderr, "twinisles: the game data cannot be used:\n%s\n", error.c_str());
+        return 2;
+    }
 
     engine::App app;
     if (!app.Init(*config)) return 1;

@@ -12,6 +12,8 @@ class Haptics {
 public:
     virtual ~Haptics() = default;
     virtual void Play(HapticPattern pattern) = 0;
+    // Whether patterns reach a real motor (the settings hide the vibration toggle otherwise).
+    virtual bool CanVibrate() const { return false; }
 
     static Haptics& Current();
     static void SetCurrent(std::unique_ptr<Haptics> haptics);

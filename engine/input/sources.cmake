@@ -1,3 +1,5 @@
 target_sources(engine PRIVATE
   input/haptics.cpp
+  input/input.cpp
+  input/sdl_haptics.cpp
 )

@@ -2,6 +2,12 @@ target_sources(engine PRIVATE
   platform/app.cpp
   platform/command_line.cpp
   platform/image_io.cpp
+  platform/localization.cpp
+  platform/mesh_loader.cpp
   platform/pref_store.cpp
   platform/resources.cpp
 )
+
+# OBJ meshes with vertex colours (the baked catalog meshes).
+find_package(tinyobjloader REQUIRED)
+target_link_libraries(engine PRIVATE tinyobjloader::tinyobjloader)

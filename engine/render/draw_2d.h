@@ -27,8 +27,10 @@ public:
     static void Rect(const std::shared_ptr<Texture>& texture, glm::vec2 min, glm::vec2 max,
                      glm::vec2 uvMin, glm::vec2 uvMax, const Color& color);
     // Scissor for the quads that follow (a scroll view's viewport); pop restores the previous one.
+    // Nested clips intersect with the enclosing one.
     static void PushClip(glm::vec2 min, glm::vec2 max);
     static void PopClip();
+    static int QuadCount();
 
     // Renderer side: the quads of this frame, drawn and cleared once per frame.
     struct Batch {

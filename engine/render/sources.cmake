@@ -1,2 +1,19 @@
 target_sources(engine PRIVATE
+  render/camera.cpp
+  render/draw_2d.cpp
+  render/draw_list.cpp
+  render/drawable.cpp
+  render/light.cpp
+  render/line_renderer.cpp
+  render/material.cpp
+  render/mesh_builder.cpp
+  render/mesh_renderer.cpp
+  render/particle_system.cpp
+  render/render_registry.cpp
+  render/render_texture.cpp
+  render/renderer.cpp
+  render/ribbon.cpp
+  render/sprite_renderer.cpp
+  render/texture.cpp
+  render/trail_renderer.cpp
 )

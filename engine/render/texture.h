@@ -33,14 +33,25 @@ public:
 
     // Renderer only: the GL name, uploading first if needed. 0 without a GL context.
     unsigned GlName();
+    // True for a render texture's colour: its GPU rows run bottom-up, so samplers flip v.
+    bool bottomUp() const { return m_renderTarget; }
+    // Renderer only: forgets every GL copy (the context is going away).
+    static void ReleaseGpuCopies();
 
 private:
+    friend class RenderTexture;
     Texture() = default;
+    void DeleteGl();
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_pixels;
     unsigned m_gl = 0;
     bool m_dirty = true;
+    bool m_renderTarget = false;  // GPU-only storage, written by a camera
+    uint32_t m_glGeneration = 0;
+    bool m_appliedLinear = false;
+    bool m_appliedRepeat = false;
+    bool m_mipmapped = false;
 };
 
 }  // namespace engine

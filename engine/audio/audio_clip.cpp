@@ -1,0 +1,209 @@
+#include "engine/audio/audio_clip.h"
+
+#include <AL/al.h>
+#include <SDL.h>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>  // the implementation lives in the system's libstb
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_internal.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/platform/resources.h"
+
+namespace engine {
+namespace {
+
+struct Decoded {
+    std::vector<int16_t> samples;
+    int channels = 0;
+    int frequency = 0;
+};
+
+bool DecodeOgg(const std::filesystem::path& file, Decoded& out, std::string& error) {
+    int channels = 0, rate = 0;
+    short* data = nullptr;
+    int frames = stb_vorbis_decode_filename(file.c_str(), &channels, &rate, &data);
+    if (frames < 0 || !data) {
+        error = "not a readable Ogg Vorbis file";
+        return false;
+    }
+    out.samples.assign(data, data + size_t(frames) * size_t(channels));
+    std::free(data);
+    out.channels = channels;
+    out.frequency = rate;
+    return true;
+}
+
+bool DecodeWav(const std::filesystem::path& file, Decoded& out, std::string& error) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+        error = SDL_GetError();
+        return false;
+    }
+    Uint8 channels = std::min<Uint8>(spec.channels, 2);
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                  channels, spec.freq);
+    if (built < 0) {
+        error = SDL_GetError();
+        SDL_FreeWAV(data);
+        return false;
+    }
+    std::vector<Uint8> work(size_t(length) * size_t(std::max(cvt.len_mult, 1)));
+    std::memcpy(work.data(), data, length);
+    SDL_FreeWAV(data);
+    cvt.buf = work.data();
+    cvt.len = int(length);
+    if (built > 0 && SDL_ConvertAudio(&cvt) < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    size_t bytes = built > 0 ? size_t(cvt.len_cvt) : size_t(length);
+    out.samples.resize(bytes / sizeof(int16_t));
+    std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
+    out.channels = channels;
+    out.frequency = spec.freq;
+    return true;
+}
+
+bool Decode(const std::filesystem::path& file, Decoded& out, std::string& error) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool ok = false;
+    if (ext == ".ogg") {
+        ok = DecodeOgg(file, out, error);
+    } else if (ext == ".wav") {
+        ok = DecodeWav(file, out, error);
+    } else {
+        error = "unknown audio format '" + ext + "'";
+    }
+    if (ok && (out.channels < 1 || out.channels > 2 || out.frequency <= 0)) {
+        error = "unsupported layout (" + std::to_string(out.channels) + " channels at " +
+                std::to_string(out.frequency) + " Hz)";
+        ok = false;
+    }
+    return ok;
+}
+
+std::optional<std::filesystem::path> FindClipFile(std::string_view path) {
+    if (!std::filesystem::path(path).extension().empty()) return Resources::Find(path);
+    for (const char* ext : {".ogg", ".wav"}) {
+        if (auto found = Resources::Find(std::string(path) + ext)) return found;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+AudioClip::AudioClip() { detail::LiveAudioClips().push_back(this); }
+
+AudioClip::~AudioClip() {
+    ReleaseBuffer();
+    std::erase(detail::LiveAudioClips(), this);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
+    std::optional<std::filesystem::path> file = FindClipFile(path);
+    if (!file) {
+        Log::Warning("audio: no clip file at '" + std::string(path) + "'");
+        return nullptr;
+    }
+    Decoded decoded;
+    std::string error;
+    if (!Decode(*file, decoded, error)) {
+        Log::Warning("audio: " + file->string() + ": " + error);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_name = file->stem().string();
+    clip->m_path = std::string(path);
+    clip->m_file = *file;
+    clip->m_channels = decoded.channels;
+    clip->m_frequency = decoded.frequency;
+    clip->m_frames = int(decoded.samples.size() / size_t(decoded.channels));
+    clip->m_loaded = clip->Upload(decoded.samples);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> samples,
+                                             int channels, int frequency) {
+    if (channels < 1 || channels > 2 || frequency <= 0) {
+        Log::Warning("audio: clip '" + name + "' has an unsupported layout");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_name = std::move(name);
+    clip->m_channels = channels;
+    clip->m_frequency = frequency;
+    clip->m_frames = int(samples.size() / size_t(channels));
+    clip->m_kept = std::move(samples);
+    clip->m_keep = true;
+    clip->m_loaded = clip->Upload(clip->m_kept);
+    return clip;
+}
+
+bool AudioClip::Upload(const std::vector<int16_t>& samples) {
+    // Without an output the data is not needed: the clip still reads as loaded.
+    if (!AudioDevice::EnsureInit()) return true;
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (!detail::AlCheck("alGenBuffers")) return false;
+    ALenum format = m_channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, samples.data(), ALsizei(samples.size() * sizeof(int16_t)),
+                 m_frequency);
+    if (!detail::AlCheck("alBufferData")) {
+        alDeleteBuffers(1, &buffer);
+        return false;
+    }
+    m_buffer = buffer;
+    return true;
+}
+
+bool AudioClip::loaded() const { return m_loaded && (m_buffer != 0 || !AudioDevice::IsOpen()); }
+
+bool AudioClip::LoadAudioData() {
+    if (loaded()) return true;
+    if (m_keep) {
+        m_loaded = Upload(m_kept);
+        return m_loaded;
+    }
+    Decoded decoded;
+    std::string error;
+    if (!Decode(m_file, decoded, error)) {
+        Log::Warning("audio: " + m_file.string() + ": " + error);
+        return false;
+    }
+    m_channels = decoded.channels;
+    m_frequency = decoded.frequency;
+    m_frames = int(decoded.samples.size() / size_t(decoded.channels));
+    m_loaded = Upload(decoded.samples);
+    return m_loaded;
+}
+
+void AudioClip::UnloadAudioData() {
+    ReleaseBuffer();
+    m_loaded = false;
+}
+
+void AudioClip::ReleaseBuffer() {
+    if (m_buffer == 0) return;
+    // A buffer still attached to a source cannot be deleted.
+    for (AudioSource* source : detail::LiveAudioSources()) source->ReleaseClipBuffer(*this);
+    if (AudioDevice::IsOpen()) {
+        alDeleteBuffers(1, &m_buffer);
+        detail::AlCheck("alDeleteBuffers");
+    }
+    m_buffer = 0;
+    m_loaded = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/audio/audio_device.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/audio/audio_internal.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+struct DeviceState {
+    bool initialized = false;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    int maxVoices = 32;
+    bool paused = false;
+    float masterVolume = 1.0f;
+    LPALCDEVICEPAUSESOFT pause = nullptr;
+    LPALCDEVICERESUMESOFT resume = nullptr;
+};
+
+// Leaked on purpose: clips in static caches are released after ordinary statics are gone.
+DeviceState& State() {
+    static auto* state = new DeviceState();
+    return *state;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::vector<AudioSource*>& LiveAudioSources() {
+    static auto* sources = new std::vector<AudioSource*>();
+    return *sources;
+}
+
+std::vector<AudioClip*>& LiveAudioClips() {
+    static auto* clips = new std::vector<AudioClip*>();
+    return *clips;
+}
+
+bool AlCheck(const char* where) {
+    ALenum error = alGetError();
+    if (error == AL_NO_ERROR) return true;
+    static std::set<std::string> reported;
+    if (reported.insert(where).second) {
+        const ALchar* text = alGetString(error);
+        Log::Warning(std::string("audio: ") + where + " failed: " + (text ? text : "unknown error"));
+    }
+    return false;
+}
+
+}  // namespace detail
+
+bool AudioDevice::Init(bool silent) {
+    DeviceState& s = State();
+    if (s.initialized) return s.context != nullptr;
+    s.initialized = true;
+
+    // OpenAL Soft reads the backend list once, at its first call; an explicit choice wins.
+    if (silent) setenv("ALSOFT_DRIVERS", "null", 0);
+
+    s.device = alcOpenDevice(nullptr);
+    if (s.device) {
+        s.context = alcCreateContext(s.device, nullptr);
+        if (!s.context || !alcMakeContextCurrent(s.context)) {
+            if (s.context) alcDestroyContext(s.context);
+            s.context = nullptr;
+            alcCloseDevice(s.device);
+            s.device = nullptr;
+        }
+    }
+    if (!s.context) {
+        Log::Warning("audio: no output device could be opened; sound is off");
+        return false;
+    }
+
+    ALCint mono = 0;
+    alcGetIntegerv(s.device, ALC_MONO_SOURCES, 1, &mono);
+    s.maxVoices = mono > 0 ? mono : 32;
+    if (alcIsExtensionPresent(s.device, "ALC_SOFT_pause_device")) {
+        s.pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+            alcGetProcAddress(s.device, "alcDevicePauseSOFT"));
+        s.resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+            alcGetProcAddress(s.device, "alcDeviceResumeSOFT"));
+    }
+    alListenerf(AL_GAIN, s.masterVolume);
+    if (s.paused && s.pause) s.pause(s.device);
+    alGetError();
+    Log::Info("audio: output '" + DeviceName() + "', " + std::to_string(s.maxVoices) + " voices");
+    return true;
+}
+
+bool AudioDevice::EnsureInit() {
+    if (State().initialized) return IsOpen();
+    return Init(false);
+}
+
+void AudioDevice::Shutdown() {
+    DeviceState& s = State();
+    if (s.context) {
+        detail::ReleaseAudioObjects();
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(s.context);
+    }
+    if (s.device) alcCloseDevice(s.device);
+    s.context = nullptr;
+    s.device = nullptr;
+    s.initialized = false;
+    s.pause = nullptr;
+    s.resume = nullptr;
+}
+
+bool AudioDevice::Initialized() { return State().initialized; }
+
+bool AudioDevice::IsOpen() { return State().context != nullptr; }
+
+std::string AudioDevice::DeviceName() {
+    DeviceState& s = State();
+    if (!s.device) return "";
+    const ALCchar* name = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
+    return name ? name : "";
+}
+
+int AudioDevice::MaxVoices() { return State().maxVoices; }
+
+void AudioDevice::SetPaused(bool paused) {
+    DeviceState& s = State();
+    if (s.paused == paused) return;
+    s.paused = paused;
+    if (!s.device) return;
+    if (paused && s.pause) s.pause(s.device);
+    if (!paused && s.resume) s.resume(s.device);
+}
+
+bool AudioDevice::Paused() { return State().paused; }
+
+void AudioDevice::SetMasterVolume(float volume) {
+    DeviceState& s = State();
+    s.masterVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (s.context) {
+        alListenerf(AL_GAIN, s.masterVolume);
+        detail::AlCheck("alListenerf(AL_GAIN)");
+    }
+}
+
+float AudioDevice::MasterVolume() { return State().masterVolume; }
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// `AudioDevice`: the one audio output of the process (an OpenAL Soft device and its context).
+// It owns both; clips and sources are released through it on shutdown. With no output at all
+// every audio call is a silent no-op, logged once.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class AudioDevice {
+public:
+    AudioDevice() = delete;
+
+    // Opens the output once; later calls return the first result. `silent` (headless) runs
+    // the same mixing on OpenAL Soft's `null` backend unless ALSOFT_DRIVERS names another.
+    // False when there is no output: audio then does nothing.
+    static bool Init(bool silent);
+    // Releases every source and buffer and closes the device; Init may be called again.
+    static void Shutdown();
+
+    // True once Init has run, whatever its result.
+    static bool Initialized();
+    // True while sound is being mixed (a device, possibly the null one, is open).
+    static bool IsOpen();
+    // Opens the output for the first user that comes before Init (tests, tools).
+    static bool EnsureInit();
+    static std::string DeviceName();
+
+    // Sources that can sound at once (the device's mono sources); 32 without an output.
+    static int MaxVoices();
+
+    // Master pause: stops the mixer, every source keeps its state and position.
+    static void SetPaused(bool paused);
+    static bool Paused();
+    // Master volume over every source, linear 0..1.
+    static void SetMasterVolume(float volume);
+    static float MasterVolume();
+};
+
+}  // namespace engine

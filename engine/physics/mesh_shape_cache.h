@@ -1,0 +1,52 @@
+// `MeshShapeCache`: the expensive parts of mesh colliders, built once per mesh version and
+// shared by every collider of that mesh: the convex hull's points and the triangle tree.
+// Internal to engine/physics (it speaks Bullet); owned by the physics world, entries kept
+// alive by the collision objects that use them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/mesh.h"
+
+namespace engine {
+
+struct MeshShapes {
+    std::weak_ptr<Mesh> mesh;
+    uint64_t version = 0;
+    std::string name;
+
+    bool hullBuilt = false;
+    std::vector<btVector3> hullPoints;  // vertices of the hull, unscaled
+
+    bool trianglesBuilt = false;
+    std::vector<btScalar> vertexData;  // x y z per vertex
+    std::vector<int> indexData;        // three per kept triangle
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::unique_ptr<btBvhTriangleMeshShape> triangles;  // null when no triangle is usable
+
+    ~MeshShapes();
+    // Built on first request; empty when the mesh has too little to make one.
+    const std::vector<btVector3>& Hull();
+    btBvhTriangleMeshShape* Triangles();
+
+private:
+    std::vector<bool> FiniteVertices(const Mesh& m);
+    bool m_warnedNonFinite = false;
+};
+
+class MeshShapeCache {
+public:
+    std::shared_ptr<MeshShapes> Get(const std::shared_ptr<Mesh>& mesh);
+
+private:
+    std::unordered_map<const Mesh*, std::weak_ptr<MeshShapes>> m_entries;
+    size_t m_insertsSinceSweep = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/render/texture.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/platform/image_io.h"
+#include "engine/platform/resources.h"
+#include "engine/render/gl_context.h"
+
+namespace engine {
+namespace {
+
+// Textures holding a GL name, so the renderer can drop them all before its context goes.
+std::unordered_set<Texture*>& Uploaded() {
+    static std::unordered_set<Texture*> set;
+    return set;
+}
+
+bool ValidSize(int width, int height, size_t bytes) {
+    return width > 0 && height > 0 && width <= 16384 && height <= 16384 &&
+           bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+std::string Describe(int width, int height, size_t bytes) {
+    return std::to_string(width) + "x" + std::to_string(height) + " with " +
+           std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, std::vector<uint8_t> rgba) {
+    std::shared_ptr<Texture> texture(new Texture());
+    if (!ValidSize(width, height, rgba.size())) {
+        Log::Error("Texture::FromRGBA: bad image " + Describe(width, height, rgba.size()) +
+                   "; using 1x1 white");
+        width = height = 1;
+        rgba.assign(4, 255);
+    }
+    texture->m_width = width;
+    texture->m_height = height;
+    texture->m_pixels = std::move(rgba);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
+    std::optional<std::filesystem::path> path = Resources::Find(resourcePath);
+    if (!path) {
+        Log::Error("Texture::Load: no file '" + std::string(resourcePath) +
+                   "' under the resource roots");
+        return nullptr;
+    }
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (!ReadPng(path->string(), width, height, rgba, error)) {
+        Log::Error("Texture::Load: " + error);
+        return nullptr;
+    }
+    return FromRGBA(width, height, std::move(rgba));
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = FromRGBA(1, 1, {255, 255, 255, 255});
+    return white;
+}
+
+Texture::~Texture() {
+    DeleteGl();
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (m_renderTarget) {
+        Log::Error("Texture::SetPixels: a render texture's colour is drawn by its camera");
+        return;
+    }
+    if (!ValidSize(width, height, rgba.size())) {
+        Log::Error("Texture::SetPixels: bad image " + Describe(width, height, rgba.size()) +
+                   "; pixels kept");
+        return;
+    }
+    m_width = width;
+    m_height = height;
+    m_pixels = std::move(rgba);
+    m_dirty = true;
+}
+
+void Texture::DeleteGl() {
+    if (m_gl != 0 && GlContext::Active() && m_glGeneration == GlContext::Generation()) {
+        glDeleteTextures(1, &m_gl);
+    }
+    m_gl = 0;
+    Uploaded().erase(this);
+}
+
+void Texture::ReleaseGpuCopies() {
+    std::unordered_set<Texture*> all;
+    all.swap(Uploaded());
+    for (Texture* t : all) {
+        t->DeleteGl();
+        t->m_dirty = true;
+    }
+}
+
+unsigned Texture::GlName() {
+    if (!GlContext::Active()) return 0;
+    if (m_gl != 0 && m_glGeneration != GlContext::Generation()) {
+        // Made in a context that is gone: the name means nothing now.
+        m_gl = 0;
+        m_dirty = true;
+    }
+    bool fresh = m_gl == 0;
+    if (fresh) {
+        glGenTextures(1, &m_gl);
+        m_glGeneration = GlContext::Generation();
+        Uploaded().insert(this);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_gl);
+    if (m_dirty || fresh) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     m_renderTarget || m_pixels.empty() ? nullptr : m_pixels.data());
+        // Render targets change every frame: no mipmaps for them.
+        m_mipmapped = filterLinear && !m_renderTarget;
+        if (m_mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+        m_dirty = false;
+        fresh = true;
+    }
+    if (fresh || m_appliedLinear != filterLinear || m_appliedRepeat != wrapRepeat) {
+        if (filterLinear && !m_mipmapped && !m_renderTarget) {
+            // Switched to linear after the upload: the mip chain is needed now.
+            glGenerateMipmap(GL_TEXTURE_2D);
+            m_mipmapped = true;
+        }
+        GLint minFilter = filterLinear ? (m_mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                                       : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterLinear ? GL_LINEAR : GL_NEAREST);
+        GLint wrap = wrapRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        m_appliedLinear = filterLinear;
+        m_appliedRepeat = wrapRepeat;
+    }
+    return m_gl;
+}
+
+}  // namespace engine

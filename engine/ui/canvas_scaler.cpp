@@ -1,0 +1,20 @@
+#include "engine/ui/canvas_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+float CanvasScaler::ScaleFor(glm::vec2 screenSize) const {
+    float scale = scaleFactor;
+    if (uiScaleMode == ScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.0f &&
+        referenceResolution.y > 0.0f && screenSize.x > 0.0f && screenSize.y > 0.0f) {
+        float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        float logWidth = std::log2(screenSize.x / referenceResolution.x);
+        float logHeight = std::log2(screenSize.y / referenceResolution.y);
+        scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    }
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// `CanvasScaler`: how big one canvas unit is on screen. With a reference resolution, the scale
+// follows the screen, blending between matching its width (match 0) and its height (match 1)
+// in log space, so a layout authored for the reference fits any screen. Sits on the canvas.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class CanvasScaler : public ComponentOf<CanvasScaler> {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    float scaleFactor = 1.0f;  // ConstantPixelSize
+    glm::vec2 referenceResolution{800.0f, 600.0f};
+    float matchWidthOrHeight = 0.0f;
+    float referencePixelsPerUnit = 100.0f;  // sprite pixels per canvas unit at scale 1
+
+    // The factor for a screen of this size in pixels; never zero or negative.
+    float ScaleFor(glm::vec2 screenSize) const;
+};
+
+}  // namespace engine

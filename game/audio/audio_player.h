@@ -1,0 +1,136 @@
+// `AudioPlayer`: the static facade through which every sound plays by id. One instance, made
+// at start-up from the library's template and kept across scene loads, parents the pooled
+// sources and runs the delayed starts and fades. Pools, loops and group volumes are static.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/audio/g_audio_clip.h"
+
+namespace engine {
+class AudioClip;
+class AudioMixerGroup;
+class AudioSource;
+}  // namespace engine
+
+namespace twin {
+
+class AudioPlayer : public engine::ComponentOf<AudioPlayer> {
+public:
+    using SourceList = std::vector<engine::Ref<engine::AudioSource>>;
+
+    // Default fade duration in seconds.
+    float fadeTime = 0.5f;
+
+    // Plays an entry once; the source used, or null (logged).
+    static engine::AudioSource* PlayAudio(std::string_view clip_id, float delay = 0.0f);
+    // Plays a clip once on the one-shot pool.
+    static engine::AudioSource* PlayAudio(std::shared_ptr<engine::AudioClip> clip, float volume,
+                                          float pitch,
+                                          std::shared_ptr<engine::AudioMixerGroup> mixer,
+                                          float delay);
+    // Starts a loop on the loop pool. A random loop plays one clip at a time and is
+    // restarted with a new pick of the entry each time it ends.
+    static engine::AudioSource* PlayAudioLoop(std::string_view clip_id);
+    static engine::AudioSource* PlayAudioLoop(std::string_view clip_id, bool randomize_loop);
+    static engine::AudioSource* PlayAudioLoop(std::string_view clip_id, float delay);
+    static engine::AudioSource* PlayAudioLoop(std::string_view clip_id, float delay,
+                                              bool randomize_loop);
+    // A loop that fades in and is remembered for StopAllFadeLoops.
+    static engine::AudioSource* AddFadeLoop(std::string_view audio_string);
+    static engine::AudioSource* AddFadeLoop(std::string_view audio_string, bool randomize_loop);
+    static void StopAllFadeLoops();
+    // Fades on real time, run by the player; no fade time means fadeTime. Empty handles
+    // without a player or a source.
+    static engine::RoutineHandle FadeInSource(engine::AudioSource* source,
+                                              std::optional<float> fade_time = std::nullopt);
+    static engine::RoutineHandle FadeOutSource(engine::AudioSource* source,
+                                               std::optional<float> fade_time = std::nullopt);
+    // Stops a loop at once and cancels its pending delayed start.
+    static void StopAudioLoop(engine::AudioSource* source);
+
+    // The per-pool limit: the output's real voices.
+    static int MaxVoices() { return max_voices; }
+
+    // Linear group volumes 0..1; setting one drives that group's mixer "Volume" in dB.
+    static float SFX_Volume() { return m_SFX_Volume; }
+    static void SFX_Volume(float value);
+    static float Music_Volume() { return m_Music_Volume; }
+    static void Music_Volume(float value);
+    static float Voice_Volume() { return m_Voice_Volume; }
+    static void Voice_Volume(float value);
+
+    // The persisted choices; writing one only stores it.
+    static bool MusicMutedSaved();
+    static void MusicMutedSaved(bool muted);
+    static float MusicVolumeSaved();
+    static void MusicVolumeSaved(float volume);
+    static bool SFXMutedSaved();
+    static void SFXMutedSaved(bool muted);
+    static float SFXVolumeSaved();
+    static void SFXVolumeSaved(float volume);
+    static bool VoiceMutedSaved();
+    static void VoiceMutedSaved(bool muted);
+    static float VoiceVolumeSaved();
+    static void VoiceVolumeSaved(float volume);
+
+    // Start-up: copies the library's player template once, keeps it across scene loads and
+    // sizes the pools. Returns the player (null without a library or a world).
+    static AudioPlayer* CreateInstance();
+    // The single player, for the start-up hook, the cheat console and tests.
+    static AudioPlayer* Instance() { return m_instance.Get(); }
+
+    // The state shared by all callers. Read it; only the player changes it.
+    // Loops started by AddFadeLoop, in start order.
+    static SourceList current_loops;
+    // Loop sources whose clip is picked again each time it ends, with their entry.
+    static std::vector<std::pair<engine::Ref<engine::AudioSource>, GAudioClip>> random_loops;
+    // Sources whose delayed start is pending, with the ticket of that start.
+    static std::unordered_map<const engine::AudioSource*, int> waiting_sources;
+    // The one-shot pool and the loop pool.
+    static SourceList available_sources;
+    static SourceList using_sources;
+    static SourceList available_sources_loop;
+    static SourceList using_sources_loop;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    struct Pool {
+        SourceList& available;
+        SourceList& in_use;
+    };
+
+    void Initialize();
+    static engine::AudioSource* PlayAudioLoop(std::shared_ptr<engine::AudioClip> clip,
+                                              float volume, float pitch,
+                                              std::shared_ptr<engine::AudioMixerGroup> mixer,
+                                              float delay, bool randomize_loop);
+    static const GAudioClip* FindEntry(std::string_view clip_id, const char* emptyIdMessage);
+    static engine::AudioSource* GetAudioSource();
+    static engine::AudioSource* GetAudioSourceLoop();
+    static engine::AudioSource* RequestSource(Pool pool, const Pool& other);
+    static void StartOrDelay(engine::AudioSource* source, float delay);
+    static void SetGroupVolume(AudioGroup group, float value);
+    static void ForgetRandomLoop(const engine::AudioSource* source);
+
+    static engine::Routine DelayedStart(engine::Ref<engine::AudioSource> source, float delay);
+    static engine::Routine FadeIn(engine::Ref<engine::AudioSource> source, float duration);
+    static engine::Routine FadeOut(engine::Ref<engine::AudioSource> source, float duration);
+
+    static engine::Ref<AudioPlayer> m_instance;
+    static int max_voices;
+    static float m_SFX_Volume;
+    static float m_Music_Volume;
+    static float m_Voice_Volume;
+};
+
+}  // namespace twin

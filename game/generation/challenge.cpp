@@ -1,0 +1,29 @@
+#include "game/generation/challenge.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/pref_store.h"
+#include "game/generation/themed_object.h"
+#include "game/play/settings.h"
+
+namespace twin {
+
+std::shared_ptr<Challenge> Challenge::currentChallenge;
+ChallengeLevelEv Challenge::OnCurrentLevelChange;
+
+bool Challenge::IsFreePlay() const {
+    Settings* settings = Settings::Instance();
+    return settings && settings->freeplayChallenge().get() == this;
+}
+
+int Challenge::Current_level() const { return engine::PrefStore::Current().GetInt(LevelKey(), 0); }
+
+void Challenge::Current_level(int value) {
+    engine::PrefStore::Current().SetInt(LevelKey(), value);
+    engine::Log::Info("<color=blue>CAMBIANDO NIVEL DE CHALLENGE: <color=green>" +
+                      std::to_string(value) + "</color></color>");
+    OnCurrentLevelChange.Invoke(id, value);
+}
+
+bool Challenge::IsCompleted() const { return to_prefab && to_prefab->IsUnlocked(); }
+
+}  // namespace twin

@@ -1,0 +1,20 @@
+#include "game/generation/collision_checker.h"
+
+#include <algorithm>
+
+namespace twin {
+
+void CollisionChecker::OnOverlapBegin(engine::GameObject* other) {
+    if (other) cols.emplace_back(other);
+}
+
+void CollisionChecker::OnOverlapEnd(engine::GameObject* other) {
+    if (other) {
+        auto it = std::find_if(cols.begin(), cols.end(),
+                               [other](const engine::Ref<engine::GameObject>& r) { return r == other; });
+        if (it != cols.end()) cols.erase(it);
+    }
+    std::erase_if(cols, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+}
+
+}  // namespace twin

@@ -1,0 +1,32 @@
+#include "game/generation/game_data.h"
+
+#include "game/config/json_reader.h"
+#include "game/generation/quest_list.h"
+#include "game/generation/world_object_manager.h"
+#include "game/play/settings.h"
+
+namespace twin {
+
+bool LoadGameData(std::string& error) {
+    AssetReport report;
+    std::shared_ptr<WorldObjectManager> catalog = WorldObjectManager::Load(kCatalogFile, report);
+    std::shared_ptr<Settings> settings;
+    std::shared_ptr<QuestList> quests;
+    // Themes and quests point into the catalog, so without it there is nothing to resolve.
+    if (catalog) {
+        settings = Settings::Load(kSettingsFile, *catalog, report);
+        if (settings) quests = QuestList::Load(kQuestsFile, *catalog, settings->themes, report);
+    }
+    report.LogWarnings();
+    if (!catalog || !settings || !quests || report.HasFatal()) {
+        error = report.FatalText();
+        if (error.empty()) error = "game data: the assets could not be loaded";
+        return false;
+    }
+    WorldObjectManager::SetInstance(std::move(catalog));
+    settings->OnEnable();
+    QuestList::SetInstance(std::move(quests));
+    return true;
+}
+
+}  // namespace twin

@@ -1,0 +1,91 @@
+#include "game/generation/mesh_loader_object.h"
+
+#include <set>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/mesh_loader.h"
+#include "engine/platform/resources.h"
+#include "engine/render/mesh_filter.h"
+#include "game/generation/part_collider.h"
+
+namespace twin {
+namespace {
+
+// A missing mesh is reported once per run, not once per copy.
+bool FirstMiss(const std::string& key) {
+    static std::set<std::string> missed;
+    return missed.insert(key).second;
+}
+
+}  // namespace
+
+MeshLoaderObject::Index& MeshLoaderObject::index() {
+    static Index loaded;
+    return loaded;
+}
+
+int MeshLoaderObject::ReferenceCount(const std::string& key) {
+    auto it = index().find(key);
+    return it == index().end() ? 0 : it->second.count;
+}
+
+MeshLoaderObject::MeshLoaderObject(const MeshLoaderObject& other)
+    : ComponentOf(other), meshPath(other.meshPath), meshPathParent(other.meshPathParent) {}
+
+void MeshLoaderObject::Load() {
+    // A part holds at most one reference: counting every call would let a repeated load keep a
+    // mesh alive forever, and an unload without a load would release another part's mesh.
+    if (m_holds) return;
+    const std::string key = Key();
+    std::shared_ptr<engine::Mesh> mesh;
+    Index& loaded = index();
+    if (auto it = loaded.find(key); it != loaded.end()) {
+        ++it->second.count;
+        mesh = it->second.mesh;
+        m_holds = true;
+    } else {
+        // Every mesh of the folder comes in at once; the ones nobody asked for keep count 1.
+        for (const auto& file : engine::Resources::List(meshPathParent, ".obj")) {
+            const std::string name = file.stem().string();
+            const std::string fileKey = meshPathParent + name;
+            if (loaded.contains(fileKey)) continue;
+            std::string error;
+            std::shared_ptr<engine::Mesh> m = engine::LoadObjMesh(file, error);
+            if (!m) {
+                engine::Log::Warning("MeshLoaderObject: " + error);
+                continue;
+            }
+            loaded.emplace(fileKey, Entry{m, 1});
+            if (!mesh && name == meshPath) {
+                mesh = m;
+                m_holds = true;
+            }
+        }
+        if (!mesh && FirstMiss(key)) {
+            engine::Log::Warning("MeshLoaderObject: no mesh '" + meshPath + "' in '" +
+                                 meshPathParent + "' (part '" + gameObject().name() +
+                                 "' stays without a mesh)");
+        }
+    }
+    if (!mesh) return;
+    if (auto* filter = GetComponent<engine::MeshFilter>()) filter->sharedMesh = mesh;
+    if (auto* collider = GetComponent<PartCollider>(); collider && collider->IsMeshCollider()) {
+        collider->mesh = mesh;
+    }
+}
+
+void MeshLoaderObject::Unload() {
+    if (auto* filter = GetComponent<engine::MeshFilter>()) filter->sharedMesh = nullptr;
+    if (auto* collider = GetComponent<PartCollider>(); collider && collider->IsMeshCollider()) {
+        collider->mesh = std::make_shared<engine::Mesh>();
+    }
+    if (!m_holds) return;
+    m_holds = false;
+    Index& loaded = index();
+    auto it = loaded.find(Key());
+    if (it == loaded.end()) return;
+    if (--it->second.count <= 0) loaded.erase(it);
+}
+
+}  // namespace twin

@@ -1,0 +1,81 @@
+#include "game/generation/random_manager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "game/generation/subtractive_random.h"
+
+namespace twin {
+namespace {
+
+std::optional<SubtractiveRandom>& Generator() {
+    static std::optional<SubtractiveRandom> random;
+    return random;
+}
+
+// Drawing before any level was set up is a caller's mistake; it gets seed 0, not a crash.
+SubtractiveRandom& Source() {
+    std::optional<SubtractiveRandom>& random = Generator();
+    if (!random) {
+        engine::Log::Error("RandomManager: drawn from before StartRandomSeeded; seeding with 0");
+        random.emplace(0);
+    }
+    return *random;
+}
+
+float Unit() { return static_cast<float>(Source().Sample()); }
+
+// Truncation toward zero that stays defined outside the int range.
+int Truncate(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void RandomManager::StartRandomSeeded(int seed) { Generator().emplace(seed); }
+
+bool RandomManager::Seeded() { return Generator().has_value(); }
+
+float RandomManager::value() { return Unit(); }
+
+float RandomManager::Range(float min, float max) {
+    float u = Unit();
+    return (max - min) * u + min;
+}
+
+int RandomManager::Range(int min, int max) {
+    float u = Unit();
+    int32_t diff = static_cast<int32_t>(static_cast<uint32_t>(max) - static_cast<uint32_t>(min));
+    int result = Truncate(static_cast<float>(diff) * u + static_cast<float>(min));
+    // A unit sample above 1 - 2^-25 becomes 1.0f in single precision, and then the sum lands on
+    // max itself (and past 2^24 the float sum may round beyond either end). Callers index lists
+    // with this, so the excluded end is never returned: such a draw gives the last allowed value
+    // (one draw is still used, so the sequence of later draws does not change).
+    if (max > min) {
+        if (result >= max) result = max - 1;
+        if (result < min) result = min;
+    } else if (max < min) {
+        if (result <= max) result = max + 1;
+        if (result > min) result = min;
+    }
+    return result;
+}
+
+glm::vec3 RandomManager::onUnitSphere() {
+    float x = Unit();
+    float y = Unit();
+    float z = Unit();
+    glm::vec3 v(x - 0.5f, y - 0.5f, z - 0.5f);
+    float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length > 1e-5f) return glm::vec3(v.x / length, v.y / length, v.z / length);
+    return glm::vec3(0.0f);
+}
+
+int RandomManager::Next() { return Source().Next(); }
+
+}  // namespace twin

@@ -1,0 +1,103 @@
+#include "game/generation/world_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math_util.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "game/generation/mesh_loader_object.h"
+#include "game/generation/part_collider.h"
+#include "game/generation/random_manager.h"
+
+namespace twin {
+namespace {
+
+// Normalised linear blend of two rotations, the short way round.
+glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    glm::quat q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                a.z + (b.z - a.z) * t);
+    float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+    return len > 0.0f ? glm::quat(q.w / len, q.x / len, q.y / len, q.z / len) : b;
+}
+
+}  // namespace
+
+float WorldObject::MeasureRadius() const {
+    const PartCollider* collider = GetComponent<PartCollider>();
+    if (!collider) return radius;
+    std::optional<engine::Bounds> box = collider->WorldBounds();
+    if (!box) return radius;
+    const glm::vec3 e = box->extents;
+    return std::sqrt(e.x * e.x + e.z * e.z);
+}
+
+void WorldObject::OnEnable() { radius = MeasureRadius(); }
+
+void WorldObject::LoadMeshFilters() {
+    for (MeshLoaderObject* part : gameObject().GetComponentsInChildren<MeshLoaderObject>(true)) {
+        part->Load();
+    }
+    radius = MeasureRadius();
+}
+
+void WorldObject::ClearMeshFilters() {
+    for (MeshLoaderObject* part : gameObject().GetComponentsInChildren<MeshLoaderObject>(true)) {
+        part->Unload();
+    }
+}
+
+void WorldObject::Start() {
+    if (m_setScale) {
+        transform().SetLocalScale(glm::vec3(1.0f) * scaleEnforce);
+        if (scaleRandom > 0) {
+            float r = RandomManager::Range(-scaleRandom, scaleRandom);
+            transform().SetLocalScale(transform().localScale() * (1.0f + r));
+        }
+    }
+    if (jumping) {
+        float delay = RandomManager::Range(2.0f, 5.0f);
+        float period = RandomManager::Range(3.0f, 7.0f);
+        StartRoutine(Hops(delay, period));
+    }
+}
+
+void WorldObject::OnDestroy() { ClearMeshFilters(); }
+
+void WorldObject::StartJump() {
+    if (startY == -1) startY = transform().localPosition().y;
+    StartRoutine(Jump(0.3f));
+}
+
+void WorldObject::Ready() {
+    initial_rot = transform().rotation();
+    wind_cycle_rot = engine::Random::Range(0.0f, 360.0f);
+}
+
+engine::Routine WorldObject::Hops(float delay, float period) {
+    co_await engine::WaitForSeconds(delay);
+    while (true) {
+        StartJump();
+        co_await engine::WaitForSeconds(period);
+    }
+}
+
+engine::Routine WorldObject::Jump(float time) {
+    // Presentation only: the yaw comes from the unseeded source.
+    const glm::quat target = engine::EulerToQuat(glm::vec3(0.0f, 360.0f * engine::Random::Value(), 0.0f));
+    const glm::quat start = transform().rotation();
+    float t = 0;
+    while (t < time) {
+        t += world().time().deltaTime;
+        transform().SetRotation(Nlerp(start, target, std::min(t / time, 1.0f)));
+        glm::vec3 p = transform().localPosition();
+        transform().SetLocalPosition(glm::vec3(p.x, startY + jumpCurve.Evaluate(t / time), p.z));
+        co_await engine::NextFrame();
+    }
+}
+
+}  // namespace twin

@@ -1,0 +1,130 @@
+// What reaches the output, heard through OpenAL Soft's wave backend: group volumes and
+// sources started together. Each test opens the device, plays, closes it and reads the file.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "tests/engine/audio/audio_test_support.h"
+
+using engine::AudioClip;
+using engine::AudioDevice;
+using engine::AudioMixer;
+using engine::AudioSource;
+
+namespace {
+
+audio_test::TempDir& Folder() {
+    static audio_test::TempDir dir("audio-wave");
+    return dir;
+}
+
+std::filesystem::path OutputFile() { return Folder().path() / "out.wav"; }
+
+// Set before any test touches audio: the backend is chosen once per process.
+class WaveEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { audio_test::UseWaveBackend(Folder().path(), OutputFile()); }
+};
+::testing::Environment* const kWave = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
+
+struct WaveOutput : ::testing::Test {
+    engine::World world;
+    static constexpr int kRate = 22050;
+
+    void SetUp() override { ASSERT_TRUE(AudioDevice::Init(false)) << "no wave backend"; }
+    void TearDown() override { AudioDevice::Shutdown(); }
+
+    AudioSource* Looping(const std::vector<int16_t>& stereo, const char* name) {
+        auto clip = AudioClip::Create(name, stereo, 2, kRate);
+        auto* source = world.CreateGameObject(name)->AddComponent<AudioSource>();
+        source->SetClip(clip);
+        source->SetLoop(true);
+        return source;
+    }
+    // Lets the mixer run until `source` has played `frames` of its clip, then reads the file.
+    audio_test::Capture PlayAndCapture(AudioSource* source, int frames) {
+        int played = 0, last = source->timeSamples();
+        for (int i = 0; i < 2000 && played < frames; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            int now = source->timeSamples();
+            played += now >= last ? now - last : now + source->clip()->samples() - last;
+            last = now;
+        }
+        AudioDevice::Shutdown();
+        audio_test::Capture capture;
+        EXPECT_TRUE(audio_test::ReadCapture(OutputFile(), capture));
+        return capture;
+    }
+};
+
+TEST_F(WaveOutput, GroupVolumesScaleTheOutputAndTheFloorIsSilence) {
+    AudioMixer& left = AudioMixer::Find("WaveLeft");
+    AudioMixer& right = AudioMixer::Find("WaveRight");
+    auto noise = audio_test::Noise(kRate / 2, 11);
+    constexpr float kFull = 12000.0f / 32768.0f;
+
+    struct Case {
+        float leftDb;
+        float leftPeak;
+    } cases[] = {
+        {-80.0f, 0.0f},
+        {-6.0206f, kFull / 2},
+        {0.0f, kFull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftDb);
+        ASSERT_TRUE(AudioDevice::Init(false));
+        AudioSource* a = Looping(audio_test::OneSide(noise, true), "left");
+        AudioSource* b = Looping(audio_test::OneSide(noise, false), "right");
+        a->SetOutputAudioMixerGroup(left.masterGroup());
+        b->SetOutputAudioMixerGroup(right.masterGroup());
+        left.SetFloat("Volume", c.leftDb);
+        right.SetFloat("Volume", 0.0f);
+        std::array<AudioSource*, 2> both{a, b};
+        AudioSource::PlayTogether(both);
+        audio_test::Capture capture = PlayAndCapture(b, kRate / 2);
+        ASSERT_EQ(capture.channels, 2);
+        ASSERT_GT(capture.frames(), size_t(kRate));
+        size_t onset = capture.Onset(1);
+        ASSERT_LT(onset, capture.frames());
+        // The resampler may overshoot the source's peak slightly.
+        EXPECT_NEAR(capture.Peak(0, onset), c.leftPeak, 0.08f * kFull);
+        EXPECT_NEAR(capture.Peak(1, onset), kFull, 0.08f * kFull);
+        if (c.leftPeak == 0.0f) EXPECT_EQ(capture.Peak(0), 0.0f);
+        world.Destroy(&a->gameObject());
+        world.Destroy(&b->gameObject());
+        world.Frame(0.016f);
+    }
+    left.SetFloat("Volume", 0.0f);
+}
+
+TEST_F(WaveOutput, SourcesStartedTogetherStayOnTheSameSampleAcrossTheLoop) {
+    auto noise = audio_test::Noise(kRate / 4, 21);
+    AudioSource* a = Looping(audio_test::OneSide(noise, true), "left");
+    AudioSource* b = Looping(audio_test::OneSide(noise, false), "right");
+    {
+        engine::AudioStartTogether together;
+        a->Play();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a mixer update or more
+        b->Play();
+    }
+    // Three passes of the quarter-second clip: the loop seam is crossed twice.
+    audio_test::Capture capture = PlayAndCapture(a, 3 * kRate / 4);
+    size_t onset = capture.Onset(0);
+    ASSERT_EQ(capture.Onset(1), onset);
+    size_t clipFrames = size_t(capture.rate) / 4;
+    for (size_t from : {onset + 100, onset + clipFrames - 200, onset + 2 * clipFrames - 300}) {
+        SCOPED_TRACE(from);
+        ASSERT_LT(from + 1000, capture.frames());
+        EXPECT_EQ(capture.BestLag(from, 1000, 400), 0);
+    }
+}
+
+}  // namespace

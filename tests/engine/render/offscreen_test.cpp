@@ -1,0 +1,273 @@
+// Real frames on an offscreen context: what reaches the pixels, checked where it must land.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/math_util.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_2d.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/post_process_layer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_texture.h"
+#include "offscreen_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing_render::Near;
+using testing_render::OffscreenTest;
+using testing_render::Pixels;
+using testing_render::Rgba;
+
+Rgba ToRgba(const Color& c) {
+    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+            static_cast<int>(std::lround(c.b * 255)), 255};
+}
+
+Camera* AddCamera(World& world, const char* name, const glm::vec3& position,
+                  const glm::vec3& target) {
+    GameObject* o = world.CreateGameObject(name);
+    o->transform().SetPosition(position);
+    o->transform().LookAt(target);
+    Camera* camera = o->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 4.0f;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 100.0f;
+    return camera;
+}
+
+MeshRenderer* AddProp(World& world, const char* name, std::shared_ptr<Mesh> mesh,
+                      std::shared_ptr<Material> material, const glm::vec3& position, int layer = 0) {
+    GameObject* o = world.CreateGameObject(name);
+    o->transform().SetPosition(position);
+    o->SetLayer(layer);
+    o->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
+    MeshRenderer* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(material));
+    return r;
+}
+
+glm::ivec2 ScreenPixel(const Camera& camera, const glm::vec3& world) {
+    glm::vec3 p = camera.WorldToScreenPoint(world, ScreenOrigin::TopLeft);
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
+}
+
+// The play screen's rule: one view hides layer 9, the other layer 10, so a difference drawn on
+// one of the layers shows in one half only.
+TEST_F(OffscreenTest, SplitViewsEachHideTheirLayer) {
+    const Color background{0.2f, 0.3f, 0.5f, 1.0f};
+    Camera* left = AddCamera(world(), "left", {0, 4, -10}, {0, 0, 0});
+    left->rect = {0.0f, 0.0f, 0.5f, 1.0f};
+    left->SetLayerVisible(9, false);
+    left->backgroundColor = background;
+    Camera* right = AddCamera(world(), "right", {0, 4, -10}, {0, 0, 0});
+    right->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    right->SetLayerVisible(10, false);
+    right->backgroundColor = background;
+    right->depth = 1;
+
+    const Color grey{0.6f, 0.6f, 0.6f}, green{0.1f, 0.8f, 0.2f}, red{0.9f, 0.1f, 0.1f};
+    auto box = MeshBuilder::Box(glm::vec3(1.2f), Color::kWhite);
+    AddProp(world(), "both", box, Material::Create(MaterialShader::Unlit, grey), {0, 0, 0});
+    AddProp(world(), "on 9", box, Material::Create(MaterialShader::Unlit, green), {-2, 0, 0}, 9);
+    AddProp(world(), "on 10", box, Material::Create(MaterialShader::Unlit, red), {2, 0, 0}, 10);
+
+    Pixels shot = Frame("split_views");
+    struct Probe {
+        const Camera* camera;
+        glm::vec3 at;
+        Color want;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {left, {0, 0, 0}, grey, "shared prop, left"},
+        {right, {0, 0, 0}, grey, "shared prop, right"},
+        {left, {-2, 0, 0}, background, "layer 9 hidden on the left"},
+        {right, {-2, 0, 0}, green, "layer 9 shown on the right"},
+        {left, {2, 0, 0}, red, "layer 10 shown on the left"},
+        {right, {2, 0, 0}, background, "layer 10 hidden on the right"},
+    };
+    for (const Probe& p : probes) {
+        glm::ivec2 px = ScreenPixel(*p.camera, p.at);
+        // Each probe must fall in its own camera's half.
+        ASSERT_TRUE(p.camera->ContainsScreenPoint(glm::vec2(px), ScreenOrigin::TopLeft)) << p.what;
+        EXPECT_TRUE(Near(shot.At(px.x, px.y), ToRgba(p.want))) << p.what << " at " << px.x << ","
+                                                                << px.y;
+    }
+    EXPECT_EQ(renderer().lastFrame().cameras, 2);
+}
+
+// A camera drawing into a texture: read back upright, and shown upright again through Draw2D.
+TEST_F(OffscreenTest, RenderTextureReadsBackUprightAndShowsInTheUi) {
+    auto target = RenderTexture::Create(64, 48);
+    Camera* camera = AddCamera(world(), "preview", {0, 0, -10}, {0, 0, 0});
+    camera->targetTexture = target;
+    camera->orthographicSize = 2.0f;
+    camera->backgroundColor = Color(0.0f, 0.0f, 1.0f);
+    // Red fills the top half of the view, nothing below.
+    MeshRenderer* band = AddProp(world(), "top band", MeshBuilder::Quad(Color::kWhite),
+                                 Material::Create(MaterialShader::Unlit, Color::kRed), {0, 1, 0});
+    band->transform().SetLocalScale({10.0f, 2.0f, 1.0f});
+
+    Frame();
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(target->ReadPixels(rgba));
+    ASSERT_EQ(rgba.size(), 64u * 48u * 4u);
+    Pixels back(64, 48, rgba);
+    EXPECT_TRUE(Near(back.At(32, 5), {255, 0, 0, 255})) << "top row of the texture";
+    EXPECT_TRUE(Near(back.At(32, 42), {0, 0, 255, 255})) << "bottom row of the texture";
+
+    // The same texture as a UI picture, the camera no longer drawing.
+    camera->SetEnabled(false);
+    Draw2D::Rect(target->colorTexture(), {100, 50}, {164, 98}, {0, 0}, {1, 1}, Color::kWhite);
+    Pixels screen = Frame("render_texture_in_ui");
+    EXPECT_TRUE(Near(screen.At(132, 55), {255, 0, 0, 255})) << "top of the picture";
+    EXPECT_TRUE(Near(screen.At(132, 92), {0, 0, 255, 255})) << "bottom of the picture";
+}
+
+// Flat faces lit by the sun: the face toward the light is brighter, and turning the light
+// around swaps which face that is.
+TEST_F(OffscreenTest, LitFacesFollowTheLight) {
+    const Color savedAmbient = RenderSettings::ambientLight;
+    struct Restore {
+        Color ambient;
+        ~Restore() { RenderSettings::ambientLight = ambient; }
+    } restore{savedAmbient};
+    RenderSettings::ambientLight = Color(0.35f, 0.37f, 0.42f);
+    Camera* camera = AddCamera(world(), "cam", {0, 6, -8}, {0, 0, 0});
+    camera->backgroundColor = Color(0.55f, 0.75f, 0.92f);
+    AddProp(world(), "box", MeshBuilder::Box(glm::vec3(3.0f), Color(0.95f, 0.8f, 0.55f)),
+            Material::Create(MaterialShader::Lit), {0, 0, 0});
+    GameObject* sun = world().CreateGameObject("sun");
+    Light* light = sun->AddComponent<Light>();
+    light->color = Color(1.0f, 0.96f, 0.88f);
+    light->intensity = 0.75f;
+
+    const glm::ivec2 top = ScreenPixel(*camera, {0, 1.5f, 0});
+    const glm::ivec2 front = ScreenPixel(*camera, {0, 0, -1.5f});
+
+    // Shining down toward the camera: the top is lit, the front faces away.
+    sun->transform().SetRotation(LookRotation(glm::vec3(0, -1, -1)));
+    Pixels shot = Frame("lit_from_above");
+    float litTop = shot.Brightness(top.x, top.y);
+    float darkFront = shot.Brightness(front.x, front.y);
+    EXPECT_GT(litTop, darkFront + 40.0f);
+
+    // Shining up and away from the camera: the front is lit, the top faces away.
+    sun->transform().SetRotation(LookRotation(glm::vec3(0, 1, 1)));
+    shot = Frame("lit_from_below_front");
+    EXPECT_GT(shot.Brightness(front.x, front.y), shot.Brightness(top.x, top.y) + 40.0f);
+    // Faces turned away still read by the ambient colour, never black.
+    EXPECT_GT(darkFront, 40.0f);
+}
+
+// Textured quads, scissor clips and alpha blending of the screen-space batch.
+TEST_F(OffscreenTest, Draw2DShowsTexturesClipsAndBlends) {
+    // A 2x2 picture: red, green on top; blue, white below.
+    auto texture = Texture::FromRGBA(
+        2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    texture->filterLinear = false;
+    Draw2D::Rect(texture, {10, 10}, {110, 110}, {0, 0}, {1, 1}, Color::kWhite);
+    Draw2D::PushClip({0, 0}, {200, 160});
+    Draw2D::PushClip({150, 120}, {250, 200});  // intersects to (150,120)-(200,160)
+    Draw2D::Rect(nullptr, {120, 130}, {300, 150}, {0, 0}, {1, 1}, Color::kWhite);
+    Draw2D::PopClip();
+    Draw2D::PopClip();
+    Draw2D::Rect(nullptr, {200, 20}, {300, 60}, {0, 0}, {1, 1}, Color(1.0f, 1.0f, 1.0f, 0.5f));
+
+    Pixels shot = Frame("draw_2d");
+    EXPECT_TRUE(Near(shot.At(30, 30), {255, 0, 0, 255})) << "top left texel";
+    EXPECT_TRUE(Near(shot.At(90, 30), {0, 255, 0, 255})) << "top right texel";
+    EXPECT_TRUE(Near(shot.At(30, 90), {0, 0, 255, 255})) << "bottom left texel";
+    EXPECT_TRUE(Near(shot.At(90, 90), {255, 255, 255, 255})) << "bottom right texel";
+    EXPECT_TRUE(Near(shot.At(175, 140), {255, 255, 255, 255})) << "inside both clips";
+    EXPECT_TRUE(Near(shot.At(140, 140), {0, 0, 0, 255})) << "left of the inner clip";
+    EXPECT_TRUE(Near(shot.At(220, 140), {0, 0, 0, 255})) << "right of the outer clip";
+    EXPECT_TRUE(Near(shot.At(250, 40), {128, 128, 128, 255})) << "half white over black";
+    EXPECT_EQ(renderer().lastFrame().batches2D, 3);
+    EXPECT_TRUE(Draw2D::Batches().empty()) << "drawn batches are cleared";
+}
+
+// Repeats of one mesh and material go out as one instanced draw, each copy where it stands.
+TEST_F(OffscreenTest, RepeatedMeshesShareOneDrawAndAllShow) {
+    Camera* camera = AddCamera(world(), "cam", {0, 0, -10}, {0, 0, 0});
+    camera->backgroundColor = Color::kBlack;
+    auto box = MeshBuilder::Box(glm::vec3(0.8f), Color::kWhite);
+    auto yellow = Material::Create(MaterialShader::Unlit, Color(1.0f, 1.0f, 0.0f));
+    const glm::vec3 spots[] = {{-3, 0, 0}, {-1, 1, 0}, {1, -1, 0}, {3, 0, 0}};
+    for (const glm::vec3& p : spots)
+        AddProp(world(), "box", box, yellow, p);
+
+    Pixels shot = Frame("instanced");
+    for (const glm::vec3& p : spots) {
+        glm::ivec2 px = ScreenPixel(*camera, p);
+        EXPECT_TRUE(Near(shot.At(px.x, px.y), {255, 255, 0, 255})) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(renderer().lastFrame().drawCalls, 1);
+    EXPECT_EQ(renderer().lastFrame().instances, 4);
+}
+
+// Meshes edited in place (the island base, clouds) show their new colours the next frame.
+TEST_F(OffscreenTest, EditedMeshIsUploadedAgain) {
+    Camera* camera = AddCamera(world(), "cam", {0, 0, -10}, {0, 0, 0});
+    auto mesh = MeshBuilder::Box(glm::vec3(2.0f), Color::kRed);
+    mesh->dynamic = true;
+    AddProp(world(), "box", mesh, Material::Create(MaterialShader::Unlit), {0, 0, 0});
+    glm::ivec2 centre = ScreenPixel(*camera, {0, 0, 0});
+    EXPECT_TRUE(Near(Frame().At(centre.x, centre.y), {255, 0, 0, 255}));
+
+    for (Color& c : mesh->colors)
+        c = Color::kGreen;
+    mesh->MarkChanged();
+    EXPECT_TRUE(Near(Frame().At(centre.x, centre.y), {0, 255, 0, 255}));
+}
+
+// Transparent faces blend over what is behind them, farthest first, with per-vertex alpha.
+TEST_F(OffscreenTest, TransparentMaterialsBlendBackToFront) {
+    Camera* camera = AddCamera(world(), "cam", {0, 0, -10}, {0, 0, 0});
+    camera->backgroundColor = Color::kBlack;
+    auto quad = MeshBuilder::Quad(Color(1.0f, 1.0f, 1.0f, 0.5f));
+    auto red = Material::Create(MaterialShader::Unlit, Color::kRed);
+    red->transparent = true;
+    auto blue = Material::Create(MaterialShader::Unlit, Color::kBlue);
+    blue->transparent = true;
+    // Added near first: sorting, not submission, must put the far one underneath.
+    AddProp(world(), "near blue", quad, blue, {0, 0, -1})->transform().SetLocalScale(glm::vec3(3));
+    AddProp(world(), "far red", quad, red, {0, 0, 1})->transform().SetLocalScale(glm::vec3(3));
+
+    glm::ivec2 centre = ScreenPixel(*camera, {0, 0, 0});
+    Pixels shot = Frame("transparent");
+    // Red at half over black, then blue at half over that.
+    EXPECT_TRUE(Near(shot.At(centre.x, centre.y), {64, 0, 128, 255}, 4));
+}
+
+// The post pass darkens the corners and grades the colour only while its layer is enabled.
+TEST_F(OffscreenTest, PostProcessingSwitchesOnAndOff) {
+    Camera* camera = AddCamera(world(), "cam", {0, 0, -10}, {0, 0, 0});
+    camera->backgroundColor = Color(0.8f, 0.8f, 0.8f);
+    PostProcessLayer* post = camera->gameObject().AddComponent<PostProcessLayer>();
+    post->vignetteIntensity = 0.8f;
+    post->saturation = 1.0f;
+    post->contrast = 1.0f;
+    post->colorFilter = Color::kWhite;
+
+    Pixels on = Frame("post_on");
+    float corner = on.Brightness(1, 1);
+    float middle = on.Brightness(kWidth / 2, kHeight / 2);
+    EXPECT_LT(corner, middle - 60.0f);
+    EXPECT_TRUE(Near(on.At(kWidth / 2, kHeight / 2), {204, 204, 204, 255}, 6));
+
+    post->SetEnabled(false);
+    Pixels off = Frame("post_off");
+    EXPECT_TRUE(Near(off.At(1, 1), {204, 204, 204, 255}));
+    EXPECT_EQ(renderer().lastFrame().drawCalls, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,106 @@
+// The music as heard, through OpenAL Soft's wave backend: layers started by the music manager
+// stay on the same sample, and a muted group is silent while others play.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "game/audio/music_manager.h"
+#include "tests/game/audio/audio_fixture.h"
+
+using engine::AudioDevice;
+using engine::AudioSource;
+using twin::AudioPlayer;
+using twin::Biome;
+using twin::MusicManager;
+
+namespace {
+
+audio_test::TempDir& Folder() {
+    static audio_test::TempDir dir("music-wave");
+    return dir;
+}
+
+class WaveEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { audio_test::UseWaveBackend(Folder().path(), Folder().path() / "out.wav"); }
+};
+::testing::Environment* const kWave = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
+
+constexpr int kRate = 22050;
+constexpr const char* kLibrary = R"({
+  "sfx_mixer": "W_SFX", "music_mixer": "W_Music",
+  "clips": [
+    {"id": "layer_left", "clipIds": ["clips/left.wav"], "channel": "Music"},
+    {"id": "layer_right", "clipIds": ["clips/right.wav"], "channel": "Music"},
+    {"id": "effect_left", "clipIds": ["clips/left.wav"], "channel": "SFX"}
+  ]
+})";
+
+class MusicHeard : public audio_test::AudioWorld {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(AudioDevice::Init(false));
+        AudioWorld::SetUp();
+        auto noise = audio_test::Noise(kRate / 4, 5);
+        audio_test::WriteWav(dir.path() / "clips/left.wav", audio_test::OneSide(noise, true), 2, kRate);
+        audio_test::WriteWav(dir.path() / "clips/right.wav", audio_test::OneSide(noise, false), 2, kRate);
+        MakeLibrary(kLibrary);
+        StartPlayer();
+    }
+    void TearDown() override {
+        AudioWorld::TearDown();
+        AudioDevice::Shutdown();
+    }
+    // Runs frames at the pace of the output until `source` has played `frames`, then closes
+    // the device and reads what it wrote.
+    audio_test::Capture Listen(AudioSource* source, int frames) {
+        int played = 0, last = source->timeSamples();
+        for (int i = 0; i < 2000 && played < frames; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            world->Frame(0.005f);
+            int now = source->timeSamples();
+            played += now >= last ? now - last : now + source->clip()->samples() - last;
+            last = now;
+        }
+        AudioDevice::Shutdown();
+        audio_test::Capture capture;
+        EXPECT_TRUE(audio_test::ReadCapture(Folder().path() / "out.wav", capture));
+        return capture;
+    }
+};
+
+TEST_F(MusicHeard, LayersStartedByTheManagerStayOnTheSameSample) {
+    auto* music = world->CreateGameObject("Music")->AddComponent<MusicManager>();
+    music->fadeTime = 0.05f;
+    music->biomeMusicTracks = {{Biome::forest, {"layer_left"}, {}, {"layer_right"}}};
+    world->Frame(0.005f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // layers start in one call
+    music->SetBiome(Biome::forest);
+
+    audio_test::Capture capture = Listen(music->SourceOf("layer_left"), 3 * kRate / 4);
+    size_t onset = capture.Onset(0);
+    ASSERT_LT(onset, capture.frames());
+    EXPECT_EQ(capture.Onset(1), onset);
+    size_t clip = size_t(capture.rate) / 4;
+    for (size_t from : {onset + clip / 2, onset + clip - 300, onset + 2 * clip - 300}) {
+        SCOPED_TRACE(from);
+        ASSERT_LT(from + 1000, capture.frames());
+        EXPECT_EQ(capture.BestLag(from, 1000, 400), 0);
+    }
+}
+
+TEST_F(MusicHeard, AMutedGroupIsSilentWhileTheOthersPlay) {
+    world->Frame(0.005f);  // the player's first frame applies the saved volumes
+    AudioPlayer::Music_Volume(0.0f);
+    AudioSource* music = AudioPlayer::PlayAudioLoop("layer_right");
+    AudioSource* effect = AudioPlayer::PlayAudioLoop("effect_left");
+    ASSERT_TRUE(music && effect);
+
+    audio_test::Capture capture = Listen(effect, kRate / 2);
+    EXPECT_GT(capture.Peak(0), 0.2f);
+    EXPECT_EQ(capture.Peak(1), 0.0f);
+    AudioPlayer::Music_Volume(1.0f);
+}
+
+}  // namespace
