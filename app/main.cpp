@@ -3,11 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/app.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/pref_store.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_renderer.h"
 #include "game/generation/game_data.h"
 #include "game/scenes/scene_list.h"
 
@@ -43,7 +48,13 @@ int main(int argc, char** argv) {
     engine::App app;
     if (!app.Init(*config)) return 1;
 
+    // Headless runs mix on OpenAL Soft's null backend: the same code, no sound card.
+    engine::AudioDevice::Init(config->headless);
+
     engine::World world;
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Install(app);
+    engine::Input::Install(app, world);
+    engine::PhysicsWorld::Install(world);
     twin::RegisterScenes(world);
     std::string scene = commandLine.Value("scene").value_or("Menu");
     int sceneIndex = world.SceneIndex(scene);
@@ -53,7 +64,10 @@ int main(int argc, char** argv) {
     }
     twin::RunStartupHooks();
     world.LoadSceneNow(sceneIndex);
-    world.SetRenderHook([&app] { app.Render(); });
+    world.SetRenderHook([&app] {
+        engine::UiRenderer::Emit();
+        app.Render();
+    });
 
     int status = app.Run([&](float realDelta) {
         world.Frame(realDelta);
@@ -61,5 +75,7 @@ int main(int argc, char** argv) {
     });
     world.SetPlaying(false);
     world.Clear();
+    renderer.reset();
+    engine::AudioDevice::Shutdown();
     return status;
 }

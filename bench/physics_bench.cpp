@@ -45,7 +45,8 @@ std::shared_ptr<engine::Mesh> DiscMesh(int rings, int spokes) {
     auto at = [spokes](int r, int s) {
         return r == 0 ? 0u : static_cast<uint32_t>(1 + (r - 1) * spokes + (s % spokes));
     };
-    for (int s = 0; s < spokes; ++s) m->triangles.insert(m->triangles.end(), {0, at(1, s + 1), at(1, s)});
+    for (int s = 0; s < spokes; ++s)
+        m->triangles.insert(m->triangles.end(), {0, at(1, s + 1), at(1, s)});
     for (int r = 1; r < rings; ++r) {
         for (int s = 0; s < spokes; ++s) {
             m->triangles.insert(m->triangles.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1),
@@ -82,15 +83,21 @@ struct Island {
     std::vector<engine::GameObject*> props;
     Lcg rng;
 
-    explicit Island(int propCount) {
+    engine::GameObject* root = nullptr;
+
+    // `groundOverlaps` false: the ground only takes rays (layers 11 and 14 do not meet).
+    Island(int propCount, bool groundOverlaps) {
         world.SetAutoSimulation(false);
-        engine::GameObject* ground = world.CreateGameObject("ground");
+        if (!groundOverlaps) physics.SetLayerCollision(kGroundLayer, kPropLayer, false);
+        root = world.CreateGameObject("island");
+        engine::GameObject* ground = world.CreateGameObject("ground", root);
         ground->SetLayer(kGroundLayer);
         ground->AddComponent<engine::MeshCollider>()->sharedMesh = DiscMesh(12, 48);
         std::vector<std::shared_ptr<engine::Mesh>> meshes;
-        for (int i = 0; i < 8; ++i) meshes.push_back(RockMesh(rng));
+        for (int i = 0; i < 8; ++i)
+            meshes.push_back(RockMesh(rng));
         for (int i = 0; i < propCount; ++i) {
-            engine::GameObject* p = world.CreateGameObject("prop");
+            engine::GameObject* p = world.CreateGameObject("prop", root);
             p->SetLayer(kPropLayer);
             auto* c = p->AddComponent<engine::MeshCollider>();
             c->sharedMesh = meshes[i % meshes.size()];
@@ -110,40 +117,40 @@ struct Island {
     }
 };
 
+// Arguments: props, and whether props overlap the ground (1) or the ground only takes rays (0).
 void BM_SimulateStill(benchmark::State& state) {
-    Island island(static_cast<int>(state.range(0)));
-    for (auto _ : state) island.world.Simulate(0.02f);
+    Island island(static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state)
+        island.world.Simulate(0.02f);
 }
-BENCHMARK(BM_SimulateStill)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulateStill)->Args({40, 1})->Unit(benchmark::kMicrosecond);
 
 // One placement try: a prop jumps to a new random spot, then one step.
 void BM_SimulateOneMoved(benchmark::State& state) {
-    Island island(static_cast<int>(state.range(0)));
+    Island island(static_cast<int>(state.range(0)), state.range(1) != 0);
     size_t i = 0;
     for (auto _ : state) {
         island.Place(*island.props[i++ % island.props.size()]);
         island.world.Simulate(0.02f);
     }
 }
-BENCHMARK(BM_SimulateOneMoved)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulateOneMoved)->Args({40, 1})->Args({40, 0})->Unit(benchmark::kMicrosecond);
 
-// The island flying in: every collider moves every step.
+// The island flying in: ground and props move together, every collider every step.
 void BM_SimulateAllMoved(benchmark::State& state) {
-    Island island(static_cast<int>(state.range(0)));
-    engine::GameObject* root = island.world.CreateGameObject("island");
-    for (engine::GameObject* p : island.props) p->transform().SetParent(&root->transform());
+    Island island(static_cast<int>(state.range(0)), state.range(1) != 0);
     float y = 0.0f;
     for (auto _ : state) {
         y += 0.01f;
-        root->transform().SetPosition({0, y, 0});
+        island.root->transform().SetPosition({0, y, 0});
         island.world.Simulate(0.02f);
     }
 }
-BENCHMARK(BM_SimulateAllMoved)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulateAllMoved)->Args({40, 1})->Args({40, 0})->Unit(benchmark::kMicrosecond);
 
 // 1,000 settling rays: straight down, unlimited, ground layer only.
 void BM_Raycast1000Down(benchmark::State& state) {
-    Island island(40);
+    Island island(40, true);
     std::vector<glm::vec3> origins;
     for (int i = 0; i < 1000; ++i) {
         float a = 6.2831853f * island.rng.Next(), d = kRadius * std::sqrt(island.rng.Next());
@@ -164,7 +171,7 @@ BENCHMARK(BM_Raycast1000Down)->Unit(benchmark::kMicrosecond);
 
 // 1,000 tap rays from a camera position at the props, every layer.
 void BM_Raycast1000Taps(benchmark::State& state) {
-    Island island(40);
+    Island island(40, true);
     std::vector<glm::vec3> dirs;
     const glm::vec3 eye{0, 12, -14};
     for (int i = 0; i < 1000; ++i) {
@@ -173,7 +180,8 @@ void BM_Raycast1000Taps(benchmark::State& state) {
     }
     int hits = 0;
     for (auto _ : state) {
-        for (const glm::vec3& d : dirs) hits += island.physics.Raycast(eye, d).has_value();
+        for (const glm::vec3& d : dirs)
+            hits += island.physics.Raycast(eye, d).has_value();
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * 1000);

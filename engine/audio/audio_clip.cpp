@@ -76,7 +76,8 @@ bool DecodeWav(const std::filesystem::path& file, Decoded& out, std::string& err
 
 bool Decode(const std::filesystem::path& file, Decoded& out, std::string& error) {
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     bool ok = false;
     if (ext == ".ogg") {
         ok = DecodeOgg(file, out, error);
@@ -103,7 +104,9 @@ std::optional<std::filesystem::path> FindClipFile(std::string_view path) {
 
 }  // namespace
 
-AudioClip::AudioClip() { detail::LiveAudioClips().push_back(this); }
+AudioClip::AudioClip() {
+    detail::LiveAudioClips().push_back(this);
+}
 
 AudioClip::~AudioClip() {
     ReleaseBuffer();
@@ -168,7 +171,9 @@ bool AudioClip::Upload(const std::vector<int16_t>& samples) {
     return true;
 }
 
-bool AudioClip::loaded() const { return m_loaded && (m_buffer != 0 || !AudioDevice::IsOpen()); }
+bool AudioClip::loaded() const {
+    return m_loaded && (m_buffer != 0 || !AudioDevice::IsOpen());
+}
 
 bool AudioClip::LoadAudioData() {
     if (loaded()) return true;
@@ -197,7 +202,8 @@ void AudioClip::UnloadAudioData() {
 void AudioClip::ReleaseBuffer() {
     if (m_buffer == 0) return;
     // A buffer still attached to a source cannot be deleted.
-    for (AudioSource* source : detail::LiveAudioSources()) source->ReleaseClipBuffer(*this);
+    for (AudioSource* source : detail::LiveAudioSources())
+        source->ReleaseClipBuffer(*this);
     if (AudioDevice::IsOpen()) {
         alDeleteBuffers(1, &m_buffer);
         detail::AlCheck("alDeleteBuffers");

@@ -52,7 +52,8 @@ bool AlCheck(const char* where) {
     static std::set<std::string> reported;
     if (reported.insert(where).second) {
         const ALchar* text = alGetString(error);
-        Log::Warning(std::string("audio: ") + where + " failed: " + (text ? text : "unknown error"));
+        Log::Warning(std::string("audio: ") + where +
+                     " failed: " + (text ? text : "unknown error"));
     }
     return false;
 }
@@ -118,9 +119,13 @@ void AudioDevice::Shutdown() {
     s.resume = nullptr;
 }
 
-bool AudioDevice::Initialized() { return State().initialized; }
+bool AudioDevice::Initialized() {
+    return State().initialized;
+}
 
-bool AudioDevice::IsOpen() { return State().context != nullptr; }
+bool AudioDevice::IsOpen() {
+    return State().context != nullptr;
+}
 
 std::string AudioDevice::DeviceName() {
     DeviceState& s = State();
@@ -129,7 +134,9 @@ std::string AudioDevice::DeviceName() {
     return name ? name : "";
 }
 
-int AudioDevice::MaxVoices() { return State().maxVoices; }
+int AudioDevice::MaxVoices() {
+    return State().maxVoices;
+}
 
 void AudioDevice::SetPaused(bool paused) {
     DeviceState& s = State();
@@ -140,7 +147,9 @@ void AudioDevice::SetPaused(bool paused) {
     if (!paused && s.resume) s.resume(s.device);
 }
 
-bool AudioDevice::Paused() { return State().paused; }
+bool AudioDevice::Paused() {
+    return State().paused;
+}
 
 void AudioDevice::SetMasterVolume(float volume) {
     DeviceState& s = State();
@@ -151,6 +160,8 @@ void AudioDevice::SetMasterVolume(float volume) {
     }
 }
 
-float AudioDevice::MasterVolume() { return State().masterVolume; }
+float AudioDevice::MasterVolume() {
+    return State().masterVolume;
+}
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-float AudioMixerGroup::Gain() const { return m_mixer->Gain(); }
+float AudioMixerGroup::Gain() const {
+    return m_mixer->Gain();
+}
 
 AudioMixer& AudioMixer::Find(std::string_view name) {
     // Leaked on purpose: sources in static pools may outlive ordinary statics.
@@ -27,7 +29,8 @@ AudioMixer::AudioMixer(std::string name)
 
 bool AudioMixer::SetFloat(std::string_view parameter, float value) {
     if (parameter != "Volume") {
-        Log::Warning("audio: mixer '" + m_name + "' exposes no parameter '" + std::string(parameter) + "'");
+        Log::Warning("audio: mixer '" + m_name + "' exposes no parameter '" +
+                     std::string(parameter) + "'");
         return false;
     }
     if (!std::isfinite(value)) value = kSilentDecibels;

@@ -21,7 +21,8 @@ public:
 
 private:
     friend class AudioMixer;
-    AudioMixerGroup(std::string name, AudioMixer* mixer) : m_name(std::move(name)), m_mixer(mixer) {}
+    AudioMixerGroup(std::string name, AudioMixer* mixer)
+        : m_name(std::move(name)), m_mixer(mixer) {}
     std::string m_name;
     AudioMixer* m_mixer;
 };

@@ -26,13 +26,17 @@ std::vector<AudioSource*>& Queue() {
 namespace detail {
 
 void ReleaseAudioObjects() {
-    for (AudioSource* source : LiveAudioSources()) source->ReleaseAlSource();
-    for (AudioClip* clip : LiveAudioClips()) clip->ReleaseBuffer();
+    for (AudioSource* source : LiveAudioSources())
+        source->ReleaseAlSource();
+    for (AudioClip* clip : LiveAudioClips())
+        clip->ReleaseBuffer();
 }
 
 }  // namespace detail
 
-AudioSource::AudioSource() { detail::LiveAudioSources().push_back(this); }
+AudioSource::AudioSource() {
+    detail::LiveAudioSources().push_back(this);
+}
 
 AudioSource::AudioSource(const AudioSource& other)
     : ComponentOf<AudioSource>(other),
@@ -163,7 +167,9 @@ int AudioSource::timeSamples() const {
     return offset;
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Unqueue();
@@ -195,13 +201,16 @@ void AudioSource::Unqueue() {
     std::erase(Queue(), this);
 }
 
-AudioStartTogether::AudioStartTogether() { ++g_togetherDepth; }
+AudioStartTogether::AudioStartTogether() {
+    ++g_togetherDepth;
+}
 
 AudioStartTogether::~AudioStartTogether() {
     if (--g_togetherDepth > 0) return;
     std::vector<AudioSource*> queued;
     queued.swap(Queue());
-    for (AudioSource* source : queued) source->m_queued = false;
+    for (AudioSource* source : queued)
+        source->m_queued = false;
     AudioSource::PlayTogether(queued);
 }
 

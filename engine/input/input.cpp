@@ -19,7 +19,9 @@ namespace {
 
 constexpr float kReferenceDpi = 160.0f;
 
-uint32_t KeyBit(Key key) { return 1u << static_cast<unsigned>(key); }
+uint32_t KeyBit(Key key) {
+    return 1u << static_cast<unsigned>(key);
+}
 
 }  // namespace
 
@@ -77,7 +79,9 @@ void Input::OpenGyro() {
     Log::Info("input: no gyroscope; its rotation rate reads zero");
 }
 
-bool Input::HasGyroscope() const { return m_gyroOverride.has_value() || m_gyro->Sensor(); }
+bool Input::HasGyroscope() const {
+    return m_gyroOverride.has_value() || m_gyro->Sensor();
+}
 
 void Input::UpdateGyro() {
     if (m_gyroOverride) {
@@ -87,28 +91,34 @@ void Input::UpdateGyro() {
     m_gyroRate = glm::vec3(0.0f);
     if (SDL_Sensor* sensor = m_gyro->Sensor()) {
         float data[3] = {0, 0, 0};
-        if (SDL_SensorGetData(sensor, data, 3) == 0) m_gyroRate = glm::vec3(data[0], data[1], data[2]);
+        if (SDL_SensorGetData(sensor, data, 3) == 0)
+            m_gyroRate = glm::vec3(data[0], data[1], data[2]);
     }
 }
 
-void Input::InjectGyro(std::optional<glm::vec3> rotationRate) { m_gyroOverride = rotationRate; }
+void Input::InjectGyro(std::optional<glm::vec3> rotationRate) {
+    m_gyroOverride = rotationRate;
+}
 
 void Input::UpdateScreen() {
     if (!m_app) return;
     Screen::SetSize(m_app->DrawableWidth(), m_app->DrawableHeight());
     if (m_app->WindowWidth() > 0 && m_app->WindowHeight() > 0) {
-        m_windowScale = glm::vec2(static_cast<float>(m_app->DrawableWidth()) / m_app->WindowWidth(),
-                                  static_cast<float>(m_app->DrawableHeight()) / m_app->WindowHeight());
+        m_windowScale =
+            glm::vec2(static_cast<float>(m_app->DrawableWidth()) / m_app->WindowWidth(),
+                      static_cast<float>(m_app->DrawableHeight()) / m_app->WindowHeight());
     }
 }
 
 glm::vec2 Input::MouseToScreen(int x, int y) const {
-    return glm::vec2(static_cast<float>(x) * m_windowScale.x,
-                     static_cast<float>(Screen::Height()) - static_cast<float>(y) * m_windowScale.y);
+    return glm::vec2(
+        static_cast<float>(x) * m_windowScale.x,
+        static_cast<float>(Screen::Height()) - static_cast<float>(y) * m_windowScale.y);
 }
 
 glm::vec2 Input::FingerToScreen(float x, float y) const {
-    return glm::vec2(x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height()));
+    return glm::vec2(x * static_cast<float>(Screen::Width()),
+                     (1.0f - y) * static_cast<float>(Screen::Height()));
 }
 
 void Input::Queue(SourceKey key, Action action, glm::vec2 position) {
@@ -123,7 +133,7 @@ void Input::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERUP: {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse comes on its own
             SourceKey key{Source::Finger, event.tfinger.touchId, event.tfinger.fingerId};
-            Action action = event.type == SDL_FINGERDOWN   ? Action::Down
+            Action action = event.type == SDL_FINGERDOWN ? Action::Down
                             : event.type == SDL_FINGERUP ? Action::Up
                                                          : Action::Move;
             Queue(key, action, FingerToScreen(event.tfinger.x, event.tfinger.y));
@@ -131,7 +141,8 @@ void Input::HandleEvent(const SDL_Event& event) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return;
             glm::vec2 p = MouseToScreen(event.button.x, event.button.y);
             m_mousePosition = p;
             bool down = event.type == SDL_MOUSEBUTTONDOWN;
@@ -162,7 +173,8 @@ void Input::HandleEvent(const SDL_Event& event) {
         }
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
-            float y = event.wheel.preciseY != 0.0f ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+            float y = event.wheel.preciseY != 0.0f ? event.wheel.preciseY
+                                                   : static_cast<float>(event.wheel.y);
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
             m_wheel += y;
             m_mousePosition = MouseToScreen(event.wheel.mouseX, event.wheel.mouseY);
@@ -200,18 +212,31 @@ void Input::HandleEvent(const SDL_Event& event) {
 void Input::InjectTouch(int id, TouchPhase phase, glm::vec2 position) {
     Action action;
     switch (phase) {
-        case TouchPhase::Began: action = Action::Down; break;
-        case TouchPhase::Moved: action = Action::Move; break;
-        case TouchPhase::Ended: action = Action::Up; break;
-        case TouchPhase::Canceled: action = Action::Cancel; break;
-        default: return;  // a stationary finger needs no event
+        case TouchPhase::Began:
+            action = Action::Down;
+            break;
+        case TouchPhase::Moved:
+            action = Action::Move;
+            break;
+        case TouchPhase::Ended:
+            action = Action::Up;
+            break;
+        case TouchPhase::Canceled:
+            action = Action::Cancel;
+            break;
+        default:
+            return;  // a stationary finger needs no event
     }
     Queue({Source::Injected, 0, id}, action, position);
 }
 
-void Input::InjectText(std::string_view utf8) { m_textQueue += utf8; }
+void Input::InjectText(std::string_view utf8) {
+    m_textQueue += utf8;
+}
 
-void Input::InjectKey(Key key) { m_keyQueue |= KeyBit(key); }
+void Input::InjectKey(Key key) {
+    m_keyQueue |= KeyBit(key);
+}
 
 void Input::CancelAll() {
     // Every finger that is, or will be once the queue is applied, down.
@@ -222,9 +247,11 @@ void Input::CancelAll() {
     for (const Pending& p : m_queue) {
         auto it = std::find(down.begin(), down.end(), p.key);
         if (p.action == Action::Down && it == down.end()) down.push_back(p.key);
-        if ((p.action == Action::Up || p.action == Action::Cancel) && it != down.end()) down.erase(it);
+        if ((p.action == Action::Up || p.action == Action::Cancel) && it != down.end())
+            down.erase(it);
     }
-    for (const SourceKey& key : down) Queue(key, Action::Cancel, glm::vec2(0.0f));
+    for (const SourceKey& key : down)
+        Queue(key, Action::Cancel, glm::vec2(0.0f));
     m_mouseDown = false;
 }
 
@@ -263,7 +290,8 @@ int Input::FreeFingerId() const {
 // False when the event must wait for the next frame: a finger reports at most one begin and
 // one end per frame, so a tap that went down and up between two frames is still seen.
 bool Input::Apply(const Pending& e) {
-    auto it = std::find_if(m_live.begin(), m_live.end(), [&](const Live& l) { return l.key == e.key; });
+    auto it =
+        std::find_if(m_live.begin(), m_live.end(), [&](const Live& l) { return l.key == e.key; });
     switch (e.action) {
         case Action::Down: {
             if (it != m_live.end()) {
@@ -277,10 +305,18 @@ bool Input::Apply(const Pending& e) {
             l.touch.position = l.touch.pressPosition = l.previous = e.position;
             l.touch.phase = TouchPhase::Began;
             switch (e.key.source) {
-                case Source::Finger: l.touch.source = TouchSource::Finger; break;
-                case Source::Injected: l.touch.source = TouchSource::Injected; break;
-                case Source::Mouse: l.touch.source = TouchSource::Mouse; break;
-                default: l.touch.source = TouchSource::MousePinch; break;
+                case Source::Finger:
+                    l.touch.source = TouchSource::Finger;
+                    break;
+                case Source::Injected:
+                    l.touch.source = TouchSource::Injected;
+                    break;
+                case Source::Mouse:
+                    l.touch.source = TouchSource::Mouse;
+                    break;
+                default:
+                    l.touch.source = TouchSource::MousePinch;
+                    break;
             }
             l.began = true;
             m_live.push_back(l);
@@ -361,14 +397,16 @@ void Input::Update() {
         if (l.began) {
             t.phase = TouchPhase::Began;
         } else if (!l.ended) {
-            t.phase = t.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+            t.phase =
+                t.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
         }
         t.overUi = IsOverUi(UiProbe(l));
         if (l.began) t.startedOverUi = t.overUi;
     }
     std::sort(m_live.begin(), m_live.end(),
               [](const Live& a, const Live& b) { return a.touch.fingerId < b.touch.fingerId; });
-    for (const Live& l : m_live) m_touches.push_back(l.touch);
+    for (const Live& l : m_live)
+        m_touches.push_back(l.touch);
 
     UpdatePrimary();
     m_text = std::move(m_textQueue);
@@ -396,8 +434,10 @@ glm::vec2 Input::UiProbe(const Live& l) const {
             }
             return l.touch.position;
         case Source::WheelA:
-        case Source::WheelB: return m_wheelCentre;
-        default: return l.touch.position;
+        case Source::WheelB:
+            return m_wheelCentre;
+        default:
+            return l.touch.position;
     }
 }
 
@@ -427,13 +467,15 @@ void Input::RoutePresses() {
         now.worldPress.Reset();
         if (!pressed) continue;
         data.pointerPress = pressed;
-        pointer::ExecuteHierarchy<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+        pointer::ExecuteHierarchy<PointerUpHandler>(
+            pressed, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
         if (t.phase != TouchPhase::Ended || t.overUi || !m_picker) continue;
         Ref<GameObject> pressedRef(pressed);
         GameObject* hit = m_picker(t.position);
         if (hit && hit == pressedRef.Get()) {
             data.hit = hit;
-            pointer::ExecuteHierarchy<PointerClickHandler>(hit, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+            pointer::ExecuteHierarchy<PointerClickHandler>(
+                hit, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
         }
     }
 }
@@ -478,7 +520,8 @@ glm::vec2 Input::ScreenDelta(bool includeStartedOverUi) const {
     auto fingers = Fingers(includeStartedOverUi);
     if (fingers.empty()) return glm::vec2(0.0f);
     glm::vec2 sum(0.0f);
-    for (const Touch* t : fingers) sum += t->deltaPosition;
+    for (const Touch* t : fingers)
+        sum += t->deltaPosition;
     return sum / static_cast<float>(fingers.size());
 }
 
@@ -506,7 +549,9 @@ float Input::PinchScale(bool includeStartedOverUi) const {
     return then > 0.0f && now > 0.0f ? now / then : 1.0f;
 }
 
-bool Input::IsOverUi(glm::vec2 screenPoint) const { return m_ui && m_ui->IsOverUi(screenPoint); }
+bool Input::IsOverUi(glm::vec2 screenPoint) const {
+    return m_ui && m_ui->IsOverUi(screenPoint);
+}
 
 bool Input::IsPointerOverUi() const {
     if (const Touch* t = m_primaryId >= 0 ? FindTouch(m_primaryId) : nullptr) return t->overUi;
@@ -523,6 +568,8 @@ void Input::StopTextInput() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
-bool Input::KeyPressedThisFrame(Key key) const { return (m_keys & KeyBit(key)) != 0; }
+bool Input::KeyPressedThisFrame(Key key) const {
+    return (m_keys & KeyBit(key)) != 0;
+}
 
 }  // namespace engine

@@ -1,18 +1,6 @@
 // `Input`: touches, gestures, the gyroscope, typed text and world presses, rebuilt once per
-// frame from the SDL events queued since the last one. One process-wide instance; the app
-// feeds it (see Install) and game code polls it. Screen positions are drawable pixels with the
-// origin at the bottom left, y up.
-//
-// Where fingers come from: real touch devices send SDL finger events; the desktop mouse is read
-// from its own button and motion events and becomes one emulated finger while the left button
-// is held. The mouse's copies of real fingers (which == SDL_TOUCH_MOUSEID) and SDL's finger
-// copies of the mouse (touchId == SDL_MOUSE_TOUCHID) are both dropped, so no finger is ever
-// counted twice whatever the touch/mouse hints say.
-//
-// Pinch without two fingers: the mouse wheel, or the left button pressed while Ctrl or Shift is
-// held, makes a pair of emulated fingers. Dragging with the modifier moves the pair mirrored
-// about the screen centre; each wheel notch spreads (away from the user) or closes a pair
-// centred on the mouse, which lifts in the first frame without wheel movement.
+// frame from the SDL events queued since the last one. One process-wide instance fed by the
+// app (see Install) and polled by game code; positions are drawable pixels, origin bottom left.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +50,17 @@ public:
     static void Install(App& app, World& world);
 
     // Queues one SDL event for the next Update. Events the input layer does not use are ignored.
+    //
+    // Where fingers come from: touch devices send SDL finger events; the desktop mouse is read
+    // from its own button and motion events and is one finger while the left button is held.
+    // The mouse's copies of real fingers (which == SDL_TOUCH_MOUSEID) and SDL's finger copies
+    // of the mouse (touchId == SDL_MOUSE_TOUCHID) are both dropped, so no finger is counted
+    // twice whatever the touch/mouse hints say.
+    //
+    // Pinch without two fingers: the wheel, or the left button pressed while Ctrl or Shift is
+    // held, makes a pair of emulated fingers. With the modifier the pair is the mouse and its
+    // mirror about the screen centre; each wheel notch spreads (away from the user) or closes a
+    // pair centred on the mouse, which lifts in the first frame without wheel movement.
     void HandleEvent(const SDL_Event& event);
     // A synthetic finger, queued and processed exactly like an SDL one. `id` names the finger
     // between calls (it is not the fingerId the touch gets). Began, Moved, Ended or Canceled.
@@ -131,7 +130,15 @@ public:
     Input& operator=(const Input&) = delete;
 
 private:
-    enum class Source : uint8_t { Finger, Mouse, MousePinchA, MousePinchB, WheelA, WheelB, Injected };
+    enum class Source : uint8_t {
+        Finger,
+        Mouse,
+        MousePinchA,
+        MousePinchB,
+        WheelA,
+        WheelB,
+        Injected
+    };
     enum class Action : uint8_t { Down, Move, Up, Cancel };
     struct SourceKey {
         Source source = Source::Finger;

@@ -5,6 +5,8 @@
 // active and enabled component implementing the interface; every such component there gets it.
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/game_object.h"
@@ -13,13 +15,13 @@
 namespace engine {
 
 struct PointerEventData {
-    int pointerId = 0;                 // the touch's fingerId
-    glm::vec2 position{0.0f};          // screen pixels, origin bottom left
-    glm::vec2 delta{0.0f};             // movement this frame
+    int pointerId = 0;         // the touch's fingerId
+    glm::vec2 position{0.0f};  // screen pixels, origin bottom left
+    glm::vec2 delta{0.0f};     // movement this frame
     glm::vec2 pressPosition{0.0f};
-    Ref<GameObject> hit;               // the object under the pointer now (the raycast target)
-    Ref<GameObject> pointerPress;      // the object that took the press
-    Ref<GameObject> pointerDrag;       // the object that takes the drags
+    Ref<GameObject> hit;           // the object under the pointer now (the raycast target)
+    Ref<GameObject> pointerPress;  // the object that took the press
+    Ref<GameObject> pointerDrag;   // the object that takes the drags
     bool dragging = false;
     bool eligibleForClick = false;
 };
@@ -105,7 +107,8 @@ bool Execute(GameObject* object, F&& f) {
     bool any = false;
     // Copies the list: a handler may add or destroy components.
     std::vector<Ref<Component>> list;
-    for (auto& c : object->components()) list.emplace_back(c.get());
+    for (auto& c : object->components())
+        list.emplace_back(c.get());
     for (auto& ref : list) {
         Component* c = ref.Get();
         if (!alive || !c || !c->IsActiveAndEnabled()) continue;

@@ -10,7 +10,9 @@ class Screen {
 public:
     static int Width() { return s_width; }
     static int Height() { return s_height; }
-    static glm::vec2 Size() { return glm::vec2(static_cast<float>(s_width), static_cast<float>(s_height)); }
+    static glm::vec2 Size() {
+        return glm::vec2(static_cast<float>(s_width), static_cast<float>(s_height));
+    }
     // Dots per inch of the drawable; 0 when the platform does not say.
     static float Dpi() { return s_dpi; }
     static void SetSize(int width, int height) {

@@ -11,13 +11,20 @@ namespace engine {
 SdlHaptics::Rumble SdlHaptics::RumbleFor(HapticPattern pattern) {
     // Impacts are single taps of rising weight; outcomes are longer so they read as news.
     switch (pattern) {
-        case HapticPattern::Selection: return {0.15f, 10};
-        case HapticPattern::LightImpact: return {0.30f, 15};
-        case HapticPattern::MediumImpact: return {0.55f, 25};
-        case HapticPattern::HeavyImpact: return {0.85f, 35};
-        case HapticPattern::Success: return {0.45f, 45};
-        case HapticPattern::Warning: return {0.65f, 70};
-        case HapticPattern::Failure: return {0.80f, 100};
+        case HapticPattern::Selection:
+            return {0.15f, 10};
+        case HapticPattern::LightImpact:
+            return {0.30f, 15};
+        case HapticPattern::MediumImpact:
+            return {0.55f, 25};
+        case HapticPattern::HeavyImpact:
+            return {0.85f, 35};
+        case HapticPattern::Success:
+            return {0.45f, 45};
+        case HapticPattern::Warning:
+            return {0.65f, 70};
+        case HapticPattern::Failure:
+            return {0.80f, 100};
     }
     return {0.0f, 0};
 }
@@ -29,7 +36,8 @@ SdlHaptics::SdlHaptics() {
         if (!device) continue;
         if (SDL_HapticRumbleSupported(device) == SDL_TRUE && SDL_HapticRumbleInit(device) == 0) {
             m_device = device;
-            Log::Info(std::string("haptics: rumble on ") + (SDL_HapticName(i) ? SDL_HapticName(i) : "device"));
+            Log::Info(std::string("haptics: rumble on ") +
+                      (SDL_HapticName(i) ? SDL_HapticName(i) : "device"));
             return;
         }
         SDL_HapticClose(device);

@@ -8,10 +8,11 @@ Bounds BoxCollider::bounds() const {
     const glm::vec3 h = glm::abs(size) * 0.5f;
     glm::vec3 corners[8];
     for (int i = 0; i < 8; ++i) {
-        corners[i] = center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
-                                        (i & 4) ? h.z : -h.z);
+        corners[i] =
+            center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
     }
-    return WorldBoundsOfPoints(transform().localToWorldMatrix(), corners, 8, transform().position());
+    return WorldBoundsOfPoints(transform().localToWorldMatrix(), corners, 8,
+                               transform().position());
 }
 
 ColliderShape BoxCollider::Shape() const {

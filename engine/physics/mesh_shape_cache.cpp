@@ -48,7 +48,8 @@ const std::vector<btVector3>& MeshShapes::Hull() {
     btConvexHullComputer computer;
     computer.compute(coords.data(), 3 * sizeof(btScalar), count, 0, 0);
     hullPoints.reserve(computer.vertices.size());
-    for (int i = 0; i < computer.vertices.size(); ++i) hullPoints.push_back(computer.vertices[i]);
+    for (int i = 0; i < computer.vertices.size(); ++i)
+        hullPoints.push_back(computer.vertices[i]);
     if (hullPoints.size() < 3) {
         // A point or a segment has no inside to overlap; treat it as no shape.
         Log::Warning("MeshCollider: mesh '" + name + "' field 'vertices' spans fewer than 3 " +
@@ -79,14 +80,16 @@ btBvhTriangleMeshShape* MeshShapes::Triangles() {
             continue;
         }
         if (!ok[a] || !ok[b] || !ok[c]) continue;
-        const glm::vec3 e = glm::cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
+        const glm::vec3 e =
+            glm::cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
         if (glm::dot(e, e) <= 0.0f) continue;  // degenerate: nothing to hit
         indexData.push_back(static_cast<int>(a));
         indexData.push_back(static_cast<int>(b));
         indexData.push_back(static_cast<int>(c));
     }
     if (badIndex) {
-        Log::Warning("MeshCollider: mesh '" + name + "' field 'triangles' refers to vertices past its " +
+        Log::Warning("MeshCollider: mesh '" + name +
+                     "' field 'triangles' refers to vertices past its " +
                      std::to_string(vertexCount) + "; those triangles are left out");
     }
     if (indexData.empty()) return nullptr;

@@ -31,9 +31,15 @@ std::vector<std::pair<const World*, PhysicsWorld*>>& Registry() {
     return registry;
 }
 
-btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -77,7 +83,9 @@ struct Body {
 
 namespace {
 
-Body* BodyOf(const btCollisionObject* o) { return static_cast<Body*>(o->getUserPointer()); }
+Body* BodyOf(const btCollisionObject* o) {
+    return static_cast<Body*>(o->getUserPointer());
+}
 
 // Pairs are made only between layers that collide, with a trigger among them, on two objects.
 struct PairFilter : btOverlapFilterCallback {
@@ -133,6 +141,14 @@ struct AllRay : MaskedRay {
     std::unordered_map<const btCollisionObject*, Hit> hits;
 };
 
+// A pair keeps its algorithm, and the contacts in its manifold, until one of its objects moves
+// (moving drops the pair's algorithm): pairs at rest are not measured again every step.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    if (pair.m_algorithm) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -144,12 +160,12 @@ struct PhysicsWorld::Impl {
         bool enter;
     };
 
-    explicit Impl(World& w) : world(&w) {
+    Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        dispatcher.setNearCallback(NearCallback);
         std::fill(std::begin(layerMasks), std::end(layerMasks), kAllLayers);
     }
 
-    World* world;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -191,7 +207,8 @@ struct PhysicsWorld::Impl {
                 b.meshShapes = cache.Get(b.collider->ShapeMesh());
                 if (!b.meshShapes || b.meshShapes->Hull().empty()) break;
                 auto hull = std::make_unique<btConvexHullShape>();
-                for (const btVector3& p : b.meshShapes->hullPoints) hull->addPoint(p, false);
+                for (const btVector3& p : b.meshShapes->hullPoints)
+                    hull->addPoint(p, false);
                 hull->recalcLocalAabb();
                 hull->setMargin(0.0f);
                 b.shape = std::move(hull);
@@ -221,7 +238,8 @@ struct PhysicsWorld::Impl {
             scale = glm::abs(scale);
             glm::vec3 extent = glm::abs(b.desc.size) * scale;
             if (std::max({extent.x, extent.y, extent.z}) < kMinScale) return false;
-        } else if (std::min({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}) < kMinScale) {
+        } else if (std::min({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}) <
+                   kMinScale) {
             return false;
         }
         if (!Finite(origin) || !Finite(scale) ||
@@ -270,8 +288,8 @@ struct PhysicsWorld::Impl {
         } else if (moved) {
             collisionWorld.updateSingleAabb(&b.object);
             // Contacts kept from the old pose would be re-measured, not found again: start over.
-            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.object.getBroadphaseHandle(),
-                                                                      &dispatcher);
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
+                b.object.getBroadphaseHandle(), &dispatcher);
         }
     }
 
@@ -368,9 +386,16 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Cast(const glm::vec3& origin,
     if (all) {
         AllRay ray(layerMask);
         collisionWorld.rayTest(from, to, ray);
-        for (auto& [o, h] : ray.hits) all->push_back(makeHit(o, h.fraction, h.normal));
-        std::sort(all->begin(), all->end(),
-                  [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        // Ties go to the older collider, so the order never depends on addresses.
+        std::vector<std::pair<RaycastHit, uint32_t>> found;
+        for (auto& [o, h] : ray.hits)
+            found.emplace_back(makeHit(o, h.fraction, h.normal), BodyOf(o)->id);
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+            return a.first.distance != b.first.distance ? a.first.distance < b.first.distance
+                                                        : a.second < b.second;
+        });
+        for (auto& f : found)
+            all->push_back(std::move(f.first));
         return std::nullopt;
     }
     ClosestRay ray(layerMask);
@@ -379,7 +404,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Cast(const glm::vec3& origin,
     return makeHit(ray.m_collisionObject, ray.m_closestHitFraction, ray.normal);
 }
 
-PhysicsWorld::PhysicsWorld(World& world) : m_impl(std::make_unique<Impl>(world)) {}
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     auto& registry = Registry();
@@ -394,7 +419,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Install(World& world) {
     if (PhysicsWorld* existing = Of(world)) return *existing;
-    std::shared_ptr<PhysicsWorld> physics(new PhysicsWorld(world));
+    std::shared_ptr<PhysicsWorld> physics(new PhysicsWorld());
     Registry().emplace_back(&world, physics.get());
     world.SetPhysicsStepper([physics](float step) {
         // Held for the call: a listener could replace the stepper while the step runs.
@@ -463,7 +488,8 @@ void PhysicsWorld::Unregister(Collider& collider, bool deliverEvents) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (auto& b : m_impl->bodies) m_impl->Sync(*b);
+    for (auto& b : m_impl->bodies)
+        m_impl->Sync(*b);
 }
 
 void PhysicsWorld::Step(float deltaTime) {
@@ -499,7 +525,8 @@ void PhysicsWorld::Step(float deltaTime) {
     auto& pairs = m_impl->pairs;
     size_t f = 0;
     for (auto it = pairs.begin(); it != pairs.end();) {
-        while (f < found.size() && found[f].key < it->first) ++f;
+        while (f < found.size() && found[f].key < it->first)
+            ++f;
         if (f < found.size() && found[f].key == it->first) {
             ++it;
         } else {
@@ -542,9 +569,8 @@ uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
     return layer >= 0 && layer < 32 ? m_impl->layerMasks[layer] : 0u;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin,
-                                                const glm::vec3& direction, float maxDistance,
-                                                uint32_t layerMask) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, uint32_t layerMask) {
     SyncTransforms();
     return m_impl->Cast(origin, direction, maxDistance, layerMask, nullptr);
 }
@@ -596,6 +622,8 @@ std::vector<Collider*> PhysicsWorld::OverlapsOf(const Collider& collider) const 
     return out;
 }
 
-int PhysicsWorld::BodyCount() const { return m_impl->collisionWorld.getNumCollisionObjects(); }
+int PhysicsWorld::BodyCount() const {
+    return m_impl->collisionWorld.getNumCollisionObjects();
+}
 
 }  // namespace engine

@@ -81,7 +81,7 @@ private:
     friend class Collider;
     struct Impl;
 
-    explicit PhysicsWorld(World& world);
+    PhysicsWorld();
     void Register(Collider& collider);
     // `deliverEvents` false: the collider is being torn down and can hear nothing any more.
     void Unregister(Collider& collider, bool deliverEvents);

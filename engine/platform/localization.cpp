@@ -40,12 +40,14 @@ void LoadTable(const std::filesystem::path& file, const std::string& code, State
     }
     nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        Log::Error("Localization: " + where + " is not a JSON object of key to text; the language has no texts");
+        Log::Error("Localization: " + where +
+                   " is not a JSON object of key to text; the language has no texts");
         return;
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (!it.value().is_string()) {
-            Log::Warning("Localization: " + where + ": \"" + it.key() + "\" is not a text; skipped");
+            Log::Warning("Localization: " + where + ": \"" + it.key() +
+                         "\" is not a text; skipped");
             continue;
         }
         table[it.key()] = it.value().get<std::string>();
@@ -79,11 +81,13 @@ State& Loaded() {
         s.languages.push_back(code);
         LoadTable(file, code, s);
     }
-    if (s.languages.empty()) Log::Error("Localization: no tables in localization/; every text shows its key");
+    if (s.languages.empty())
+        Log::Error("Localization: no tables in localization/; every text shows its key");
     std::string saved = PrefStore::Current().GetString(Localization::kPrefKey);
     bool known = std::find(s.languages.begin(), s.languages.end(), saved) != s.languages.end();
     if (!saved.empty() && !known) {
-        Log::Warning("Localization: saved language \"" + saved + "\" has no table; choosing another");
+        Log::Warning("Localization: saved language \"" + saved +
+                     "\" has no table; choosing another");
     }
     s.language = known ? saved : SystemLanguage(s);
     return s;
@@ -100,8 +104,8 @@ std::string Localization::Get(std::string_view key) {
     }
     std::string id = s.language + "/" + std::string(key);
     if (s.reported.insert(id).second) {
-        Log::Warning("Localization: no text for \"" + std::string(key) + "\" in localization/" + s.language +
-                     ".json; showing the key");
+        Log::Warning("Localization: no text for \"" + std::string(key) + "\" in localization/" +
+                     s.language + ".json; showing the key");
     }
     return std::string(key);
 }
@@ -112,15 +116,20 @@ bool Localization::HasKey(std::string_view key) {
     return table != s.tables.end() && table->second.find(key) != table->second.end();
 }
 
-const std::vector<std::string>& Localization::Languages() { return Loaded().languages; }
+const std::vector<std::string>& Localization::Languages() {
+    return Loaded().languages;
+}
 
-const std::string& Localization::Language() { return Loaded().language; }
+const std::string& Localization::Language() {
+    return Loaded().language;
+}
 
 std::string Localization::LanguageName(std::string_view code) {
     State& s = Loaded();
     auto table = s.tables.find(code);
     if (table != s.tables.end()) {
-        if (auto it = table->second.find("language_name"); it != table->second.end()) return it->second;
+        if (auto it = table->second.find("language_name"); it != table->second.end())
+            return it->second;
     }
     return std::string(code);
 }
@@ -128,7 +137,8 @@ std::string Localization::LanguageName(std::string_view code) {
 bool Localization::SetLanguage(std::string_view code) {
     State& s = Loaded();
     if (std::find(s.languages.begin(), s.languages.end(), code) == s.languages.end()) {
-        Log::Warning("Localization: no table for language \"" + std::string(code) + "\"; keeping " + s.language);
+        Log::Warning("Localization: no table for language \"" + std::string(code) + "\"; keeping " +
+                     s.language);
         return false;
     }
     if (code == s.language) return true;
@@ -138,9 +148,12 @@ bool Localization::SetLanguage(std::string_view code) {
     return true;
 }
 
-Event<>& Localization::OnLanguageChanged() { return S().changed; }
+Event<>& Localization::OnLanguageChanged() {
+    return S().changed;
+}
 
-std::string Localization::Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
+std::string Localization::Format(std::string_view pattern,
+                                 std::initializer_list<std::string_view> args) {
     std::string out;
     out.reserve(pattern.size());
     for (size_t i = 0; i < pattern.size(); ++i) {
@@ -148,7 +161,8 @@ std::string Localization::Format(std::string_view pattern, std::initializer_list
             size_t close = pattern.find('}', i + 1);
             if (close != std::string_view::npos && close > i + 1) {
                 std::string_view digits = pattern.substr(i + 1, close - i - 1);
-                bool numeric = digits.find_first_not_of("0123456789") == std::string_view::npos && digits.size() < 4;
+                bool numeric = digits.find_first_not_of("0123456789") == std::string_view::npos &&
+                               digits.size() < 4;
                 if (numeric) {
                     size_t index = static_cast<size_t>(std::stoi(std::string(digits)));
                     if (index < args.size()) {

@@ -34,7 +34,8 @@ public:
     static Event<>& OnLanguageChanged();
 
     // "{0}", "{1}"... replaced by the arguments in order; other braces are kept.
-    static std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+    static std::string Format(std::string_view pattern,
+                              std::initializer_list<std::string_view> args);
 
     // Reads the tables and the saved language again (after the resource roots or the prefs
     // store changed); does not notify.

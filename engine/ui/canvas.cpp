@@ -26,7 +26,9 @@ void Canvas::OnEnable() {
     UiEventSystem::Install();
 }
 
-void Canvas::OnDisable() { std::erase(Enabled(), this); }
+void Canvas::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = nullptr;
@@ -44,7 +46,9 @@ float Canvas::scaleFactor() const {
     return scaler->ScaleFor(Screen::Size());
 }
 
-UiRect Canvas::rect() const { return RectTransform::Compute(gameObject()).rect; }
+UiRect Canvas::rect() const {
+    return RectTransform::Compute(gameObject()).rect;
+}
 
 Canvas* Canvas::Of(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent()) {

@@ -21,9 +21,11 @@ CanvasGroup::State CanvasGroup::Apply(const State& above, const GameObject& obje
 
 CanvasGroup::State CanvasGroup::Effective(const GameObject& object) {
     std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    for (const GameObject* o = &object; o; o = o->parent())
+        chain.push_back(o);
     State state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = Apply(state, **it);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        state = Apply(state, **it);
     return state;
 }
 

@@ -52,7 +52,8 @@ std::shared_ptr<Font> LoadDefault(const char* file) {
     if (Resources::Find(relative)) return Font::Load(relative);
     static std::set<std::string> warned;
     if (warned.insert(relative).second) {
-        Log::Warning("Font: " + relative + " is not beside the assets (build the content target); using " +
+        Log::Warning("Font: " + relative +
+                     " is not beside the assets (build the content target); using " +
                      kSystemFontDir + file);
     }
     return Font::Load(std::string(kSystemFontDir) + file);
@@ -75,7 +76,8 @@ std::shared_ptr<Font> Font::Load(std::string_view resourcePath) {
     if (auto it = reg.fonts.find(resourcePath); it != reg.fonts.end()) return it->second;
     auto fail = [&](const std::string& why) -> std::shared_ptr<Font> {
         if (reg.failed.insert(std::string(resourcePath)).second) {
-            Log::Error("Font: " + std::string(resourcePath) + ": " + why + "; texts in it draw nothing");
+            Log::Error("Font: " + std::string(resourcePath) + ": " + why +
+                       "; texts in it draw nothing");
         }
         return nullptr;
     };
@@ -83,12 +85,14 @@ std::shared_ptr<Font> Font::Load(std::string_view resourcePath) {
     auto path = Resources::Find(resourcePath);
     if (!path) return fail("not found under the resource roots");
     std::ifstream in(*path, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     if (data.empty()) return fail("empty or unreadable");
 
     std::shared_ptr<Font> font(new Font());
     font->m_data = std::move(data);
-    if (FT_New_Memory_Face(reg.library, font->m_data.data(), static_cast<FT_Long>(font->m_data.size()), 0,
+    if (FT_New_Memory_Face(reg.library, font->m_data.data(),
+                           static_cast<FT_Long>(font->m_data.size()), 0,
                            &font->m_face->face) != 0) {
         font->m_face->face = nullptr;
         return fail("not a font FreeType reads");
@@ -131,7 +135,9 @@ Font::Metrics Font::GetMetrics(int pixelSize) {
     return m;
 }
 
-bool Font::HasGlyph(uint32_t codepoint) const { return FT_Get_Char_Index(m_face->face, codepoint) != 0; }
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return FT_Get_Char_Index(m_face->face, codepoint) != 0;
+}
 
 float Font::Advance(uint32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
@@ -148,10 +154,11 @@ float Font::Advance(uint32_t codepoint, int pixelSize) {
 
 float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) {
     FT_Face face = m_face->face;
-    if (!FT_HAS_KERNING(face) || !SetSize(std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize))) return 0.0f;
+    if (!FT_HAS_KERNING(face) || !SetSize(std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize)))
+        return 0.0f;
     FT_Vector delta{0, 0};
-    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
-                       &delta) != 0) {
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                       FT_KERNING_DEFAULT, &delta) != 0) {
         return 0.0f;
     }
     return static_cast<float>(delta.x) / 64.0f;
@@ -196,7 +203,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     g.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    g.bearing = glm::vec2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top));
+    g.bearing =
+        glm::vec2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top));
     g.size = glm::ivec2(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows));
     if (g.size.x > 0 && g.size.y > 0) {
         glm::ivec2 at;
@@ -209,7 +217,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
                 m_atlasHeight *= 2;
                 m_atlas.assign(static_cast<size_t>(m_atlasWidth) * m_atlasHeight, 0);
                 for (int y = 0; y < oldHeight; ++y) {
-                    std::memcpy(&m_atlas[static_cast<size_t>(y) * m_atlasWidth], &old[static_cast<size_t>(y) * oldWidth],
+                    std::memcpy(&m_atlas[static_cast<size_t>(y) * m_atlasWidth],
+                                &old[static_cast<size_t>(y) * oldWidth],
                                 static_cast<size_t>(oldWidth));
                 }
                 // Old glyphs keep their pixel places; the packer moves on below them.
@@ -227,7 +236,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
         g.atlasPosition = at;
         for (int y = 0; y < g.size.y; ++y) {
             const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
-            std::memcpy(&m_atlas[static_cast<size_t>(at.y + y) * m_atlasWidth + at.x], row, static_cast<size_t>(g.size.x));
+            std::memcpy(&m_atlas[static_cast<size_t>(at.y + y) * m_atlasWidth + at.x], row,
+                        static_cast<size_t>(g.size.x));
         }
         ++m_version;
     }
@@ -237,7 +247,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
 const std::shared_ptr<Texture>& Font::AtlasTexture() {
     if (m_textureVersion == m_version && m_texture) return m_texture;
     std::vector<uint8_t> rgba(m_atlas.size() * 4, 255);
-    for (size_t i = 0; i < m_atlas.size(); ++i) rgba[i * 4 + 3] = m_atlas[i];
+    for (size_t i = 0; i < m_atlas.size(); ++i)
+        rgba[i * 4 + 3] = m_atlas[i];
     if (!m_texture) {
         m_texture = Texture::FromRGBA(m_atlasWidth, m_atlasHeight, std::move(rgba));
     } else {

@@ -34,7 +34,8 @@ struct UiMesh {
         vertices.clear();
     }
     // An axis-aligned quad; uvMin is the texture point at the rectangle's top left.
-    void AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const Color& color);
+    void AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                 const Color& color);
     size_t QuadCount() const { return vertices.size() / 4; }
 };
 

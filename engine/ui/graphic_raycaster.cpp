@@ -14,7 +14,8 @@ std::vector<Graphic*> GraphicRaycaster::Raycast(glm::vec2 screenPoint) const {
     std::vector<UiElement> elements;
     UiTree::Collect(*canvas->rootCanvas(), elements);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (it->canvas == canvas && UiEventSystem::Hits(*it, screenPoint)) hits.push_back(it->graphic);
+        if (it->canvas == canvas && UiEventSystem::Hits(*it, screenPoint))
+            hits.push_back(it->graphic);
     }
     return hits;
 }

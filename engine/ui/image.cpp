@@ -67,9 +67,11 @@ void Image::Sliced(UiMesh& mesh, const UiRect& rect) const {
     const Sprite& s = *sprite;
     float referencePpu = 100.0f;
     if (Canvas* c = canvas()) {
-        if (auto* scaler = c->rootCanvas()->GetComponent<CanvasScaler>()) referencePpu = scaler->referencePixelsPerUnit;
+        if (auto* scaler = c->rootCanvas()->GetComponent<CanvasScaler>())
+            referencePpu = scaler->referencePixelsPerUnit;
     }
-    float unitsPerPixel = referencePpu / std::max(s.pixelsPerUnit, 0.001f) / std::max(pixelsPerUnitMultiplier, 0.001f);
+    float unitsPerPixel = referencePpu / std::max(s.pixelsPerUnit, 0.001f) /
+                          std::max(pixelsPerUnitMultiplier, 0.001f);
     // left, bottom, right, top in rectangle units, shrunk together when they do not fit.
     glm::vec4 b = s.border * unitsPerPixel;
     if (b.x + b.z > rect.width && b.x + b.z > 0.0f) {
@@ -85,9 +87,11 @@ void Image::Sliced(UiMesh& mesh, const UiRect& rect) const {
     glm::vec4 uv = s.uv();
     glm::vec2 px = s.size();
     glm::vec2 texSize = s.texture && s.texture->width() > 0
-                            ? glm::vec2(static_cast<float>(s.texture->width()), static_cast<float>(s.texture->height()))
+                            ? glm::vec2(static_cast<float>(s.texture->width()),
+                                        static_cast<float>(s.texture->height()))
                             : px;
-    glm::vec4 ub = glm::vec4(s.border.x / texSize.x, s.border.y / texSize.y, s.border.z / texSize.x, s.border.w / texSize.y);
+    glm::vec4 ub = glm::vec4(s.border.x / texSize.x, s.border.y / texSize.y, s.border.z / texSize.x,
+                             s.border.w / texSize.y);
     float xs[4] = {rect.x, rect.x + b.x, rect.x + rect.width - b.z, rect.x + rect.width};
     float ys[4] = {rect.y, rect.y + b.y, rect.y + rect.height - b.w, rect.y + rect.height};
     float us[4] = {uv.x, uv.x + ub.x, uv.z - ub.z, uv.z};
@@ -97,7 +101,8 @@ void Image::Sliced(UiMesh& mesh, const UiRect& rect) const {
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            mesh.AddRect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
+            mesh.AddRect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]},
+                         {us[i + 1], vs[j]}, color);
         }
     }
 }

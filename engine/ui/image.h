@@ -16,8 +16,8 @@ public:
 
     std::shared_ptr<Sprite> sprite;
     Type type = Type::Simple;
-    bool preserveAspect = false;  // Simple: fit the sprite inside the rectangle, centred
-    bool fillCenter = true;       // Sliced: draw the middle patch
+    bool preserveAspect = false;           // Simple: fit the sprite inside the rectangle, centred
+    bool fillCenter = true;                // Sliced: draw the middle patch
     float pixelsPerUnitMultiplier = 1.0f;  // Sliced: larger makes the borders thinner
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.0f;  // Filled: 0..1

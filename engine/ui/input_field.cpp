@@ -65,7 +65,9 @@ void InputField::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) ActivateInputField();
 }
 
-void InputField::OnDeselect() { DeactivateInputField(); }
+void InputField::OnDeselect() {
+    DeactivateInputField();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
@@ -90,7 +92,8 @@ void InputField::Update() {
     SetText(std::move(edited));
     if (input.KeyPressedThisFrame(Key::Return) || input.KeyPressedThisFrame(Key::Escape)) {
         DeactivateInputField();
-        if (UiEventSystem::Current().selected() == &gameObject()) UiEventSystem::Current().SetSelected(nullptr);
+        if (UiEventSystem::Current().selected() == &gameObject())
+            UiEventSystem::Current().SetSelected(nullptr);
         return;
     }
     Show();

@@ -21,6 +21,8 @@ void LocalizedText::OnEnable() {
     Refresh();
 }
 
-void LocalizedText::OnDisable() { m_languageChanged.Reset(); }
+void LocalizedText::OnDisable() {
+    m_languageChanged.Reset();
+}
 
 }  // namespace engine

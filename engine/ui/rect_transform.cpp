@@ -20,8 +20,8 @@ glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
 glm::mat3 Affine(glm::vec2 translation, float angle, glm::vec2 scale) {
     float c = std::cos(angle), s = std::sin(angle);
     // Column-major: T * R * S.
-    return glm::mat3(glm::vec3(c * scale.x, s * scale.x, 0.0f), glm::vec3(-s * scale.y, c * scale.y, 0.0f),
-                     glm::vec3(translation, 1.0f));
+    return glm::mat3(glm::vec3(c * scale.x, s * scale.x, 0.0f),
+                     glm::vec3(-s * scale.y, c * scale.y, 0.0f), glm::vec3(translation, 1.0f));
 }
 
 // The screen itself as a rectangle centred on its middle.
@@ -83,7 +83,8 @@ RectTransform::Layout RectTransform::Compute(const GameObject& object) {
     } else {
         layout = Child(ScreenLayout(1.0f), *top);
     }
-    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) layout = Child(layout, **it);
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it)
+        layout = Child(layout, **it);
     return layout;
 }
 
@@ -95,7 +96,9 @@ RectTransform::Layout RectTransform::CanvasLayout(const Canvas& canvas) {
     return ScreenLayout(canvas.scaleFactor());
 }
 
-UiRect RectTransform::rect() const { return Compute(gameObject()).rect; }
+UiRect RectTransform::rect() const {
+    return Compute(gameObject()).rect;
+}
 
 std::array<glm::vec2, 4> RectTransform::GetWorldCorners() const {
     Layout l = Compute(gameObject());
@@ -124,12 +127,15 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
     return local && l.rect.Contains(*local);
 }
 
-std::optional<glm::vec2> RectTransform::Layout::ToLocal(const Layout& layout, glm::vec2 screenPoint) {
+std::optional<glm::vec2> RectTransform::Layout::ToLocal(const Layout& layout,
+                                                        glm::vec2 screenPoint) {
     float det = glm::determinant(layout.toScreen);
     if (std::abs(det) < 1e-12f) return std::nullopt;
     return Apply(glm::inverse(layout.toScreen), screenPoint);
 }
 
-glm::vec2 RectTransform::Layout::ToScreen(glm::vec2 local) const { return Apply(toScreen, local); }
+glm::vec2 RectTransform::Layout::ToScreen(glm::vec2 local) const {
+    return Apply(toScreen, local);
+}
 
 }  // namespace engine

@@ -130,7 +130,9 @@ void ScrollRect::OnPointerDown(PointerEventData&) {
     if (!m_dragging) m_velocity = glm::vec2(0.0f);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = glm::vec2(0.0f); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    m_velocity = glm::vec2(0.0f);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     RectTransform* v = View();
@@ -158,13 +160,16 @@ void ScrollRect::OnDrag(PointerEventData& data) {
         Bounds view, bounds;
         GetBounds(view, bounds);
         for (int axis = 0; axis < 2; ++axis) {
-            if (offset[axis] != 0.0f) position[axis] -= RubberDelta(offset[axis], view.size()[axis]);
+            if (offset[axis] != 0.0f)
+                position[axis] -= RubberDelta(offset[axis], view.size()[axis]);
         }
     }
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    m_dragging = false;
+}
 
 void ScrollRect::OnDisable() {
     m_dragging = false;
@@ -188,7 +193,8 @@ void ScrollRect::LateUpdate() {
             }
             if (movementType == MovementType::Elastic && offset[axis] != 0.0f) {
                 float speed = m_velocity[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
+                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed,
+                                            elasticity, dt);
                 if (std::abs(speed) < 1.0f) speed = 0.0f;
                 m_velocity[axis] = speed;
             } else if (inertia) {
@@ -212,7 +218,8 @@ void ScrollRect::LateUpdate() {
         glm::vec2 measured = (c->anchoredPosition - m_previousPosition) / dt;
         m_velocity = m_velocity + (measured - m_velocity) * std::min(1.0f, dt * 10.0f);
     }
-    if (m_hasPrevious && c->anchoredPosition != m_previousPosition) onValueChanged.Invoke(normalizedPosition());
+    if (m_hasPrevious && c->anchoredPosition != m_previousPosition)
+        onValueChanged.Invoke(normalizedPosition());
     m_previousPosition = c->anchoredPosition;
     m_hasPrevious = true;
 }

@@ -23,7 +23,7 @@ public:
     bool horizontal = true;
     bool vertical = false;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds the spring takes, roughly
+    float elasticity = 0.1f;  // seconds the spring takes, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // fraction of the velocity left after one second
     Event<glm::vec2> onValueChanged;  // the normalised position, when the content moved
@@ -39,7 +39,9 @@ public:
     glm::vec2 normalizedPosition() const;
     void SetNormalizedPosition(glm::vec2 position);
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
-    void SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
+    void SetHorizontalNormalizedPosition(float x) {
+        SetNormalizedPosition({x, normalizedPosition().y});
+    }
 
     void OnPointerDown(PointerEventData& data) override;
     void OnInitializePotentialDrag(PointerEventData& data) override;

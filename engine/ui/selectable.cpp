@@ -10,7 +10,8 @@
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::Effective(gameObject()).interactable;
+    return interactable && IsActiveAndEnabled() &&
+           CanvasGroup::Effective(gameObject()).interactable;
 }
 
 Graphic* Selectable::Target() const {
@@ -32,7 +33,9 @@ void Selectable::SnapTint() {
     if (Graphic* g = Target()) g->SetTint(m_to);
 }
 
-void Selectable::OnEnable() { SnapTint(); }
+void Selectable::OnEnable() {
+    SnapTint();
+}
 
 void Selectable::OnDisable() {
     m_pointerDown = m_pointerInside = false;
@@ -49,18 +52,28 @@ void Selectable::LateUpdate() {
         m_fade = 0.0f;
     }
     if (m_fade < 1.0f) {
-        float step = colors.fadeDuration > 0.0f ? world().time().unscaledDeltaTime / colors.fadeDuration : 1.0f;
+        float step = colors.fadeDuration > 0.0f
+                         ? world().time().unscaledDeltaTime / colors.fadeDuration
+                         : 1.0f;
         m_fade = std::min(1.0f, m_fade + step);
     }
     g->SetTint(Color::Lerp(m_from, m_to, m_fade));
 }
 
-void Selectable::OnPointerDown(PointerEventData&) { m_pointerDown = true; }
+void Selectable::OnPointerDown(PointerEventData&) {
+    m_pointerDown = true;
+}
 
-void Selectable::OnPointerUp(PointerEventData&) { m_pointerDown = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    m_pointerDown = false;
+}
 
-void Selectable::OnPointerEnter(PointerEventData&) { m_pointerInside = true; }
+void Selectable::OnPointerEnter(PointerEventData&) {
+    m_pointerInside = true;
+}
 
-void Selectable::OnPointerExit(PointerEventData&) { m_pointerInside = false; }
+void Selectable::OnPointerExit(PointerEventData&) {
+    m_pointerInside = false;
+}
 
 }  // namespace engine

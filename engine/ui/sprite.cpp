@@ -24,7 +24,8 @@ glm::vec2 Sprite::size() const {
 }
 
 glm::vec4 Sprite::uv() const {
-    if (!texture || texture->width() <= 0 || texture->height() <= 0 || rect.z <= 0.0f || rect.w <= 0.0f) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0 || rect.z <= 0.0f ||
+        rect.w <= 0.0f) {
         return glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
     }
     float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());

@@ -18,9 +18,11 @@ struct Sprite {
     glm::vec4 border{0.0f};  // left, bottom, right, top in pixels
     float pixelsPerUnit = 100.0f;
 
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, glm::vec4 border = glm::vec4(0.0f));
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture,
+                                          glm::vec4 border = glm::vec4(0.0f));
     // A PNG through the resources; null (logged by the texture loader) when missing.
-    static std::shared_ptr<Sprite> Load(std::string_view resourcePath, glm::vec4 border = glm::vec4(0.0f));
+    static std::shared_ptr<Sprite> Load(std::string_view resourcePath,
+                                        glm::vec4 border = glm::vec4(0.0f));
 
     // Pixel size of the shown part; zero without a texture.
     glm::vec2 size() const;

@@ -8,10 +8,11 @@ namespace engine {
 
 bool Text::Key::operator==(const Key& o) const {
     const TextSettings &a = settings, &b = o.settings;
-    return text == o.text && font == o.font && generation == o.generation && a.pixelSize == b.pixelSize &&
-           a.lineSpacing == b.lineSpacing && a.alignment == b.alignment && a.wrap == b.wrap &&
-           a.truncate == b.truncate && a.bestFit == b.bestFit && a.bestFitMin == b.bestFitMin &&
-           a.bestFitMax == b.bestFitMax && a.extents == b.extents;
+    return text == o.text && font == o.font && generation == o.generation &&
+           a.pixelSize == b.pixelSize && a.lineSpacing == b.lineSpacing &&
+           a.alignment == b.alignment && a.wrap == b.wrap && a.truncate == b.truncate &&
+           a.bestFit == b.bestFit && a.bestFitMin == b.bestFitMin && a.bestFitMax == b.bestFitMax &&
+           a.extents == b.extents;
 }
 
 std::shared_ptr<Font> Text::ResolvedFont() const {

@@ -11,7 +11,9 @@ namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
-bool IsSpace(uint32_t c) { return c == ' ' || c == '\t'; }
+bool IsSpace(uint32_t c) {
+    return c == ' ' || c == '\t';
+}
 
 // One line's characters, before placement.
 struct RawLine {
@@ -26,7 +28,9 @@ struct Breaker {
     float maxWidth;
     std::vector<RawLine> lines{RawLine{}};
 
-    float Advance(uint32_t c) { return c == '\t' ? 4.0f * font.Advance(' ', size) : font.Advance(c, size); }
+    float Advance(uint32_t c) {
+        return c == '\t' ? 4.0f * font.Advance(' ', size) : font.Advance(c, size);
+    }
 
     float WidthOf(const std::vector<uint32_t>& chars) {
         float w = 0.0f;
@@ -40,8 +44,10 @@ struct Breaker {
     // Width without trailing spaces: alignment and wrapping ignore them.
     float VisibleWidth(const std::vector<uint32_t>& chars) {
         size_t n = chars.size();
-        while (n > 0 && IsSpace(chars[n - 1])) --n;
-        return WidthOf(std::vector<uint32_t>(chars.begin(), chars.begin() + static_cast<ptrdiff_t>(n)));
+        while (n > 0 && IsSpace(chars[n - 1]))
+            --n;
+        return WidthOf(
+            std::vector<uint32_t>(chars.begin(), chars.begin() + static_cast<ptrdiff_t>(n)));
     }
 
     void NewLine() { lines.emplace_back(); }
@@ -102,7 +108,8 @@ struct Breaker {
             }
         }
         flush();
-        for (RawLine& l : lines) l.width = VisibleWidth(l.chars);
+        for (RawLine& l : lines)
+            l.width = VisibleWidth(l.chars);
     }
 };
 
@@ -125,13 +132,16 @@ Measured Measure(Font& font, const std::vector<uint32_t>& text, const TextSettin
     out.kept = out.lines.size();
     if (s.truncate) {
         size_t fit = 0;
-        while (fit < out.lines.size() && firstHeight + static_cast<float>(fit) * lineHeight <= s.extents.y + 0.5f) ++fit;
+        while (fit < out.lines.size() &&
+               firstHeight + static_cast<float>(fit) * lineHeight <= s.extents.y + 0.5f)
+            ++fit;
         out.fits = fit == out.lines.size();
         out.kept = std::max<size_t>(1, fit);
     }
     out.kept = std::min(out.kept, out.lines.size());
     out.height = out.kept > 0 ? firstHeight + static_cast<float>(out.kept - 1) * lineHeight : 0.0f;
-    for (size_t i = 0; i < out.kept; ++i) out.width = std::max(out.width, out.lines[i].width);
+    for (size_t i = 0; i < out.kept; ++i)
+        out.width = std::max(out.width, out.lines[i].width);
     if (out.height > s.extents.y + 0.5f) out.fits = false;
     if (out.width > s.extents.x + 0.5f) out.fits = false;
     return out;
@@ -184,12 +194,15 @@ std::vector<uint32_t> TextLayout::Decode(std::string_view s) {
     return out;
 }
 
-TextLayout TextLayout::Build(Font& font, std::string_view utf8, const TextSettings& settings, bool rasterise) {
+TextLayout TextLayout::Build(Font& font, std::string_view utf8, const TextSettings& settings,
+                             bool rasterise) {
     std::vector<uint32_t> text = Decode(utf8);
     int size = std::clamp(settings.pixelSize, Font::kMinPixelSize, Font::kMaxPixelSize);
     if (settings.bestFit) {
-        int lo = std::clamp(std::min(settings.bestFitMin, settings.bestFitMax), Font::kMinPixelSize, Font::kMaxPixelSize);
-        int hi = std::clamp(std::max(settings.bestFitMin, settings.bestFitMax), Font::kMinPixelSize, Font::kMaxPixelSize);
+        int lo = std::clamp(std::min(settings.bestFitMin, settings.bestFitMax), Font::kMinPixelSize,
+                            Font::kMaxPixelSize);
+        int hi = std::clamp(std::max(settings.bestFitMin, settings.bestFitMax), Font::kMinPixelSize,
+                            Font::kMaxPixelSize);
         size = lo;
         while (lo <= hi) {
             int mid = (lo + hi) / 2;
@@ -210,7 +223,9 @@ TextLayout TextLayout::Build(Font& font, std::string_view utf8, const TextSettin
     out.size = glm::vec2(m.width, m.height);
     int column = static_cast<int>(settings.alignment) % 3;
     int row = static_cast<int>(settings.alignment) / 3;
-    float top = row == 0 ? 0.0f : row == 1 ? (settings.extents.y - m.height) * 0.5f : settings.extents.y - m.height;
+    float top = row == 0   ? 0.0f
+                : row == 1 ? (settings.extents.y - m.height) * 0.5f
+                           : settings.extents.y - m.height;
     top = std::round(top);
 
     // Rasterise first: the atlas may start over while glyphs are added, and UVs must match the
@@ -236,7 +251,9 @@ TextLayout TextLayout::Build(Font& font, std::string_view utf8, const TextSettin
         laid.width = line.width;
         laid.baseline = top + std::round(metrics.ascender + static_cast<float>(li) * lineHeight);
         laid.firstGlyph = static_cast<int>(out.glyphs.size());
-        float x = column == 0 ? 0.0f : column == 1 ? (settings.extents.x - line.width) * 0.5f : settings.extents.x - line.width;
+        float x = column == 0   ? 0.0f
+                  : column == 1 ? (settings.extents.x - line.width) * 0.5f
+                                : settings.extents.x - line.width;
         x = std::round(x);
         for (size_t i = 0; i < line.chars.size(); ++i) {
             uint32_t c = line.chars[i];
@@ -257,10 +274,13 @@ TextLayout TextLayout::Build(Font& font, std::string_view utf8, const TextSettin
                 float gx = std::round(x) + glyph.bearing.x;
                 float gy = laid.baseline - glyph.bearing.y;
                 g.min = glm::vec2(gx, gy);
-                g.max = glm::vec2(gx + static_cast<float>(glyph.size.x), gy + static_cast<float>(glyph.size.y));
-                g.uvMin = glm::vec2(static_cast<float>(glyph.atlasPosition.x) * invW, static_cast<float>(glyph.atlasPosition.y) * invH);
-                g.uvMax = glm::vec2(static_cast<float>(glyph.atlasPosition.x + glyph.size.x) * invW,
-                                    static_cast<float>(glyph.atlasPosition.y + glyph.size.y) * invH);
+                g.max = glm::vec2(gx + static_cast<float>(glyph.size.x),
+                                  gy + static_cast<float>(glyph.size.y));
+                g.uvMin = glm::vec2(static_cast<float>(glyph.atlasPosition.x) * invW,
+                                    static_cast<float>(glyph.atlasPosition.y) * invH);
+                g.uvMax =
+                    glm::vec2(static_cast<float>(glyph.atlasPosition.x + glyph.size.x) * invW,
+                              static_cast<float>(glyph.atlasPosition.y + glyph.size.y) * invH);
                 x += glyph.advance;
             } else {
                 g.min = glm::vec2(x, laid.baseline - metrics.ascender);

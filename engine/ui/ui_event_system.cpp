@@ -45,7 +45,8 @@ void UiEventSystem::SetSelected(GameObject* object) {
     GameObject* previous = m_selected.Get();
     if (previous == object) return;
     m_selected = object;
-    if (previous) pointer::Execute<SelectHandler>(previous, [](SelectHandler& h) { h.OnDeselect(); });
+    if (previous)
+        pointer::Execute<SelectHandler>(previous, [](SelectHandler& h) { h.OnDeselect(); });
     if (object && m_selected.Get() == object) {
         pointer::Execute<SelectHandler>(object, [](SelectHandler& h) { h.OnSelect(); });
     }
@@ -58,19 +59,25 @@ void UiEventSystem::Reset() {
 
 void UiEventSystem::Hover(Pointer& p, GameObject* hit) {
     std::vector<GameObject*> chain;
-    for (GameObject* o = hit; o; o = o->parent()) chain.push_back(o);
+    for (GameObject* o = hit; o; o = o->parent())
+        chain.push_back(o);
     std::vector<Ref<GameObject>> old = std::move(p.hovered);
     p.hovered.clear();
-    for (GameObject* o : chain) p.hovered.emplace_back(o);
+    for (GameObject* o : chain)
+        p.hovered.emplace_back(o);
     for (Ref<GameObject>& r : old) {
         GameObject* o = r.Get();
         if (o && std::find(chain.begin(), chain.end(), o) == chain.end()) {
-            pointer::Execute<PointerExitHandler>(o, [&](PointerExitHandler& h) { h.OnPointerExit(p.data); });
+            pointer::Execute<PointerExitHandler>(
+                o, [&](PointerExitHandler& h) { h.OnPointerExit(p.data); });
         }
     }
     for (GameObject* o : chain) {
-        bool was = std::any_of(old.begin(), old.end(), [o](const Ref<GameObject>& r) { return r.Get() == o; });
-        if (!was) pointer::Execute<PointerEnterHandler>(o, [&](PointerEnterHandler& h) { h.OnPointerEnter(p.data); });
+        bool was = std::any_of(old.begin(), old.end(),
+                               [o](const Ref<GameObject>& r) { return r.Get() == o; });
+        if (!was)
+            pointer::Execute<PointerEnterHandler>(
+                o, [&](PointerEnterHandler& h) { h.OnPointerEnter(p.data); });
     }
 }
 
@@ -82,13 +89,14 @@ void UiEventSystem::Press(Pointer& p, GameObject* hit) {
     Ref<GameObject> hitRef(hit);
     Hover(p, hit);
     GameObject* target = hitRef.Get();
-    GameObject* down =
-        pointer::ExecuteHierarchy<PointerDownHandler>(target, [&](PointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* down = pointer::ExecuteHierarchy<PointerDownHandler>(
+        target, [&](PointerDownHandler& h) { h.OnPointerDown(d); });
     d.pointerPress = down ? down : pointer::FindHandler<PointerClickHandler>(hitRef.Get());
     SetSelected(pointer::FindHandler<SelectHandler>(hitRef.Get()));
     d.pointerDrag = pointer::FindHandler<DragHandler>(hitRef.Get());
     if (GameObject* drag = d.pointerDrag.Get()) {
-        pointer::Execute<DragHandler>(drag, [&](DragHandler& h) { h.OnInitializePotentialDrag(d); });
+        pointer::Execute<DragHandler>(drag,
+                                      [&](DragHandler& h) { h.OnInitializePotentialDrag(d); });
     }
 }
 
@@ -102,7 +110,8 @@ void UiEventSystem::Move(Pointer& p) {
         // A drag taken by another object ends the press without a click.
         GameObject* pressed = d.pointerPress.Get();
         if (pressed && pressed != d.pointerDrag.Get()) {
-            pointer::Execute<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(d); });
+            pointer::Execute<PointerUpHandler>(pressed,
+                                               [&](PointerUpHandler& h) { h.OnPointerUp(d); });
             d.pointerPress.Reset();
         }
         d.eligibleForClick = false;
@@ -120,7 +129,8 @@ void UiEventSystem::Release(Pointer& p, GameObject* hit, bool canceled) {
         pointer::Execute<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(d); });
         GameObject* click = pointer::FindHandler<PointerClickHandler>(hitRef.Get());
         if (!canceled && d.eligibleForClick && click && click == d.pointerPress.Get()) {
-            pointer::Execute<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.OnPointerClick(d); });
+            pointer::Execute<PointerClickHandler>(
+                click, [&](PointerClickHandler& h) { h.OnPointerClick(d); });
         }
     }
     if (d.dragging) {

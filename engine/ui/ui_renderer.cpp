@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tree.h"
@@ -30,7 +31,8 @@ std::vector<UiRenderer::Item> UiRenderer::Build() {
         // Glyphs are rasterised for whole pixels; keep them on whole pixels.
         glm::vec2 snap(0.0f);
         if (dynamic_cast<Text*>(&g)) {
-            glm::vec2 corner = e.layout.ToScreen({e.layout.rect.x, e.layout.rect.y + e.layout.rect.height});
+            glm::vec2 corner =
+                e.layout.ToScreen({e.layout.rect.x, e.layout.rect.y + e.layout.rect.height});
             corner = flip(corner);
             snap = glm::round(corner) - corner;
         }
@@ -43,7 +45,8 @@ std::vector<UiRenderer::Item> UiRenderer::Build() {
         }
         item.vertices.reserve(mesh.vertices.size());
         for (const UiVertex& v : mesh.vertices) {
-            item.vertices.push_back(Vertex2D{flip(e.layout.ToScreen(v.position)) + snap, v.uv, v.color * multiply});
+            item.vertices.push_back(
+                Vertex2D{flip(e.layout.ToScreen(v.position)) + snap, v.uv, v.color * multiply});
         }
         items.push_back(std::move(item));
     }
@@ -51,10 +54,13 @@ std::vector<UiRenderer::Item> UiRenderer::Build() {
 }
 
 void UiRenderer::Emit() {
+    // Headless nobody draws (or clears) the batch.
+    if (!Renderer::Current()) return;
     bool clipping = false;
     glm::vec2 clipMin(0.0f), clipMax(0.0f);
     for (const Item& item : Build()) {
-        if (item.clipped != clipping || (item.clipped && (item.clipMin != clipMin || item.clipMax != clipMax))) {
+        if (item.clipped != clipping ||
+            (item.clipped && (item.clipMin != clipMin || item.clipMax != clipMax))) {
             if (clipping) Draw2D::PopClip();
             clipping = item.clipped;
             clipMin = item.clipMin;
@@ -62,7 +68,8 @@ void UiRenderer::Emit() {
             if (clipping) Draw2D::PushClip(clipMin, clipMax);
         }
         for (size_t i = 0; i + 3 < item.vertices.size(); i += 4) {
-            const Vertex2D quad[4] = {item.vertices[i], item.vertices[i + 1], item.vertices[i + 2], item.vertices[i + 3]};
+            const Vertex2D quad[4] = {item.vertices[i], item.vertices[i + 1], item.vertices[i + 2],
+                                      item.vertices[i + 3]};
             Draw2D::Quad(item.texture, quad);
         }
     }

@@ -19,12 +19,13 @@ public:
         std::shared_ptr<Texture> texture;
         bool clipped = false;
         glm::vec2 clipMin{0.0f}, clipMax{0.0f};
-        std::vector<Vertex2D> vertices;  // four per quad: top left, top right, bottom right, bottom left
+        std::vector<Vertex2D>
+            vertices;  // four per quad: top left, top right, bottom right, bottom left
     };
     // Everything the canvases would draw now, in order.
     static std::vector<Item> Build();
     // Build, then submit to Draw2D. Call once per frame after LateUpdate, before the frame is
-    // rendered (the world's render hook, ahead of App::Render).
+    // rendered (the world's render hook, ahead of App::Render). Does nothing without a renderer.
     static void Emit();
 };
 

@@ -50,8 +50,8 @@ void Visit(GameObject& object, WalkState state, std::vector<UiElement>& out) {
     }
     for (Graphic* g : object.GetComponents<Graphic>()) {
         if (!g->IsActiveAndEnabled()) continue;
-        out.push_back(UiElement{g, state.canvas, state.layout, state.group, state.clipped, state.clip,
-                                state.clipDepth});
+        out.push_back(UiElement{g, state.canvas, state.layout, state.group, state.clipped,
+                                state.clip, state.clipDepth});
     }
     for (size_t i = 0; i < object.children().size(); ++i) {
         GameObject& child = *object.children()[i];
@@ -74,7 +74,8 @@ void UiTree::Collect(Canvas& root, std::vector<UiElement>& out) {
 
 std::vector<UiElement> UiTree::CollectAll() {
     std::vector<UiElement> out;
-    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) Collect(*c, out);
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
+        Collect(*c, out);
     return out;
 }
 

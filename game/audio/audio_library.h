@@ -61,7 +61,7 @@ public:
     // The clip at a resource path from the cache of that load type, loading it on a miss.
     // A missing file is remembered as missing, so it is looked up once.
     static std::shared_ptr<engine::AudioClip> LoadAndGetClip(const std::string& clip_name,
-                                                            AudioLoadType loadingType);
+                                                             AudioLoadType loadingType);
     // Unloads a clip of the trashable cache unless the permanent cache holds it too.
     static void UnloadClipIfThrashable(const std::shared_ptr<engine::AudioClip>& clip);
     // Unloads and forgets the normal and trashable caches; the permanent one stays.

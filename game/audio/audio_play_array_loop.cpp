@@ -39,8 +39,10 @@ void AudioPlayArrayLoop::StopAudioLoopArray(int index) {
 
 void AudioPlayArrayLoop::OnDisable() {
     std::vector<int> indices;
-    for (const auto& [index, source] : playing_loops) indices.push_back(index);
-    for (int index : indices) StopAudioLoopArray(index);
+    for (const auto& [index, source] : playing_loops)
+        indices.push_back(index);
+    for (int index : indices)
+        StopAudioLoopArray(index);
 }
 
 }  // namespace twin

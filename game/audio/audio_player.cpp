@@ -59,7 +59,9 @@ bool Contains(const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
     return std::find(clips.begin(), clips.end(), clip) != clips.end();
 }
 
-engine::PrefStore& Prefs() { return engine::PrefStore::Current(); }
+engine::PrefStore& Prefs() {
+    return engine::PrefStore::Current();
+}
 
 }  // namespace
 
@@ -140,8 +142,7 @@ AudioSource* AudioPlayer::PlayAudioLoop(std::string_view clip_id, float delay,
 }
 
 AudioSource* AudioPlayer::PlayAudioLoop(std::shared_ptr<engine::AudioClip> clip, float volume,
-                                        float pitch,
-                                        std::shared_ptr<engine::AudioMixerGroup> mixer,
+                                        float pitch, std::shared_ptr<engine::AudioMixerGroup> mixer,
                                         float delay, bool randomize_loop) {
     AudioSource* source = GetAudioSourceLoop();
     if (!source) {
@@ -304,9 +305,10 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, const Pool& other) {
         if (static_cast<int>(pool.in_use.size()) < max_voices) {
             AudioPlayer* player = m_instance.Get();
             if (!player) return nullptr;
-            std::string name = "Audio Source loop" +
-                               std::to_string(pool.in_use.size() + pool.available.size());
-            engine::GameObject* host = player->world().CreateGameObject(name, &player->gameObject());
+            std::string name =
+                "Audio Source loop" + std::to_string(pool.in_use.size() + pool.available.size());
+            engine::GameObject* host =
+                player->world().CreateGameObject(name, &player->gameObject());
             chosen = host->AddComponent<AudioSource>();
         } else {
             if (pool.in_use.empty()) return nullptr;
@@ -350,18 +352,42 @@ void AudioPlayer::Voice_Volume(float value) {
     SetGroupVolume(AudioGroup::Voice, value);
 }
 
-bool AudioPlayer::MusicMutedSaved() { return Prefs().GetInt("Audio_MusicMuted", 0) == 1; }
-void AudioPlayer::MusicMutedSaved(bool muted) { Prefs().SetInt("Audio_MusicMuted", muted ? 1 : 0); }
-float AudioPlayer::MusicVolumeSaved() { return Prefs().GetFloat("Audio_MusicVolume", 1.0f); }
-void AudioPlayer::MusicVolumeSaved(float volume) { Prefs().SetFloat("Audio_MusicVolume", volume); }
-bool AudioPlayer::SFXMutedSaved() { return Prefs().GetInt("Audio_SFXMuted", 0) == 1; }
-void AudioPlayer::SFXMutedSaved(bool muted) { Prefs().SetInt("Audio_SFXMuted", muted ? 1 : 0); }
-float AudioPlayer::SFXVolumeSaved() { return Prefs().GetFloat("Audio_SFXVolume", 1.0f); }
-void AudioPlayer::SFXVolumeSaved(float volume) { Prefs().SetFloat("Audio_SFXVolume", volume); }
-bool AudioPlayer::VoiceMutedSaved() { return Prefs().GetInt("Audio_VoiceMuted", 0) == 1; }
-void AudioPlayer::VoiceMutedSaved(bool muted) { Prefs().SetInt("Audio_VoiceMuted", muted ? 1 : 0); }
-float AudioPlayer::VoiceVolumeSaved() { return Prefs().GetFloat("Audio_VoiceVolume", 1.0f); }
-void AudioPlayer::VoiceVolumeSaved(float volume) { Prefs().SetFloat("Audio_VoiceVolume", volume); }
+bool AudioPlayer::MusicMutedSaved() {
+    return Prefs().GetInt("Audio_MusicMuted", 0) == 1;
+}
+void AudioPlayer::MusicMutedSaved(bool muted) {
+    Prefs().SetInt("Audio_MusicMuted", muted ? 1 : 0);
+}
+float AudioPlayer::MusicVolumeSaved() {
+    return Prefs().GetFloat("Audio_MusicVolume", 1.0f);
+}
+void AudioPlayer::MusicVolumeSaved(float volume) {
+    Prefs().SetFloat("Audio_MusicVolume", volume);
+}
+bool AudioPlayer::SFXMutedSaved() {
+    return Prefs().GetInt("Audio_SFXMuted", 0) == 1;
+}
+void AudioPlayer::SFXMutedSaved(bool muted) {
+    Prefs().SetInt("Audio_SFXMuted", muted ? 1 : 0);
+}
+float AudioPlayer::SFXVolumeSaved() {
+    return Prefs().GetFloat("Audio_SFXVolume", 1.0f);
+}
+void AudioPlayer::SFXVolumeSaved(float volume) {
+    Prefs().SetFloat("Audio_SFXVolume", volume);
+}
+bool AudioPlayer::VoiceMutedSaved() {
+    return Prefs().GetInt("Audio_VoiceMuted", 0) == 1;
+}
+void AudioPlayer::VoiceMutedSaved(bool muted) {
+    Prefs().SetInt("Audio_VoiceMuted", muted ? 1 : 0);
+}
+float AudioPlayer::VoiceVolumeSaved() {
+    return Prefs().GetFloat("Audio_VoiceVolume", 1.0f);
+}
+void AudioPlayer::VoiceVolumeSaved(float volume) {
+    Prefs().SetFloat("Audio_VoiceVolume", volume);
+}
 
 AudioPlayer* AudioPlayer::CreateInstance() {
     if (m_instance) return m_instance.Get();

@@ -110,8 +110,8 @@ private:
     };
 
     void Initialize();
-    static engine::AudioSource* PlayAudioLoop(std::shared_ptr<engine::AudioClip> clip,
-                                              float volume, float pitch,
+    static engine::AudioSource* PlayAudioLoop(std::shared_ptr<engine::AudioClip> clip, float volume,
+                                              float pitch,
                                               std::shared_ptr<engine::AudioMixerGroup> mixer,
                                               float delay, bool randomize_loop);
     static const GAudioClip* FindEntry(std::string_view clip_id, const char* emptyIdMessage);

@@ -4,6 +4,8 @@
 
 namespace twin {
 
-void AudioTest::PlayAudio() { AudioPlayer::PlayAudio(EsteNombreDeAudio_es_super_largo_a_propósito); }
+void AudioTest::PlayAudio() {
+    AudioPlayer::PlayAudio(EsteNombreDeAudio_es_super_largo_a_propósito);
+}
 
 }  // namespace twin

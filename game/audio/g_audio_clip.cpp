@@ -17,7 +17,8 @@ std::shared_ptr<engine::AudioClip> GAudioClip::Clip() const {
 }
 
 void GAudioClip::LoadAllClips() const {
-    for (const std::string& path : clipIds) AudioLibrary::LoadAndGetClip(path, loadingType);
+    for (const std::string& path : clipIds)
+        AudioLibrary::LoadAndGetClip(path, loadingType);
 }
 
 }  // namespace twin

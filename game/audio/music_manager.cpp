@@ -70,7 +70,7 @@ float MusicManager::GetSourceVolume(const AudioSource* source) const {
 
 void MusicManager::Daylevel(float value) {
     m_daylevel = value;
-    if (crossfading) return;
+    
     for (const auto& source : daySources) {
         if (source) source->SetVolume(GetSourceVolume(source.Get()));
     }
@@ -88,7 +88,9 @@ void MusicManager::SetBiome(Biome biome) {
     currentCrossfade = StartRoutine(Crossfade(biome));
 }
 
-void MusicManager::TestSet() { SetBiome(currentBiome); }
+void MusicManager::TestSet() {
+    SetBiome(currentBiome);
+}
 
 void MusicManager::AddSources(const std::vector<std::string>& ids, SourceRefs& to,
                               SourceRefs* also) {
@@ -131,11 +133,13 @@ engine::Routine MusicManager::Crossfade(Biome biome) {
         float b = fadeTime > 0.0f ? std::clamp((t - delay) / fadeTime, 0.0f, 1.0f) : 1.0f;
         for (const auto& source : fadeOut) {
             if (source) {
-                source->SetVolume(std::min(GetSourceVolume(source.Get()) * (1.0f - a), source->volume()));
+                source->SetVolume(
+                    GetSourceVolume(source.Get()) * (1.0f - a));
             }
         }
         for (const auto& source : fadeIn) {
-            if (source) source->SetVolume(std::max(GetSourceVolume(source.Get()) * b, source->volume()));
+            if (source)
+                source->SetVolume(std::max(GetSourceVolume(source.Get()) * b, source->volume()));
         }
         t += world().time().unscaledDeltaTime;
         co_await engine::NextFrame();

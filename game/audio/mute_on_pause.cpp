@@ -26,7 +26,9 @@ void MuteOnPause::MuteSources(int n) {
     m_MuteSources = std::max(0, n);
 }
 
-void MuteOnPause::OnApplicationPause(bool paused) { MuteSources(MuteSources() + (paused ? 1 : -1)); }
+void MuteOnPause::OnApplicationPause(bool paused) {
+    MuteSources(MuteSources() + (paused ? 1 : -1));
+}
 
 void MuteOnPause::OnApplicationFocus(bool focused) {
     MuteSources(MuteSources() + (focused ? -1 : 1));

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "game/audio/audio_startup.h"
 #include "game/play/input_toggler.h"
 #include "game/play/queue_runner.h"
 
@@ -26,6 +27,7 @@ void RegisterScenes(engine::World& world) {
 void RunStartupHooks() {
     InputToggler::AddListener();
     QueueRunner::Init();
+    AudioStartup();
 }
 
 }  // namespace twin

@@ -19,6 +19,7 @@
 #include "game/generation/random_manager.h"
 #include "game/generation/subtractive_random.h"
 #include "game/generation/theme.h"
+#include "game/generation/themed_object.h"
 #include "game/play/settings.h"
 
 namespace {
@@ -29,7 +30,7 @@ struct Result {
     std::string err;
 };
 
-Result Run(const std::string& args) {
+Result RunIslandgen(const std::string& args) {
     Result r;
     std::string errFile = testing::TempDir() + "islandgen_err.txt";
     std::string command = std::string(TWIN_ISLANDGEN) + " " + args + " 2>" + errFile;
@@ -74,23 +75,23 @@ protected:
 
 TEST_F(Islandgen, RandomPrintsTheGeneratorsIntegerSamples) {
     for (int seed : {0, 1, -77, 2147483647}) {
-        Result r = Run("random " + std::to_string(seed) + " 5");
+        Result r = RunIslandgen("random " + std::to_string(seed) + " 5");
         ASSERT_EQ(r.status, 0) << r.err;
         twin::SubtractiveRandom expected(seed);
         std::vector<std::string> lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 5u);
         for (const std::string& line : lines) EXPECT_EQ(line, std::to_string(expected.Next()));
     }
-    EXPECT_EQ(Run("random 3 0").out, "");
+    EXPECT_EQ(RunIslandgen("random 3 0").out, "");
 }
 
 TEST_F(Islandgen, SeedAndLevelsMatchTheGameItself) {
-    Result seed = Run("seed kings_2 4");
+    Result seed = RunIslandgen("seed kings_2 4");
     ASSERT_EQ(seed.status, 0) << seed.err;
     EXPECT_EQ(seed.out, std::to_string(twin::ProgressionManager::LevelSeed("kings_2", 4)) + "\n");
 
     for (const char* id : {"Freeplay", "pharaohs_5"}) {
-        Result r = Run(std::string("level ") + id + " 3 --count 4");
+        Result r = RunIslandgen(std::string("level ") + id + " 3 --count 4");
         ASSERT_EQ(r.status, 0) << r.err;
         std::vector<std::string> lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 4u);
@@ -117,13 +118,13 @@ TEST_F(Islandgen, SeedAndLevelsMatchTheGameItself) {
         EXPECT_LT(lines[0].find("\"special\""), lines[0].find("\"next\""));
     }
     // The last level of a quest carries its prize.
-    Result last = Run("level kings_1 2");
+    Result last = RunIslandgen("level kings_1 2");
     nlohmann::json j = nlohmann::json::parse(last.out);
     EXPECT_EQ(j["special"], "kings_knight");
 }
 
 TEST_F(Islandgen, ChallengeAndParamsRecords) {
-    Result r = Run("challenge emperors_3");
+    Result r = RunIslandgen("challenge emperors_3");
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json j = nlohmann::json::parse(r.out);
     std::shared_ptr<twin::Challenge> c = twin::QuestList::Instance()->Find("emperors_3");
@@ -132,9 +133,9 @@ TEST_F(Islandgen, ChallengeAndParamsRecords) {
     EXPECT_EQ(j["islands_count"], c->islands_count);
     EXPECT_EQ(j["diff_count"], (nlohmann::json{c->diff_count.x, c->diff_count.y}));
     EXPECT_EQ(j["prize"], c->to_prefab->id);
-    EXPECT_EQ(nlohmann::json::parse(Run("challenge Freeplay").out)["prize"], nullptr);
+    EXPECT_EQ(nlohmann::json::parse(RunIslandgen("challenge Freeplay").out)["prize"], nullptr);
 
-    Result p = Run("params");
+    Result p = RunIslandgen("params");
     ASSERT_EQ(p.status, 0) << p.err;
     nlohmann::json params = nlohmann::json::parse(p.out);
     EXPECT_EQ(params["maxLevel"], twin::IslandGenerationParams::Instance()->maxLevel);
@@ -147,7 +148,7 @@ TEST_F(Islandgen, BadIdsAndNumbersExitWithTwoAndListTheKnownIds) {
     for (const char* args : {"level Atlantis 0", "seed Atlantis 1", "challenge Atlantis",
                              "level Freeplay x", "level Freeplay -1", "level Freeplay 0 --count 0",
                              "random 1", "random abc 3", "random 1 2x", "frobnicate"}) {
-        Result r = Run(args);
+        Result r = RunIslandgen(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
         EXPECT_NE(r.err.find("known challenge ids: Freeplay, kings_1"), std::string::npos) << args << r.err;

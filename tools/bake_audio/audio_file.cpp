@@ -18,7 +18,9 @@ void WritePages(std::ofstream& out, ogg_stream_state& stream, bool flush) {
     }
 }
 
-float Clip(float v) { return std::clamp(v, -1.0f, 1.0f); }
+float Clip(float v) {
+    return std::clamp(v, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -54,17 +56,7 @@ bool WriteOgg(const std::filesystem::path& file, const Track& track, int channel
     ogg_stream_packetin(&stream, &headerCode);
     WritePages(out, stream, true);
 
-    const size_t chunk = 1024;
-    for (size_t at = 0; at <= track.frames(); at += chunk) {
-        size_t count = std::min(chunk, track.frames() - at);
-        if (count > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, int(count));
-            for (size_t i = 0; i < count; ++i) {
-                buffer[0][i] = Clip(track.left[at + i]);
-                if (channels == 2) buffer[1][i] = Clip(track.right[at + i]);
-            }
-        }
-        vorbis_analysis_wrote(&dsp, int(count));  // 0 marks the end of the stream
+    auto drain = [&] {
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
             vorbis_analysis(&block, nullptr);
             vorbis_bitrate_addblock(&block);
@@ -74,8 +66,20 @@ bool WriteOgg(const std::filesystem::path& file, const Track& track, int channel
                 WritePages(out, stream, false);
             }
         }
-        if (count == 0) break;
+    };
+    const size_t chunk = 1024;
+    for (size_t at = 0; at < track.frames(); at += chunk) {
+        size_t count = std::min(chunk, track.frames() - at);
+        float** buffer = vorbis_analysis_buffer(&dsp, int(count));
+        for (size_t i = 0; i < count; ++i) {
+            buffer[0][i] = Clip(track.left[at + i]);
+            if (channels == 2) buffer[1][i] = Clip(track.right[at + i]);
+        }
+        vorbis_analysis_wrote(&dsp, int(count));
+        drain();
     }
+    vorbis_analysis_wrote(&dsp, 0);  // the end of the stream: the last granule is exact
+    drain();
     WritePages(out, stream, true);
 
     ogg_stream_clear(&stream);
@@ -90,7 +94,8 @@ bool WriteOgg(const std::filesystem::path& file, const Track& track, int channel
     return true;
 }
 
-bool WriteWav(const std::filesystem::path& file, const Track& track, int channels, std::string& error) {
+bool WriteWav(const std::filesystem::path& file, const Track& track, int channels,
+              std::string& error) {
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };

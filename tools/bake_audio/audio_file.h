@@ -12,6 +12,7 @@ namespace bake {
 // keeps them well below it). False with `error` set when the file cannot be written.
 bool WriteOgg(const std::filesystem::path& file, const Track& track, int channels, float quality,
               std::string& error);
-bool WriteWav(const std::filesystem::path& file, const Track& track, int channels, std::string& error);
+bool WriteWav(const std::filesystem::path& file, const Track& track, int channels,
+              std::string& error);
 
 }  // namespace bake

@@ -4,7 +4,9 @@
 
 namespace bake {
 
-double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 void Track::Add(long frame, double value, double pan) {
     double l, r;
@@ -33,8 +35,10 @@ void Track::Mix(const Track& other, double gain) {
 }
 
 void Track::Scale(double gain) {
-    for (auto& v : left) v = float(v * gain);
-    for (auto& v : right) v = float(v * gain);
+    for (auto& v : left)
+        v = float(v * gain);
+    for (auto& v : right)
+        v = float(v * gain);
 }
 
 double Track::Peak() const {
@@ -48,7 +52,8 @@ double Track::Peak() const {
 
 double Track::Rms() const {
     double sum = 0;
-    for (size_t i = 0; i < frames(); ++i) sum += double(left[i]) * left[i] + double(right[i]) * right[i];
+    for (size_t i = 0; i < frames(); ++i)
+        sum += double(left[i]) * left[i] + double(right[i]) * right[i];
     return frames() ? std::sqrt(sum / double(2 * frames())) : 0.0;
 }
 
@@ -103,12 +108,14 @@ void Biquad::Set(double b0, double b1, double b2, double a0, double a1, double a
 }
 
 void Biquad::SetLowPass(double hz, double q, int rate) {
-    double w = 2 * kPi * std::min(hz, 0.45 * rate) / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+    double w = 2 * kPi * std::min(hz, 0.45 * rate) / rate, c = std::cos(w),
+           alpha = std::sin(w) / (2 * q);
     Set((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 void Biquad::SetBandPass(double hz, double q, int rate) {
-    double w = 2 * kPi * std::min(hz, 0.45 * rate) / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+    double w = 2 * kPi * std::min(hz, 0.45 * rate) / rate, c = std::cos(w),
+           alpha = std::sin(w) / (2 * q);
     Set(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
 }
 
@@ -135,7 +142,8 @@ namespace {
 
 class Comb {
 public:
-    Comb(size_t size, double feedback, double damping) : m_buf(size, 0.0f), m_fb(feedback), m_damp(damping) {}
+    Comb(size_t size, double feedback, double damping)
+        : m_buf(size, 0.0f), m_fb(feedback), m_damp(damping) {}
     double Process(double x) {
         double y = m_buf[m_pos];
         m_store = y * (1 - m_damp) + m_store * m_damp;
@@ -188,10 +196,14 @@ void Reverb(Track& track, double wet, double roomSize, double damping) {
     ProcessTrack(track, [&](float& l, float& r, size_t) {
         double in = (double(l) + double(r)) * 0.015;
         double ol = 0, orr = 0;
-        for (auto& c : cl) ol += c.Process(in);
-        for (auto& c : cr) orr += c.Process(in);
-        for (auto& a : al) ol = a.Process(ol);
-        for (auto& a : ar) orr = a.Process(orr);
+        for (auto& c : cl)
+            ol += c.Process(in);
+        for (auto& c : cr)
+            orr += c.Process(in);
+        for (auto& a : al)
+            ol = a.Process(ol);
+        for (auto& a : ar)
+            orr = a.Process(orr);
         l = float(l * dry + ol * wet);
         r = float(r * dry + orr * wet);
     });

@@ -34,7 +34,8 @@ double MidiToHz(double note);
 // A stereo buffer of float samples. A wrapping track is a loop: what is written past its end
 // continues at its start, so notes and tails cross the seam without a cut.
 struct Track {
-    Track(int rate, size_t frames, bool wrap) : rate(rate), wrap(wrap), left(frames), right(frames) {}
+    Track(int rate, size_t frames, bool wrap)
+        : rate(rate), wrap(wrap), left(frames), right(frames) {}
     int rate;
     bool wrap;
     std::vector<float> left, right;
@@ -120,7 +121,8 @@ template <class Process>
 void ProcessTrack(Track& track, Process&& process) {
     size_t n = track.frames();
     if (!track.wrap) {
-        for (size_t i = 0; i < n; ++i) process(track.left[i], track.right[i], i);
+        for (size_t i = 0; i < n; ++i)
+            process(track.left[i], track.right[i], i);
         return;
     }
     std::vector<float> l = track.left, r = track.right;
@@ -149,7 +151,11 @@ double Normalize(Track& track, double rmsDb, double peakDb);
 // Gentle fade-in and fade-out of a one-shot's ends (never on loops).
 void FadeEnds(Track& track, double inSeconds, double outSeconds);
 
-inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
-inline double GainToDb(double g) { return g > 0 ? 20.0 * std::log10(g) : -200.0; }
+inline double DbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+inline double GainToDb(double g) {
+    return g > 0 ? 20.0 * std::log10(g) : -200.0;
+}
 
 }  // namespace bake

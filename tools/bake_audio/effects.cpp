@@ -8,7 +8,9 @@
 namespace bake {
 namespace {
 
-Track OneShot(double seconds) { return Track(kEffectRate, size_t(seconds * kEffectRate), false); }
+Track OneShot(double seconds) {
+    return Track(kEffectRate, size_t(seconds * kEffectRate), false);
+}
 
 // Effects are mono: render centred, then keep one channel at full level.
 void ToMono(Track& t) {
@@ -40,7 +42,9 @@ Effect Done(std::string name, Track t, double reverb = 0.2, double rmsDb = -21) 
     return Effect{std::move(name), std::move(t), loop};
 }
 
-double Hz(int midi) { return MidiToHz(midi); }
+double Hz(int midi) {
+    return MidiToHz(midi);
+}
 
 Effect FoundDiff() {
     Track t = OneShot(1.6);
@@ -69,13 +73,13 @@ Effect Blip(const char* name, double hz, double length, double level) {
         double env = std::exp(-double(i) / (0.002 * kEffectRate));
         t.Add(i, tick.Process(rng.Bipolar()) * env * level * 0.3, 0);
     }
-    return Done(name, std::move(t), 0.05, -24);
+    return Done(name, std::move(t), 0.05, -20);
 }
 
 Effect Hint() {
     Track t = OneShot(1.8);
     Rng rng(13);
-    Whoosh(t, 0.0, 0.9, 350, 2800, 2.0, 0.9, 0, rng);
+    Whoosh(t, 0.0, 0.9, 350, 2200, 2.0, 0.9, 0, rng);
     Bell(t, 0.55, Hz(83), 0.22, 0, 0.6);  // B5
     Bell(t, 0.65, Hz(88), 0.2, 0, 0.6);   // E6
     Bell(t, 0.75, Hz(95), 0.14, 0, 0.7);  // B6
@@ -86,9 +90,11 @@ Effect LevelComplete() {
     Track t = OneShot(3.4);
     Rng rng(17);
     const int notes[] = {67, 71, 74, 79, 83, 86};  // G major, rising
-    for (int i = 0; i < 6; ++i) Marimba(t, i * 0.075, Hz(notes[i]), 0.3, 0);
+    for (int i = 0; i < 6; ++i)
+        Marimba(t, i * 0.075, Hz(notes[i]), 0.3, 0);
     Bell(t, 0.45, Hz(91), 0.14, 0, 1.2);
-    for (int n : {55, 62, 67, 71, 74}) Pad(t, 0.38, 0.9, Hz(n), 0.18, 0.12, 1.6, rng, 2.0, 0.0);
+    for (int n : {55, 62, 67, 71, 74})
+        Pad(t, 0.38, 0.9, Hz(n), 0.18, 0.12, 1.6, rng, 2.0, 0.0);
     return Done("level_complete", std::move(t), 0.35);
 }
 
@@ -112,7 +118,8 @@ Effect IslandMove(const char* name, bool up) {
 Effect IslandMerge() {
     Track t = OneShot(2.2);
     Rng rng(29);
-    for (int n : {62, 66, 69, 74}) Pad(t, 0.0, 0.35, Hz(n), 0.22, 0.3, 1.2, rng, 2.2, 0.0);
+    for (int n : {62, 66, 69, 74})
+        Pad(t, 0.0, 0.35, Hz(n), 0.22, 0.3, 1.2, rng, 2.2, 0.0);
     Whoosh(t, 0.0, 0.6, 600, 2200, 3.0, 0.35, 0, rng);
     Bell(t, 0.3, Hz(86), 0.2, 0, 1.0);
     return Done("island_merge", std::move(t), 0.35);
@@ -122,7 +129,8 @@ Effect IslandRotateLoop() {
     // Two seconds of moving air; its volume follows the spin speed in the game.
     Track t(kEffectRate, size_t(2 * kEffectRate), true);
     Rng rng(31);
-    for (size_t i = 0; i < t.frames(); ++i) t.left[i] = t.right[i] = float(rng.Bipolar());
+    for (size_t i = 0; i < t.frames(); ++i)
+        t.left[i] = t.right[i] = float(rng.Bipolar());
     Biquad band, smooth = Biquad::LowPass(2500, 0.7, kEffectRate);
     double loop = t.seconds();
     ProcessTrack(t, [&](float& l, float& r, size_t i) {
@@ -143,10 +151,12 @@ Effect UnlockFanfare() {
         double at;
         int midi;
         double length;
-    } horns[] = {{0.0, 67, 0.12}, {0.16, 67, 0.12}, {0.32, 67, 0.12}, {0.5, 72, 0.5},
-                 {1.05, 76, 0.3}, {1.4, 79, 1.3}};
-    for (const Horn& h : horns) Pad(t, h.at, h.length, Hz(h.midi), 0.4, 0.04, 0.35, rng, 1.3, 0.0);
-    for (int n : {48, 55, 64, 67}) Pad(t, 1.4, 1.3, Hz(n), 0.16, 0.3, 0.9, rng, 1.6, 0.0);
+    } horns[] = {{0.0, 67, 0.12}, {0.16, 67, 0.12}, {0.32, 67, 0.12},
+                 {0.5, 72, 0.5},  {1.05, 76, 0.3},  {1.4, 79, 1.3}};
+    for (const Horn& h : horns)
+        Pad(t, h.at, h.length, Hz(h.midi), 0.4, 0.04, 0.35, rng, 1.3, 0.0);
+    for (int n : {48, 55, 64, 67})
+        Pad(t, 1.4, 1.3, Hz(n), 0.16, 0.3, 0.9, rng, 1.6, 0.0);
     Bell(t, 1.4, Hz(91), 0.1, 0, 1.4);
     LowPassTrack(t, 3200);
     return Done("unlock_fanfare", std::move(t), 0.35);
@@ -160,16 +170,20 @@ Effect Thunder(int variant) {
     Biquad deep = Biquad::LowPass(220 + 40 * variant, 0.8, kEffectRate);
     Biquad crackBand = Biquad::BandPass(900, 0.8, kEffectRate);
     double swells[3];
-    for (double& s : swells) s = rng.Range(0.2, 2.5);
+    for (double& s : swells)
+        s = rng.Range(0.2, 2.5);
     long n = long(length * kEffectRate);
     double brown = 0;
     for (long i = 0; i < n; ++i) {
         double x = double(i) / kEffectRate;
         brown = brown * 0.985 + rng.Bipolar() * 0.15;
         double rumble = 0;
-        for (double s : swells) rumble += std::exp(-std::pow((x - s) / 0.7, 2));
-        double env = SoftRise(x, 0.05) * std::exp(-x / (1.6 + 0.2 * variant)) + 0.6 * rumble * std::exp(-x / 2.5);
-        double crack = crackBand.Process(rng.Bipolar()) * std::exp(-x / 0.12) * SoftRise(x, 0.01) * 0.5;
+        for (double s : swells)
+            rumble += std::exp(-std::pow((x - s) / 0.7, 2));
+        double env = SoftRise(x, 0.05) * std::exp(-x / (1.6 + 0.2 * variant)) +
+                     0.6 * rumble * std::exp(-x / 2.5);
+        double crack =
+            crackBand.Process(rng.Bipolar()) * std::exp(-x / 0.12) * SoftRise(x, 0.01) * 0.5;
         t.Add(i, deep.Process(brown) * env * 2.5 + crack, 0);
     }
     return Done("thunder_" + std::to_string(variant + 1), std::move(t), 0.3, -20);
@@ -178,17 +192,20 @@ Effect Thunder(int variant) {
 Effect RainLoop() {
     Track t(kEffectRate, size_t(4 * kEffectRate), true);
     Rng rng(43);
-    for (size_t i = 0; i < t.frames(); ++i) t.left[i] = t.right[i] = float(rng.Bipolar() * 0.5);
-    Biquad soft = Biquad::LowPass(3000, 0.6, kEffectRate), under = Biquad::LowPass(600, 0.7, kEffectRate);
+    for (size_t i = 0; i < t.frames(); ++i)
+        t.left[i] = t.right[i] = float(rng.Bipolar() * 0.5);
+    Biquad soft = Biquad::LowPass(1900, 0.6, kEffectRate),
+           softer = Biquad::LowPass(2400, 0.6, kEffectRate),
+           under = Biquad::LowPass(500, 0.7, kEffectRate);
     ProcessTrack(t, [&](float& l, float& r, size_t) {
-        double v = soft.Process(l) * 0.7 + under.Process(l) * 0.6;
+        double v = softer.Process(soft.Process(l)) * 0.7 + under.Process(l) * 0.7;
         l = r = float(v);
     });
     // Drops: tiny soft ticks scattered through the loop (they wrap at the seam).
     for (int k = 0; k < 160; ++k) {
         double at = rng.Range(0, t.seconds());
-        double hz = rng.Range(1800, 3600);
-        Chirp(t, at, 0.012, hz, hz * 0.8, rng.Range(0.05, 0.18), 0);
+        double hz = rng.Range(1100, 2300);
+        Chirp(t, at, 0.014, hz, hz * 0.75, rng.Range(0.05, 0.16), 0);
     }
     return Done("rain_loop", std::move(t), 0.0, -24);
 }
@@ -199,10 +216,10 @@ Effect KeyGet() {
     // A little jingle of keys: bright metal pings close together, then a chime.
     for (int k = 0; k < 5; ++k) {
         double at = k * 0.045 + rng.Range(0, 0.015);
-        Bell(t, at, rng.Range(2200, 3200), 0.12, 0, 0.18);
+        Bell(t, at, rng.Range(1500, 2300), 0.12, 0, 0.16);
     }
-    Bell(t, 0.28, Hz(84), 0.3, 0, 0.7);  // C6
-    Bell(t, 0.38, Hz(91), 0.22, 0, 0.8); // G6
+    Bell(t, 0.28, Hz(84), 0.3, 0, 0.7);   // C6
+    Bell(t, 0.38, Hz(91), 0.22, 0, 0.8);  // G6
     return Done("key_get", std::move(t), 0.2);
 }
 
@@ -222,8 +239,10 @@ Effect Reward() {
     Track t = OneShot(1.6);
     Rng rng(59);
     const int notes[] = {76, 79, 83, 88};  // E5 G5 B5 E6
-    for (int i = 0; i < 4; ++i) Bell(t, i * 0.07, Hz(notes[i]), 0.28, 0, 0.6 + 0.1 * i);
-    for (int k = 0; k < 8; ++k) Chirp(t, 0.25 + k * 0.05, 0.03, rng.Range(3000, 4200), rng.Range(3000, 4200), 0.04, 0);
+    for (int i = 0; i < 4; ++i)
+        Bell(t, i * 0.07, Hz(notes[i]), 0.28, 0, 0.6 + 0.1 * i);
+    for (int k = 0; k < 8; ++k)
+        Chirp(t, 0.25 + k * 0.05, 0.03, rng.Range(3000, 4200), rng.Range(3000, 4200), 0.04, 0);
     return Done("reward", std::move(t), 0.3);
 }
 
@@ -256,10 +275,13 @@ const std::map<std::string, std::function<Effect()>>& Makers() {
 
 std::vector<std::string> EffectNames() {
     std::vector<std::string> names;
-    for (const auto& [name, make] : Makers()) names.push_back(name);
+    for (const auto& [name, make] : Makers())
+        names.push_back(name);
     return names;
 }
 
-Effect MakeEffect(const std::string& name) { return Makers().at(name)(); }
+Effect MakeEffect(const std::string& name) {
+    return Makers().at(name)();
+}
 
 }  // namespace bake

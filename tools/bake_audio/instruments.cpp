@@ -6,7 +6,9 @@
 namespace bake {
 namespace {
 
-long FrameOf(const Track& out, double seconds) { return long(std::lround(seconds * out.rate)); }
+long FrameOf(const Track& out, double seconds) {
+    return long(std::lround(seconds * out.rate));
+}
 
 struct Partial {
     double ratio, amp, decay;
@@ -69,7 +71,8 @@ void GlassBell(Track& out, double start, double length, double hz, double gain, 
 void Pad(Track& out, double start, double length, double hz, double gain, double attack,
          double release, Rng& rng, double brightness, double spread) {
     std::vector<double> amps;
-    for (int h = 1; h <= 16; ++h) amps.push_back(1.0 / std::pow(double(h), brightness));
+    for (int h = 1; h <= 16; ++h)
+        amps.push_back(1.0 / std::pow(double(h), brightness));
     const double detune[] = {-7.0, 0.0, 7.0};
     const double pans[] = {-spread, 0.0, spread};
     long s0 = FrameOf(out, start);
@@ -111,7 +114,8 @@ void Pluck(Track& out, double start, double hz, double gain, double pan, double 
     std::vector<double> line(size, 0.0);
     // The excitation: noise softened by a low-pass, so the pluck is warm rather than scratchy.
     Biquad soften = Biquad::LowPass(600 + 5000 * brightness, 0.7, out.rate);
-    for (size_t i = 0; i < size; ++i) line[i] = soften.Process(rng.Bipolar());
+    for (size_t i = 0; i < size; ++i)
+        line[i] = soften.Process(rng.Bipolar());
     double loopGain = std::pow(0.001, 1.0 / (hz * decay));
     Biquad body = Biquad::LowPass(1800 + 2500 * brightness, 0.9, out.rate);
     long s0 = FrameOf(out, start);
@@ -122,7 +126,8 @@ void Pluck(Track& out, double start, double hz, double gain, double pan, double 
     double previous = 0.0;
     for (long i = 0; i < n; ++i) {
         double readPos = double(write) - delay;
-        while (readPos < 0) readPos += double(size);
+        while (readPos < 0)
+            readPos += double(size);
         size_t a = size_t(readPos) % size, b = (a + 1) % size;
         double frac = readPos - std::floor(readPos);
         double x = line[a] * (1 - frac) + line[b] * frac;
@@ -131,7 +136,8 @@ void Pluck(Track& out, double start, double hz, double gain, double pan, double 
         line[write] = y;
         write = (write + 1) % size;
         double t = double(i) / out.rate;
-        double v = body.Process(x) * gain * SoftRise(t, 0.003) * (t > decay ? 1 - SoftRise(t - decay, decay * 0.2) : 1);
+        double v = body.Process(x) * gain * SoftRise(t, 0.005) *
+                   (t > decay ? 1 - SoftRise(t - decay, decay * 0.2) : 1);
         out.AddStereo(s0 + i, v * l, v * r);
     }
 }
@@ -161,8 +167,9 @@ void Wind(Track& out, double start, double length, double hz, double gain, doubl
         double e = Envelope(t, attack, 0.0, length, release);
         double swell = 0.85 + 0.15 * SoftRise(t, length * 0.6);
         double noise = rng.Bipolar();
-        double breathe = breath * (noiseBand.Process(noise) * 1.5 + noiseAir.Process(noise) * 0.4 *
-                                                                       (0.4 + 0.6 * (1 - SoftRise(t, 0.25))));
+        double breathe =
+            breath * (noiseBand.Process(noise) * 1.5 +
+                      noiseAir.Process(noise) * 0.4 * (0.4 + 0.6 * (1 - SoftRise(t, 0.25))));
         double v = (table.At(phase) * swell + breathe) * e * gain;
         out.AddStereo(s0 + i, v * l, v * r);
     }
@@ -182,14 +189,15 @@ void Flute(Track& out, double start, double length, double hz, double gain, doub
 
 void Clarinet(Track& out, double start, double length, double hz, double gain, double pan,
               Rng& rng) {
-    Wind(out, start, length, hz, gain, pan, rng, {1.0, 0.02, 0.42, 0.02, 0.2, 0.01, 0.09, 0.0, 0.04},
-         0.05, 0.07, 0.18, 4.8, 0.0015, 0.0);
+    Wind(out, start, length, hz, gain, pan, rng,
+         {1.0, 0.02, 0.42, 0.02, 0.2, 0.01, 0.09, 0.0, 0.04}, 0.05, 0.07, 0.18, 4.8, 0.0015, 0.0);
 }
 
 void Marimba(Track& out, double start, double hz, double gain, double pan) {
     double decay = std::clamp(0.9 * std::sqrt(220.0 / hz), 0.25, 1.2);
     Partials(out, start, hz, gain, pan, 0.003,
-             {{1.0, 1.0, decay}, {3.93, 0.22, decay * 0.18}, {9.9, 0.05, decay * 0.06}}, decay * 5.0);
+             {{1.0, 1.0, decay}, {3.93, 0.22, decay * 0.18}, {9.9, 0.05, decay * 0.06}},
+             decay * 5.0);
 }
 
 void FrameDrum(Track& out, double start, bool low, double gain, double pan, Rng& rng) {

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kMusicQuality = 0.1f;
+constexpr float kMusicQuality = 0.3f;
 constexpr float kEffectQuality = 0.3f;
 
 std::mutex g_printMutex;
@@ -63,11 +63,15 @@ bake::Track Twice(const bake::Track& loop) {
 }
 
 void Preview(const fs::path& dir, const bake::BiomeMusic& music) {
+    for (const bake::MusicLayer& layer : music.layers) {
+        std::string error;
+        if (!bake::WriteWav(dir / (layer.name + ".wav"), layer.track, 2, error)) Fail(error);
+    }
     const bake::Track& base = music.layers[0].track;
     struct Mix {
         const char* name;
         double day, night;
-    } mixes[] = {{"day", 1.0, 0.0}, {"dusk", 0.5, 0.5}, {"night", 0.0, 1.0}};
+    } mixes[] = {{"day_mix", 1.0, 0.0}, {"dusk_mix", 0.5, 0.5}, {"night_mix", 0.0, 1.0}};
     for (const Mix& m : mixes) {
         bake::Track mix = base;
         mix.Mix(music.layers[1].track, m.day);
@@ -102,7 +106,8 @@ int main(int argc, char** argv) {
     fs::create_directories(out / "music", ec);
     if (!preview.empty()) fs::create_directories(preview, ec);
     if (ec) {
-        std::fprintf(stderr, "bake_audio: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "bake_audio: cannot create %s: %s\n", out.c_str(),
+                     ec.message().c_str());
         return 1;
     }
 
@@ -134,9 +139,11 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back([&] {
-            for (size_t j = next++; j < jobs.size(); j = next++) jobs[j]();
+            for (size_t j = next++; j < jobs.size(); j = next++)
+                jobs[j]();
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     return g_failed ? 1 : 0;
 }

@@ -24,13 +24,15 @@ struct Meter {
     Track NewLoop() const { return Track(kMusicRate, Frames(), true); }
 };
 
-double Hz(int midi) { return MidiToHz(midi); }
+double Hz(int midi) {
+    return MidiToHz(midi);
+}
 
 // Levels each layer sits at: quiet, with the loudest moments well below full scale.
-void Finish(Track& track, double rmsDb, double reverb) {
+void Finish(Track& track, double rmsDb, double reverb, double peakDb = -12.0) {
     Reverb(track, reverb, 0.82, 0.45);
     HighPassTrack(track, 45.0);
-    Normalize(track, rmsDb, -12.0);
+    Normalize(track, rmsDb, peakDb);
 }
 
 }  // namespace
@@ -85,7 +87,8 @@ BiomeMusic SnowMusic() {
         GlassBell(night, m.At(bar, 2), 2 * m.Beat(), Hz(b), 0.24, 0.3);
         // Air two octaves above the chord, swelling slowly.
         const auto& chord = chords[size_t(bar)];
-        Pad(night, m.At(bar, 0) - 0.5, 4 * m.Beat(), Hz(chord[2] + 24), 0.035, 1.8, 2.0, rng, 3.0, 0.9);
+        Pad(night, m.At(bar, 0) - 0.5, 4 * m.Beat(), Hz(chord[2] + 24), 0.035, 1.8, 2.0, rng, 3.0,
+            0.9);
     }
     // A cold breeze: noise in a band that drifts slowly, in whole cycles of the loop.
     {
@@ -129,10 +132,20 @@ BiomeMusic DesertMusic() {
     const std::vector<Bar> melody = {
         {{0, 62, 1}, {1, 63, 0.5, 0.8}, {1.5, 66, 0.5, 0.8}, {2, 67, 1}, {3, 69, 1}},
         {{0, 70, 0.5}, {0.5, 69, 0.5, 0.8}, {1, 67, 0.5, 0.8}, {1.5, 66, 0.5, 0.8}, {2, 67, 2}},
-        {{0, 69, 1}, {1, 72, 0.5, 0.9}, {1.5, 70, 0.5, 0.8}, {2, 69, 1}, {3, 67, 0.5, 0.8}, {3.5, 66, 0.5, 0.8}},
+        {{0, 69, 1},
+         {1, 72, 0.5, 0.9},
+         {1.5, 70, 0.5, 0.8},
+         {2, 69, 1},
+         {3, 67, 0.5, 0.8},
+         {3.5, 66, 0.5, 0.8}},
         {{0, 63, 1}, {1, 66, 1, 0.9}, {2, 62, 2}},
         {{0, 74, 1}, {1, 72, 0.5, 0.8}, {1.5, 70, 0.5, 0.8}, {2, 69, 1}, {3, 70, 1, 0.9}},
-        {{0, 69, 0.5}, {0.5, 67, 0.5, 0.8}, {1, 66, 1}, {2, 67, 0.5, 0.8}, {2.5, 69, 0.5, 0.8}, {3, 70, 1}},
+        {{0, 69, 0.5},
+         {0.5, 67, 0.5, 0.8},
+         {1, 66, 1},
+         {2, 67, 0.5, 0.8},
+         {2.5, 69, 0.5, 0.8},
+         {3, 70, 1}},
         {{0, 69, 1.5}, {1.5, 67, 0.5, 0.8}, {2, 66, 0.5, 0.8}, {2.5, 63, 0.5, 0.8}, {3, 66, 1}},
         {{0, 63, 1}, {1, 62, 2.5}, {3.5, 57, 0.5, 0.7}},
     };
@@ -142,15 +155,18 @@ BiomeMusic DesertMusic() {
             double start = m.At(bar, n.beat);
             // Long notes are plucked twice, the second softer, as an oud player sustains them.
             Pluck(day, start, Hz(n.midi), 0.5 * n.velocity, -0.1, 1.3, 0.45, rng);
-            if (n.beats >= 2) Pluck(day, start + 1.0 * m.Beat(), Hz(n.midi), 0.25 * n.velocity, -0.1, 1.3, 0.4, rng);
+            if (n.beats >= 2)
+                Pluck(day, start + 1.0 * m.Beat(), Hz(n.midi), 0.25 * n.velocity, -0.1, 1.3, 0.4,
+                      rng);
         }
         // The maqsum rhythm, softly: doum, tek, tek, doum, tek.
-        const std::pair<double, bool> hits[] = {{0, true}, {0.5, false}, {1.5, false}, {2, true}, {3, false}};
+        const std::pair<double, bool> hits[] = {
+            {0, true}, {0.5, false}, {1.5, false}, {2, true}, {3, false}};
         for (auto [beat, low] : hits) {
-            FrameDrum(day, m.At(bar, beat), low, low ? 0.38 : 0.12, low ? 0.0 : 0.4, rng);
+            FrameDrum(day, m.At(bar, beat), low, low ? 0.24 : 0.09, low ? 0.0 : 0.4, rng);
         }
     }
-    Finish(day, -27, 0.3);
+    Finish(day, -28, 0.3, -10.0);  // plucks are all attack: allow them a little more peak
 
     const std::vector<Bar> ney = {
         {{0, 57, 4}},
@@ -215,7 +231,8 @@ BiomeMusic ForestMusic() {
     Track day = m.NewLoop();
     for (int bar = 0; bar < m.bars; ++bar) {
         for (const Note& n : melody[size_t(bar)]) {
-            Flute(day, m.At(bar, n.beat), n.beats * m.Beat() - 0.06, Hz(n.midi), 0.26 * n.velocity, 0.1, rng);
+            Flute(day, m.At(bar, n.beat), n.beats * m.Beat() - 0.06, Hz(n.midi), 0.26 * n.velocity,
+                  0.1, rng);
         }
     }
     // Birds answer now and then, far off to the sides.
@@ -242,7 +259,8 @@ BiomeMusic ForestMusic() {
         double t = crickets.Range(0, night.seconds());
         double pan = crickets.Range(-0.8, 0.8);
         double hz = crickets.Range(3900, 4300);
-        for (int p = 0; p < 4; ++p) Chirp(night, t + p * 0.045, 0.022, hz, hz, 0.012, pan);
+        for (int p = 0; p < 4; ++p)
+            Chirp(night, t + p * 0.045, 0.022, hz, hz, 0.012, pan);
     }
     Finish(night, -28, 0.45);
 

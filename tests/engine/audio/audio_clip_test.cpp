@@ -82,11 +82,13 @@ TEST_F(ClipFiles, MissingOrBrokenFilesGiveNoClipAndAWarningNamingThePath) {
     WriteBytes("bad/garbage.ogg", "this is not vorbis at all");
     WriteBytes("bad/truncated.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16));
     WriteBytes("bad/notes.txt", "hello");
-    for (const char* path : {"bad/missing.ogg", "bad/garbage.ogg", "bad/truncated.wav", "bad/notes.txt"}) {
+    for (const char* path :
+         {"bad/missing.ogg", "bad/garbage.ogg", "bad/truncated.wav", "bad/notes.txt"}) {
         SCOPED_TRACE(path);
         LogCapture log;
         EXPECT_EQ(AudioClip::Load(path), nullptr);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::filesystem::path(path).filename().string()));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Warning, std::filesystem::path(path).filename().string()));
     }
 }
 

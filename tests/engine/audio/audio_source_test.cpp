@@ -120,11 +120,8 @@ TEST_F(Sources, MixersExposeOnlyVolumeAndClampIt) {
         float stored;
         float gain;
     } cases[] = {
-        {0.0f, 0.0f, 1.0f},
-        {-6.0206f, -6.0206f, 0.5f},
-        {-80.0f, -80.0f, 0.0f},
-        {-200.0f, -200.0f, 0.0f},
-        {40.0f, 20.0f, 10.0f},
+        {0.0f, 0.0f, 1.0f},       {-6.0206f, -6.0206f, 0.5f}, {-80.0f, -80.0f, 0.0f},
+        {-200.0f, -200.0f, 0.0f}, {40.0f, 20.0f, 10.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.db);

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 class TempDir {
 public:
     explicit TempDir(const char* name = "twin-audio") {
-        std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+        std::string pattern =
+            (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
         m_path = pattern;
     }
@@ -36,8 +37,12 @@ private:
     fs::path m_path;
 };
 
-inline void Put16(std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); }
-inline void Put32(std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); }
+inline void Put16(std::ofstream& out, uint16_t v) {
+    out.write(reinterpret_cast<const char*>(&v), 2);
+}
+inline void Put32(std::ofstream& out, uint32_t v) {
+    out.write(reinterpret_cast<const char*>(&v), 4);
+}
 
 // A 16-bit PCM WAV file (interleaved when stereo).
 inline void WriteWav(const fs::path& file, const std::vector<int16_t>& samples, int channels,
@@ -76,7 +81,8 @@ inline std::vector<int16_t> Noise(int frames, uint32_t seed, int amplitude = 120
 // A stereo clip carrying `mono` on one side only.
 inline std::vector<int16_t> OneSide(const std::vector<int16_t>& mono, bool left) {
     std::vector<int16_t> out(mono.size() * 2, 0);
-    for (size_t i = 0; i < mono.size(); ++i) out[2 * i + (left ? 0 : 1)] = mono[i];
+    for (size_t i = 0; i < mono.size(); ++i)
+        out[2 * i + (left ? 0 : 1)] = mono[i];
     return out;
 }
 
@@ -100,10 +106,13 @@ struct Capture {
     std::vector<float> samples;
 
     size_t frames() const { return channels ? samples.size() / size_t(channels) : 0; }
-    float at(size_t frame, int channel) const { return samples[frame * size_t(channels) + size_t(channel)]; }
+    float at(size_t frame, int channel) const {
+        return samples[frame * size_t(channels) + size_t(channel)];
+    }
     float Peak(int channel, size_t from = 0, size_t to = SIZE_MAX) const {
         float peak = 0.0f;
-        for (size_t i = from; i < std::min(to, frames()); ++i) peak = std::max(peak, std::fabs(at(i, channel)));
+        for (size_t i = from; i < std::min(to, frames()); ++i)
+            peak = std::max(peak, std::fabs(at(i, channel)));
         return peak;
     }
     // The first frame where the channel rises above `threshold`; frames() when it never does.
@@ -139,8 +148,16 @@ inline bool ReadCapture(const fs::path& file, Capture& out) {
     std::ifstream in(file, std::ios::binary);
     std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0) return false;
-    auto u16 = [&](size_t at) { uint16_t v; std::memcpy(&v, &data[at], 2); return v; };
-    auto u32 = [&](size_t at) { uint32_t v; std::memcpy(&v, &data[at], 4); return v; };
+    auto u16 = [&](size_t at) {
+        uint16_t v;
+        std::memcpy(&v, &data[at], 2);
+        return v;
+    };
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, &data[at], 4);
+        return v;
+    };
     int format = 0, bits = 0;
     for (size_t at = 12; at + 8 <= data.size();) {
         std::string id(&data[at], 4);

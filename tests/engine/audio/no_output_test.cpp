@@ -55,7 +55,8 @@ void CheckSilentNoOp() {
     engine::AudioDevice::Shutdown();
 
     int warnings = 0;
-    for (const auto& record : log.Records()) warnings += record.level == engine::LogLevel::Warning;
+    for (const auto& record : log.Records())
+        warnings += record.level == engine::LogLevel::Warning;
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "sound is off"));
 }
@@ -78,7 +79,8 @@ TEST(NoOutput, AudioIsASilentNoOpWithOneWarning) {
     env.push_back("ALSOFT_DRIVERS=no_such_backend");  // every backend refused
     env.push_back("ALSOFT_CONF=" + (dir.path() / "none.conf").string());
     std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
+    for (auto& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     std::vector<char*> argv{exe.data(), filter.data(), nullptr};
 

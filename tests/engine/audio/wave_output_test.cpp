@@ -25,7 +25,9 @@ audio_test::TempDir& Folder() {
     return dir;
 }
 
-std::filesystem::path OutputFile() { return Folder().path() / "out.wav"; }
+std::filesystem::path OutputFile() {
+    return Folder().path() / "out.wav";
+}
 
 // Set before any test touches audio: the backend is chosen once per process.
 class WaveEnvironment : public ::testing::Environment {

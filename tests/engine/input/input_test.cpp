@@ -32,7 +32,8 @@ struct InputTest : ::testing::Test {
     }
     void TearDown() override { input.Reset(); }
 
-    static SDL_Event Finger(Uint32 type, SDL_TouchID device, SDL_FingerID finger, float x, float y) {
+    static SDL_Event Finger(Uint32 type, SDL_TouchID device, SDL_FingerID finger, float x,
+                            float y) {
         SDL_Event e{};
         e.type = type;
         e.tfinger.touchId = device;
@@ -75,7 +76,9 @@ struct InputTest : ::testing::Test {
         return e;
     }
 
-    static float Distance(const Touch& a, const Touch& b) { return glm::distance(a.position, b.position); }
+    static float Distance(const Touch& a, const Touch& b) {
+        return glm::distance(a.position, b.position);
+    }
     static float PreviousDistance(const Touch& a, const Touch& b) {
         return glm::distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
     }
@@ -160,15 +163,18 @@ TEST_F(InputTest, MouseIsOneFingerAndNeverCountedTwice) {
     };
     std::vector<Case> cases = {
         {"mouse with SDL's finger copy of it",
-         {MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.125f, 0.1667f)},
+         {MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100),
+          Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.125f, 0.1667f)},
          TouchSource::Mouse},
         {"finger with SDL's mouse copy of it",
-         {Finger(SDL_FINGERDOWN, 3, 9, 0.125f, 0.1667f), MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_TOUCH_MOUSEID)},
+         {Finger(SDL_FINGERDOWN, 3, 9, 0.125f, 0.1667f),
+          MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_TOUCH_MOUSEID)},
          TouchSource::Finger},
     };
     for (const Case& c : cases) {
         input.Reset();
-        for (const SDL_Event& e : c.events) input.HandleEvent(e);
+        for (const SDL_Event& e : c.events)
+            input.HandleEvent(e);
         input.Update();
         ASSERT_EQ(input.TouchCount(), 1) << c.name;
         EXPECT_EQ(input.GetTouch(0).source, c.source) << c.name;
@@ -261,7 +267,8 @@ TEST_F(InputTest, ModifierDragPinchesAboutTheScreenCentre) {
         EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
         EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Ended);
         input.Update();
-        input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 300, 300));  // modifier released: one finger
+        input.HandleEvent(
+            MouseButton(SDL_MOUSEBUTTONDOWN, 300, 300));  // modifier released: one finger
         input.Update();
         EXPECT_EQ(input.TouchCount(), 1);
     }
@@ -297,7 +304,8 @@ TEST_F(InputTest, LosingFocusCancelsEveryFinger) {
     ASSERT_EQ(input.TouchCount(), 2);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Canceled);
-    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 100, 100));  // the late release changes nothing
+    input.HandleEvent(
+        MouseButton(SDL_MOUSEBUTTONUP, 100, 100));  // the late release changes nothing
     input.Update();
     EXPECT_EQ(input.TouchCount(), 0);
 }
@@ -434,7 +442,8 @@ TEST(SdlHapticsTest, WithoutADeviceEveryPatternIsSilentAndLoggedOnce) {
     haptics.Play(engine::HapticPattern::Success);
     haptics.Play(engine::HapticPattern::HeavyImpact);
     int notes = 0;
-    for (const auto& r : log.Records()) notes += r.text.find("no haptic device") != std::string::npos;
+    for (const auto& r : log.Records())
+        notes += r.text.find("no haptic device") != std::string::npos;
     EXPECT_EQ(notes, 1);
 }
 
@@ -445,9 +454,10 @@ TEST(SdlHapticsTest, ImpactsGrowInStrengthAndEveryPatternIsShort) {
     auto heavy = engine::SdlHaptics::RumbleFor(HapticPattern::HeavyImpact);
     EXPECT_LT(light.strength, medium.strength);
     EXPECT_LT(medium.strength, heavy.strength);
-    for (HapticPattern p : {HapticPattern::Selection, HapticPattern::Success, HapticPattern::Warning,
-                            HapticPattern::Failure, HapticPattern::LightImpact, HapticPattern::MediumImpact,
-                            HapticPattern::HeavyImpact}) {
+    for (HapticPattern p :
+         {HapticPattern::Selection, HapticPattern::Success, HapticPattern::Warning,
+          HapticPattern::Failure, HapticPattern::LightImpact, HapticPattern::MediumImpact,
+          HapticPattern::HeavyImpact}) {
         auto r = engine::SdlHaptics::RumbleFor(p);
         EXPECT_GT(r.strength, 0.0f);
         EXPECT_LE(r.strength, 1.0f);

@@ -15,15 +15,10 @@ using engine::PhysicsWorld;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using twin_test::BoxMesh;
+using twin_test::ExpectNear;
 using twin_test::PhysicsTest;
 
 namespace {
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
-}
 
 using Colliders = PhysicsTest;
 
@@ -127,7 +122,8 @@ TEST_F(Colliders, AMeshGivenOrEditedLaterIsPickedUp) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
 
-    for (glm::vec3& v : collider->sharedMesh->vertices) v.y = 1.5f;
+    for (glm::vec3& v : collider->sharedMesh->vertices)
+        v.y = 1.5f;
     collider->sharedMesh->MarkChanged();
     hit = physics.Raycast({0, 5, 0}, {0, -1, 0});
     ASSERT_TRUE(hit);
@@ -149,7 +145,8 @@ TEST_F(Colliders, EveryCopyOfAMeshSharesItsShapesButKeepsItsOwnScale) {
     ASSERT_TRUE(hitSmall && hitBig);
     EXPECT_NEAR(hitSmall->point.y, 0.5f, 1e-3f);
     EXPECT_NEAR(hitBig->point.y, 1.5f, 1e-3f);
-    EXPECT_EQ(small->GetComponent<MeshCollider>()->sharedMesh, big->GetComponent<MeshCollider>()->sharedMesh);
+    EXPECT_EQ(small->GetComponent<MeshCollider>()->sharedMesh,
+              big->GetComponent<MeshCollider>()->sharedMesh);
 }
 
 TEST_F(Colliders, BadMeshesAreLoggedAndLeaveWhatIsUsable) {

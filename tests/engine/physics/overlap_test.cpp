@@ -98,17 +98,18 @@ TEST_P(MarginTest, OnlyRealInterpenetrationOverlaps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gaps, MarginTest,
-    ::testing::Values(GapCase{"hull_5cm_apart", GapCase::Hull, GapCase::Hull, 0.05f, false},
-                      GapCase{"hull_1cm_apart", GapCase::Hull, GapCase::Hull, 0.01f, false},
-                      GapCase{"hull_touching", GapCase::Hull, GapCase::Hull, 0.0f, false},
-                      GapCase{"hull_1cm_inside", GapCase::Hull, GapCase::Hull, -0.01f, true},
-                      GapCase{"box_5cm_apart", GapCase::Box, GapCase::Box, 0.05f, false},
-                      GapCase{"box_1cm_inside", GapCase::Box, GapCase::Box, -0.01f, true},
-                      GapCase{"hull_box_5cm_apart", GapCase::Hull, GapCase::Box, 0.05f, false},
-                      GapCase{"hull_box_1cm_inside", GapCase::Hull, GapCase::Box, -0.01f, true},
-                      GapCase{"hull_ground_5cm_apart", GapCase::Hull, GapCase::Ground, 0.05f, false},
-                      GapCase{"hull_ground_1cm_inside", GapCase::Hull, GapCase::Ground, -0.01f, true},
-                      GapCase{"hull_deep_inside", GapCase::Hull, GapCase::Hull, -0.9f, true}),
+    ::testing::Values(
+        GapCase{"hull_5cm_apart", GapCase::Hull, GapCase::Hull, 0.05f, false},
+        GapCase{"hull_1cm_apart", GapCase::Hull, GapCase::Hull, 0.01f, false},
+        GapCase{"hull_touching", GapCase::Hull, GapCase::Hull, 0.0f, false},
+        GapCase{"hull_1cm_inside", GapCase::Hull, GapCase::Hull, -0.01f, true},
+        GapCase{"box_5cm_apart", GapCase::Box, GapCase::Box, 0.05f, false},
+        GapCase{"box_1cm_inside", GapCase::Box, GapCase::Box, -0.01f, true},
+        GapCase{"hull_box_5cm_apart", GapCase::Hull, GapCase::Box, 0.05f, false},
+        GapCase{"hull_box_1cm_inside", GapCase::Hull, GapCase::Box, -0.01f, true},
+        GapCase{"hull_ground_5cm_apart", GapCase::Hull, GapCase::Ground, 0.05f, false},
+        GapCase{"hull_ground_1cm_inside", GapCase::Hull, GapCase::Ground, -0.01f, true},
+        GapCase{"hull_deep_inside", GapCase::Hull, GapCase::Hull, -0.9f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Overlapping, NeedsATriggerInThePair) {
@@ -170,9 +171,10 @@ TEST_P(StoppingTest, EndsTheOverlapAtOnceAndBeginsAgainWhenBack) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, StoppingTest,
     ::testing::Values(
-        StopCase{"disable_collider",
-                 [](engine::World&, GameObject& o) { o.GetComponent<Collider>()->SetEnabled(false); },
-                 [](engine::World&, GameObject& o) { o.GetComponent<Collider>()->SetEnabled(true); }},
+        StopCase{
+            "disable_collider",
+            [](engine::World&, GameObject& o) { o.GetComponent<Collider>()->SetEnabled(false); },
+            [](engine::World&, GameObject& o) { o.GetComponent<Collider>()->SetEnabled(true); }},
         StopCase{"deactivate_object", [](engine::World&, GameObject& o) { o.SetActive(false); },
                  [](engine::World&, GameObject& o) { o.SetActive(true); }},
         StopCase{"destroy_object",
@@ -208,7 +210,8 @@ TEST_F(Overlapping, LayerMatrixDecidesWhichLayersMeet) {
     EXPECT_THAT(log.Take(), ElementsAre("a exit b", "b exit a"));
     physics.SetLayerCollision(15, 14, true);
     Step();
-    EXPECT_THAT(log.Take(), UnorderedElementsAre("a enter b", "b enter a", "a enter c", "c enter a"));
+    EXPECT_THAT(log.Take(),
+                UnorderedElementsAre("a enter b", "b enter a", "a enter c", "c enter a"));
 }
 
 TEST_F(Overlapping, ChangingTheMatrixWhileOverlappingEndsThePair) {
@@ -237,7 +240,8 @@ TEST_F(Overlapping, ExplicitStepDeliversAtOnceWhileAutomaticSimulationIsOff) {
     world.SetAutoSimulation(false);
     Hull("a", {0, 0, 0}, BoxMesh(glm::vec3(1)));
     Hull("b", {0.5f, 0, 0}, BoxMesh(glm::vec3(1)));
-    for (int i = 0; i < 5; ++i) world.Frame(0.02f);
+    for (int i = 0; i < 5; ++i)
+        world.Frame(0.02f);
     EXPECT_THAT(log.Take(), IsEmpty());
     world.Simulate(0.02f);
     EXPECT_THAT(log.Take(), ElementsAre("a enter b", "b enter a"));
@@ -291,6 +295,58 @@ TEST_F(Overlapping, ScaleGrowsTheShape) {
     a->transform().SetLocalScale({2.0f, 1, 1});  // reaches 1.0: a 10 cm gap again
     Step();
     EXPECT_THAT(log.Take(), ElementsAre("a exit b", "b exit a"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the placement keeps per part: the objects overlapping it now.
+class Overlaps : public engine::ComponentOf<Overlaps>, public engine::TriggerListener {
+public:
+    std::vector<engine::Ref<GameObject>> cols;
+    void OnTriggerEnter(Collider& other) override { cols.emplace_back(&other.gameObject()); }
+    void OnTriggerExit(Collider& other) override {
+        auto it = std::find(cols.begin(), cols.end(), &other.gameObject());
+        if (it != cols.end()) cols.erase(it);
+    }
+};
+
+// Copies tried spot after spot with single steps while automatic simulation is off; one that
+// still overlaps after its tries is destroyed, and the kept ones forget it.
+TEST_F(Overlapping, PlacementTriesSeeEachSpotAtOnce) {
+    world.SetAutoSimulation(false);
+    auto prop = GameObject::CreateTemplate("rock");
+    auto* hull = prop->AddComponent<MeshCollider>();
+    hull->sharedMesh = BoxMesh(glm::vec3(1));
+    hull->convex = true;
+    hull->isTrigger = true;
+    prop->AddComponent<Overlaps>();
+    auto colliding = [](GameObject* o) { return !o->GetComponent<Overlaps>()->cols.empty(); };
+
+    GameObject* kept = world.Instantiate(*prop, {0, 60, 0}, glm::quat(1, 0, 0, 0));
+    world.Simulate(0.02f);
+    EXPECT_FALSE(colliding(kept));
+
+    GameObject* copy = world.Instantiate(*prop, {0, 60, 0}, glm::quat(1, 0, 0, 0));
+    const glm::vec3 tries[] = {{0.5f, 60, 0}, {0.9f, 60, 0.3f}, {1.04f, 60, 0}, {3, 60, 0}};
+    const bool expected[] = {true, true, false, false};
+    for (int i = 0; i < 4; ++i) {
+        copy->transform().SetPosition(tries[i]);
+        copy->transform().Rotate({0, 1, 0}, 0.0f);
+        world.Simulate(0.02f);
+        EXPECT_EQ(colliding(copy), expected[i]) << "try " << i;
+        EXPECT_EQ(colliding(kept), expected[i]) << "try " << i;
+    }
+
+    GameObject* loser = world.Instantiate(*prop, {0.2f, 60, 0}, glm::quat(1, 0, 0, 0));
+    world.Simulate(0.02f);
+    EXPECT_TRUE(colliding(loser));
+    EXPECT_TRUE(colliding(kept));
+    world.Destroy(loser);
+    world.Frame(0.0f);
+    EXPECT_FALSE(colliding(kept));
+    EXPECT_FALSE(colliding(copy));
 }
 
 }  // namespace

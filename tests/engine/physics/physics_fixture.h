@@ -57,7 +57,15 @@ std::shared_ptr<engine::Mesh> GridMesh(float half, int cells, F height, std::str
 }
 
 inline std::shared_ptr<engine::Mesh> FlatGround(float half = 10.0f) {
-    return GridMesh(half, 8, [](float, float) { return 0.0f; }, "ground");
+    return GridMesh(
+        half, 8, [](float, float) { return 0.0f; }, "ground");
+}
+
+inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected,
+                       float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
 }
 
 struct EventLog {
@@ -83,8 +91,8 @@ struct PhysicsTest : ::testing::Test {
     engine::World world;
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Install(world);
 
-    engine::GameObject* Box(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(1),
-                            bool trigger = true) {
+    engine::GameObject* Box(const std::string& name, glm::vec3 position,
+                            glm::vec3 size = glm::vec3(1), bool trigger = true) {
         engine::GameObject* o = world.CreateGameObject(name);
         o->transform().SetPosition(position);
         auto* c = o->AddComponent<engine::BoxCollider>();

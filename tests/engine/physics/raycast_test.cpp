@@ -11,6 +11,7 @@ using engine::GameObject;
 using engine::PhysicsWorld;
 using engine::RaycastHit;
 using twin_test::BoxMesh;
+using twin_test::ExpectNear;
 using twin_test::GridMesh;
 using twin_test::PhysicsTest;
 
@@ -19,22 +20,16 @@ namespace {
 constexpr uint32_t kGround = 1u << 11;
 const glm::vec3 kDown{0, -1, 0};
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
-}
-
 using Raycasting = PhysicsTest;
 
 // Ground meshes with a known plane, cast straight down as the settling does.
 struct GroundCase {
     const char* name;
-    float slope;         // mesh height = slope * x
-    glm::vec3 scale;     // of the ground object
-    glm::vec3 from;      // ray origin, straight down
-    glm::vec3 point;     // expected hit
-    glm::vec3 normal;    // expected, before normalising
+    float slope;       // mesh height = slope * x
+    glm::vec3 scale;   // of the ground object
+    glm::vec3 from;    // ray origin, straight down
+    glm::vec3 point;   // expected hit
+    glm::vec3 normal;  // expected, before normalising
 };
 
 class GroundRayTest : public PhysicsTest, public ::testing::WithParamInterface<GroundCase> {};
@@ -100,13 +95,15 @@ TEST_F(Raycasting, LengthLimitsTheRayAndUnlimitedReachesAnything) {
 TEST_F(Raycasting, MaskPicksLayersAndTheNearestOnThemWins) {
     GameObject* near = Hull("near", {0, 0, 3}, BoxMesh(glm::vec3(1)));
     GameObject* far = Hull("far", {0, 0, 6}, BoxMesh(glm::vec3(1)));
-    GameObject* ground = Ground("ground", GridMesh(10.0f, 4, [](float, float) { return 0.0f; }), 11);
+    GameObject* ground =
+        Ground("ground", GridMesh(10.0f, 4, [](float, float) { return 0.0f; }), 11);
     ground->transform().SetRotation(engine::AngleAxis(-90.0f, {1, 0, 0}));  // a wall at z = 0
     ground->transform().SetPosition({0, 0, 9});
     near->SetLayer(3);
     far->SetLayer(5);
     // A layer that overlaps nothing is still hit by rays.
-    for (int l = 0; l < 32; ++l) physics.SetLayerCollision(5, l, false);
+    for (int l = 0; l < 32; ++l)
+        physics.SetLayerCollision(5, l, false);
 
     auto first = [&](uint32_t mask) {
         auto hit = physics.Raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::kInfinity, mask);
@@ -121,7 +118,8 @@ TEST_F(Raycasting, MaskPicksLayersAndTheNearestOnThemWins) {
 
     auto all = physics.RaycastAll({0, 0, 0}, {0, 0, 1});
     std::vector<std::string> names;
-    for (const RaycastHit& h : all) names.push_back(h.collider->name());
+    for (const RaycastHit& h : all)
+        names.push_back(h.collider->name());
     EXPECT_THAT(names, ::testing::ElementsAre("near", "far", "ground"));
     ASSERT_EQ(all.size(), 3u);
     EXPECT_NEAR(all[0].distance, 2.5f, 1e-3f);

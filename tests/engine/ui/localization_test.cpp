@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -31,13 +33,15 @@ struct Localisation : twin_test::UiWorld {
 
     void SetUp() override {
         UiWorld::SetUp();
-        dir = fs::temp_directory_path() / ("twin_l10n_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("twin_l10n_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "localization");
         Write("en.json", R"({"language_name": "English", "level": "Level", "prologue": "Prologue",
                              "infinite_condition": "Complete {0} more"})");
-        Write("es.json", R"({"language_name": "Español", "level": "Nivel", "prologue": "Prólogo"})");
+        Write("es.json",
+              R"({"language_name": "Español", "level": "Nivel", "prologue": "Prólogo"})");
         previousRoots = Resources::Roots();
         Resources::SetRoots({dir});
         PrefStore::SetCurrent(PrefStore::Open(dir / "prefs.db"));
@@ -56,7 +60,8 @@ struct Localisation : twin_test::UiWorld {
     }
     static int Mentions(const LogCapture& log, const std::string& what) {
         int n = 0;
-        for (const auto& r : log.Records()) n += r.text.find(what) != std::string::npos;
+        for (const auto& r : log.Records())
+            n += r.text.find(what) != std::string::npos;
         return n;
     }
 };
@@ -137,7 +142,8 @@ TEST_F(Localisation, FormatFillsNumberedArguments) {
         {"{x} and {}", "{x} and {}"},
         {"open {", "open {"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Localization::Format(c.pattern, {"3", "b"}), c.out) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(Localization::Format(c.pattern, {"3", "b"}), c.out) << c.pattern;
 }
 
 TEST_F(Localisation, BoundTextsFollowTheLanguageWhileEnabled) {
@@ -173,8 +179,9 @@ TEST(ShippedTables, EveryLanguageHasEveryKeyTheOthersHave) {
         }
     }
     ASSERT_TRUE(keys.count("en") && keys.count("es"));
-    for (const char* key : {"menu_zenMode", "prologue", "level", "play_challenge", "go_to_collections",
-                            "theme_kings", "theme_emperors", "theme_pharaohs"}) {
+    for (const char* key :
+         {"menu_zenMode", "prologue", "level", "play_challenge", "go_to_collections", "theme_kings",
+          "theme_emperors", "theme_pharaohs"}) {
         EXPECT_TRUE(keys["en"].count(key)) << key;
     }
     for (const auto& [language, set] : keys) {

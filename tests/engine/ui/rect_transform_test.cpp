@@ -36,11 +36,41 @@ TEST_F(Layouts, AnchorsPivotPositionAndSizePlaceTheRectangleOnScreen) {
         UiRect screen;  // 800x600, origin bottom left
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {350, 275, 100, 50}},
-        {"moved up and right", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 40}, {100, 50}, {380, 315, 100, 50}},
-        {"bottom left corner, pivot there", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
-        {"top right corner, pivot there", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {690, 530, 100, 50}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60}, {20, 30, 760, 540}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {350, 275, 100, 50}},
+        {"moved up and right",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {30, 40},
+         {100, 50},
+         {380, 315, 100, 50}},
+        {"bottom left corner, pivot there",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {10, 20, 100, 50}},
+        {"top right corner, pivot there",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -20},
+         {100, 50},
+         {690, 530, 100, 50}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -60},
+         {20, 30, 760, 540}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {0, 520, 800, 80}},
     };
     for (const Case& c : cases) {
@@ -101,12 +131,13 @@ TEST(CanvasScalerTest, ReferenceResolutionScalesByWidthHeightOrBetween) {
         float match, scale;
     };
     const Case cases[] = {
-        {{1600, 1200}, 0.0f, 2.0f}, {{1600, 1200}, 1.0f, 2.0f}, {{1600, 600}, 0.0f, 2.0f},
+        {{1600, 1200}, 0.0f, 2.0f}, {{1600, 1200}, 1.0f, 2.0f},           {{1600, 600}, 0.0f, 2.0f},
         {{1600, 600}, 1.0f, 1.0f},  {{1600, 600}, 0.5f, std::sqrt(2.0f)}, {{400, 600}, 0.0f, 0.5f},
     };
     for (const Case& c : cases) {
         scaler.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(scaler.ScaleFor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(scaler.ScaleFor(c.screen), c.scale, 1e-4f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
     scaler.referenceResolution = {0, 600};  // bad data: no scaling rather than a crash
     EXPECT_FLOAT_EQ(scaler.ScaleFor({1600, 1200}), scaler.scaleFactor);

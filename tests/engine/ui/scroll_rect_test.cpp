@@ -38,7 +38,8 @@ struct Scrolling : UiWorld {
         Press(p);
         MoveTo(p + glm::vec2(dx > 0 ? 20.0f : -20.0f, 0));  // past the drag threshold
         glm::vec2 start = p + glm::vec2(dx > 0 ? 20.0f : -20.0f, 0);
-        for (int i = 1; i <= steps; ++i) MoveTo(start + glm::vec2(dx * static_cast<float>(i) / steps, 0));
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(start + glm::vec2(dx * static_cast<float>(i) / steps, 0));
         last = start + glm::vec2(dx, 0);
     }
     void Lift() { Release(last); }
@@ -62,7 +63,8 @@ TEST_F(Scrolling, InertiaKeepsTheContentMovingAndDecaysByTheRatePerSecond) {
     Step(60);  // one second of real time
     EXPECT_NEAR(scroll->velocity().x, -300.0f * scroll->decelerationRate, 1.0f);
     // The distance is the integral of the decaying speed, -(v0 - v1) / ln(1 / rate).
-    float expected = -(300.0f - 300.0f * scroll->decelerationRate) / std::log(1.0f / scroll->decelerationRate);
+    float expected =
+        -(300.0f - 300.0f * scroll->decelerationRate) / std::log(1.0f / scroll->decelerationRate);
     EXPECT_NEAR(X(), expected, std::abs(expected) * 0.05f);
     Step(600);
     EXPECT_EQ(scroll->velocity(), glm::vec2(0.0f));  // stops for good

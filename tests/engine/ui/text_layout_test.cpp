@@ -29,7 +29,8 @@ struct TextLayoutTest : ::testing::Test {
     // The characters of each laid-out line, spaces left out.
     std::vector<std::u32string> Lines(const TextLayout& layout) {
         std::vector<std::u32string> out(layout.lines.size());
-        for (const auto& g : layout.glyphs) out[static_cast<size_t>(g.line)] += static_cast<char32_t>(g.codepoint);
+        for (const auto& g : layout.glyphs)
+            out[static_cast<size_t>(g.line)] += static_cast<char32_t>(g.codepoint);
         return out;
     }
 };
@@ -44,14 +45,18 @@ TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheWidth) {
     const std::string text = "the quick brown fox jumps over the lazy dog";
     TextLayout layout = TextLayout::Build(*font, text, Box(150, 1000));
     ASSERT_GE(layout.lines.size(), 3u);
-    for (const auto& line : layout.lines) EXPECT_LE(line.width, 150.0f);
-    for (const auto& g : layout.glyphs) EXPECT_LE(g.max.x, 151.0f);
+    for (const auto& line : layout.lines)
+        EXPECT_LE(line.width, 150.0f);
+    for (const auto& g : layout.glyphs)
+        EXPECT_LE(g.max.x, 151.0f);
     // No word is split: each line is whole words of the text.
     std::u32string joined;
-    for (const auto& l : Lines(layout)) joined += l + U"|";
+    for (const auto& l : Lines(layout))
+        joined += l + U"|";
     EXPECT_EQ(joined.find(U"qu|i"), std::u32string::npos);
     std::u32string all;
-    for (const auto& l : Lines(layout)) all += l;
+    for (const auto& l : Lines(layout))
+        all += l;
     EXPECT_EQ(all, U"thequickbrownfoxjumpsoverthelazydog");
     // Lines step down by the line height.
     EXPECT_GT(layout.lines[1].baseline, layout.lines[0].baseline);
@@ -64,24 +69,28 @@ TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheWidth) {
 TEST_F(TextLayoutTest, WordWiderThanTheBoxBreaksBetweenLettersAndNewlinesBreak) {
     TextLayout layout = TextLayout::Build(*font, "Supercalifragilistic\nok", Box(60, 1000));
     ASSERT_GE(layout.lines.size(), 3u);
-    for (const auto& line : layout.lines) EXPECT_LE(line.width, 60.0f);
+    for (const auto& line : layout.lines)
+        EXPECT_LE(line.width, 60.0f);
     EXPECT_EQ(Lines(layout).back(), U"ok");
 }
 
 TEST_F(TextLayoutTest, SpanishLettersHaveTheirOwnGlyphs) {
     const std::u32string letters = U"áéíóúñüÁÉÍÓÚÑÜ¿¡";
-    for (char32_t c : letters) EXPECT_TRUE(font->HasGlyph(c)) << static_cast<uint32_t>(c);
+    for (char32_t c : letters)
+        EXPECT_TRUE(font->HasGlyph(c)) << static_cast<uint32_t>(c);
     auto glyph = [&](char32_t c) { return font->GetGlyph(c, 40); };
     // Accented letters reach higher than the plain ones; the inverted marks hang below the line.
     EXPECT_GT(glyph(U'á').bearing.y, glyph(U'a').bearing.y + 4);
     EXPECT_GT(glyph(U'ñ').bearing.y, glyph(U'n').bearing.y + 4);
     EXPECT_GT(glyph(U'Ú').bearing.y, glyph(U'U').bearing.y + 4);
-    EXPECT_LT(glyph(U'¿').bearing.y - glyph(U'¿').size.y, glyph(U'?').bearing.y - glyph(U'?').size.y - 4);
+    EXPECT_LT(glyph(U'¿').bearing.y - glyph(U'¿').size.y,
+              glyph(U'?').bearing.y - glyph(U'?').size.y - 4);
     EXPECT_LT(glyph(U'¡').bearing.y - glyph(U'¡').size.y, -4);
 
     TextLayout layout = TextLayout::Build(*font, "¿Qué año? ¡Sí!", Box(1000, 100));
     std::u32string shown;
-    for (const auto& g : layout.glyphs) shown += static_cast<char32_t>(g.codepoint);
+    for (const auto& g : layout.glyphs)
+        shown += static_cast<char32_t>(g.codepoint);
     EXPECT_EQ(shown, U"¿Quéaño?¡Sí!");
     for (const auto& g : layout.glyphs) {
         EXPECT_GT(g.max.x, g.min.x);
@@ -95,13 +104,14 @@ TEST_F(TextLayoutTest, MalformedUtf8BecomesReplacementCharacters) {
         std::vector<uint32_t> code;
     };
     const Case cases[] = {
-        {"a\xC3", {'a', 0xFFFD}},                  // cut in the middle
-        {"\xE2\x82x", {0xFFFD, 0xFFFD, 'x'}},      // a three-byte start without its tail
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},            // overlong slash
+        {"a\xC3", {'a', 0xFFFD}},                    // cut in the middle
+        {"\xE2\x82x", {0xFFFD, 0xFFFD, 'x'}},        // a three-byte start without its tail
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong slash
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
         {"ñ€", {0xF1, 0x20AC}},
     };
-    for (const Case& c : cases) EXPECT_EQ(TextLayout::Decode(c.bytes), c.code) << c.bytes;
+    for (const Case& c : cases)
+        EXPECT_EQ(TextLayout::Decode(c.bytes), c.code) << c.bytes;
     // And laying them out draws the missing-glyph box rather than failing.
     TextLayout layout = TextLayout::Build(*font, "a\xC3", Box(200, 50));
     EXPECT_EQ(layout.glyphs.size(), 2u);
@@ -129,7 +139,8 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInNinePositions) {
         TextLayout l = TextLayout::Build(*font, "Nivel", s);
         float shift = l.glyphs[0].min.x - left.glyphs[0].min.x;
         EXPECT_NEAR(shift, c.x, 1.0f) << static_cast<int>(c.anchor);
-        EXPECT_NEAR(l.lines[0].baseline - left.lines[0].baseline, c.top, 1.0f) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(l.lines[0].baseline - left.lines[0].baseline, c.top, 1.0f)
+            << static_cast<int>(c.anchor);
     }
 }
 
@@ -169,7 +180,8 @@ TEST(FontTest, MissingFontIsLoggedOnceAndGivesNothing) {
     EXPECT_FALSE(Font::Load("fonts/NoSuchFace.ttf"));
     EXPECT_FALSE(Font::Load("fonts/NoSuchFace.ttf"));
     int errors = 0;
-    for (const auto& r : log.Records()) errors += r.text.find("NoSuchFace.ttf") != std::string::npos;
+    for (const auto& r : log.Records())
+        errors += r.text.find("NoSuchFace.ttf") != std::string::npos;
     EXPECT_EQ(errors, 1);
 }
 
@@ -179,7 +191,8 @@ TEST(FontTest, AtlasGrowsAndStartsOverWithoutLosingTheGlyphsAskedForNow) {
     uint32_t generation = font->atlasGeneration();
     // Big glyphs in many sizes overflow the atlas more than once.
     for (int size = 100; size < 200; size += 7) {
-        for (char32_t c = U'A'; c <= U'Z'; ++c) font->GetGlyph(c, size);
+        for (char32_t c = U'A'; c <= U'Z'; ++c)
+            font->GetGlyph(c, size);
     }
     EXPECT_NE(font->atlasGeneration(), generation);
     const Font::Glyph& g = font->GetGlyph(U'Ñ', 150);
@@ -188,7 +201,8 @@ TEST(FontTest, AtlasGrowsAndStartsOverWithoutLosingTheGlyphsAskedForNow) {
     int ink = 0;
     for (int y = 0; y < g.size.y; ++y) {
         for (int x = 0; x < g.size.x; ++x) {
-            ink += font->atlasCoverage()[static_cast<size_t>(g.atlasPosition.y + y) * font->atlasWidth() +
+            ink += font->atlasCoverage()[static_cast<size_t>(g.atlasPosition.y + y) *
+                                             font->atlasWidth() +
                                          g.atlasPosition.x + x] > 128;
         }
     }

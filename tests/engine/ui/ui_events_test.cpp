@@ -49,7 +49,8 @@ TEST_F(UiEvents, ClickNeedsPressAndReleaseOnTheButton) {
     for (const Path& path : paths) {
         clicks = 0;
         Press(At(path.points.front()));
-        for (size_t i = 1; i + 1 < path.points.size(); ++i) MoveTo(At(path.points[i]));
+        for (size_t i = 1; i + 1 < path.points.size(); ++i)
+            MoveTo(At(path.points[i]));
         Release(At(path.points.back()));
         EXPECT_EQ(clicks, path.clicks) << path.name;
     }
@@ -69,6 +70,7 @@ TEST_F(UiEvents, PressedButtonShowsItsPressedTintWhileTheFingerIsOnIt) {
     EXPECT_EQ(image->tint(), button->colors.normalColor);
     EXPECT_EQ(image->color, engine::Color::kWhite);  // the authored colour is never touched
 
+    clicks = 0;
     button->interactable = false;
     Step();
     EXPECT_EQ(image->tint(), button->colors.disabledColor);
@@ -128,7 +130,8 @@ TEST_F(UiEvents, TapsGoToTheTopMostTarget) {
 }
 
 TEST_F(UiEvents, CanvasGroupsSwitchInteractionAndHitsLikeNestedFlags) {
-    // Panel (group) > Inner (group) > button; the button's own canvas is `canvas`.
+    // Panel (group) > Inner (group) > B, over the fixture's button, which waits aside.
+    button->gameObject().SetActive(false);
     GameObject* panel = MakeRect(canvas, "Panel", {0, 0}, {400, 400});
     GameObject* inner = MakeRect(panel, "Inner", {0, 0}, {400, 400});
     GameObject* b = MakeImage(inner, "B", {0, 0}, {100, 50});
@@ -160,6 +163,7 @@ TEST_F(UiEvents, CanvasGroupsSwitchInteractionAndHitsLikeNestedFlags) {
         EXPECT_EQ(engine::UiEventSystem::IsPointerOverUi(At({0, 0})), c.overUi) << c.name;
     }
     // Falling through reaches what lies below on the same spot.
+    button->gameObject().SetActive(true);
     outer->blocksRaycasts = false;
     group->ignoreParentGroups = false;
     clicks = 0;
@@ -169,7 +173,7 @@ TEST_F(UiEvents, CanvasGroupsSwitchInteractionAndHitsLikeNestedFlags) {
 
 TEST_F(UiEvents, TouchesKnowWhetherTheyAreOverTheUi) {
     Input& input = Input::Current();
-    input.InjectTouch(1, TouchPhase::Began, At({0, 0}));     // on the button
+    input.InjectTouch(1, TouchPhase::Began, At({0, 0}));      // on the button
     input.InjectTouch(2, TouchPhase::Began, At({200, 200}));  // on nothing
     Step();
     ASSERT_EQ(input.TouchCount(), 2);
@@ -196,7 +200,7 @@ TEST_F(UiEvents, WorldPressesIgnoreTouchesThatLandOnTheUi) {
     Tap(At({0, 0}));
     EXPECT_EQ(picks, 0);
     Tap(At({200, 200}));
-    EXPECT_EQ(picks, 2);  // press and release
+    EXPECT_EQ(picks, 1);  // the press found nothing, so the release asks nothing
 }
 
 // Records the events a relay passes on.
@@ -205,8 +209,10 @@ TEST_F(UiEvents, RelayReportsPressHoverAndReleaseInOrder) {
     auto* relay = button->gameObject().AddComponent<engine::PointerEventRelay>();
     relay->onPointerDown.Subscribe([&](const engine::PointerEventData&) { log.push_back("down"); });
     relay->onPointerUp.Subscribe([&](const engine::PointerEventData&) { log.push_back("up"); });
-    relay->onPointerClick.Subscribe([&](const engine::PointerEventData&) { log.push_back("click"); });
-    relay->onPointerEnter.Subscribe([&](const engine::PointerEventData&) { log.push_back("enter"); });
+    relay->onPointerClick.Subscribe(
+        [&](const engine::PointerEventData&) { log.push_back("click"); });
+    relay->onPointerEnter.Subscribe(
+        [&](const engine::PointerEventData&) { log.push_back("enter"); });
     relay->onPointerExit.Subscribe([&](const engine::PointerEventData&) { log.push_back("exit"); });
 
     Tap(At({0, 0}));
@@ -254,6 +260,28 @@ TEST_F(UiEvents, DraggingAScrollViewFromAButtonScrollsInsteadOfClicking) {
     Release(card + glm::vec2(-80, 0));
     EXPECT_EQ(cardClicks, 1);
     EXPECT_LT(rt->anchoredPosition.x, -480.0f);
+}
+
+// A card that is tapped to pick it and dragged to move it.
+class DraggableCard : public engine::ComponentOf<DraggableCard>,
+                      public engine::PointerClickHandler,
+                      public engine::DragHandler {
+public:
+    int clicks = 0, drags = 0;
+    void OnPointerClick(engine::PointerEventData&) override { ++clicks; }
+    void OnBeginDrag(engine::PointerEventData&) override { ++drags; }
+    void OnDrag(engine::PointerEventData&) override {}
+    void OnEndDrag(engine::PointerEventData&) override {}
+};
+
+TEST_F(UiEvents, ADragIsNeverAlsoAClick) {
+    auto* card = MakeImage(canvas, "Card", {200, 0}, {100, 100})->AddComponent<DraggableCard>();
+    Tap(At({200, 0}));
+    Press(At({200, 0}));
+    MoveTo(At({230, 0}));
+    Release(At({200, 0}));  // back where it started, but it was a drag
+    EXPECT_EQ(card->clicks, 1);
+    EXPECT_EQ(card->drags, 1);
 }
 
 TEST_F(UiEvents, InputFieldEditsWhileFocusedAndReportsTheEnd) {

@@ -39,10 +39,12 @@ struct UiWorld : ::testing::Test {
     }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
+        for (int i = 0; i < frames; ++i)
+            world.Frame(kDt);
     }
 
-    engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0, bool raycaster = true) {
+    engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0,
+                                   bool raycaster = true) {
         engine::GameObject* o = world.CreateGameObject(name);
         o->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
         if (raycaster) o->AddComponent<engine::GraphicRaycaster>();
@@ -50,8 +52,8 @@ struct UiWorld : ::testing::Test {
     }
 
     // A rectangle centred at `centre` (canvas units from the parent's centre) of `size`.
-    engine::GameObject* MakeRect(engine::GameObject* parent, const std::string& name, glm::vec2 centre,
-                                 glm::vec2 size) {
+    engine::GameObject* MakeRect(engine::GameObject* parent, const std::string& name,
+                                 glm::vec2 centre, glm::vec2 size) {
         engine::GameObject* o = parent->CreateChild(name);
         auto* rt = o->AddComponent<engine::RectTransform>();
         rt->anchoredPosition = centre;
@@ -59,16 +61,16 @@ struct UiWorld : ::testing::Test {
         return o;
     }
 
-    engine::GameObject* MakeImage(engine::GameObject* parent, const std::string& name, glm::vec2 centre,
-                                  glm::vec2 size) {
+    engine::GameObject* MakeImage(engine::GameObject* parent, const std::string& name,
+                                  glm::vec2 centre, glm::vec2 size) {
         engine::GameObject* o = MakeRect(parent, name, centre, size);
         o->AddComponent<engine::Image>();
         return o;
     }
 
     // A button whose clicks are counted in `clicks`.
-    engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, glm::vec2 centre,
-                               glm::vec2 size, int* clicks) {
+    engine::Button* MakeButton(engine::GameObject* parent, const std::string& name,
+                               glm::vec2 centre, glm::vec2 size, int* clicks) {
         engine::GameObject* o = MakeImage(parent, name, centre, size);
         auto* b = o->AddComponent<engine::Button>();
         if (clicks) b->onClick.Subscribe([clicks] { ++*clicks; });

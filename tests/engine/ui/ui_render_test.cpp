@@ -25,15 +25,18 @@ struct UiDrawing : UiWorld {
         canvas = MakeCanvas("Canvas");
     }
     static std::shared_ptr<engine::Texture> Blank(int w, int h) {
-        return engine::Texture::FromRGBA(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255));
+        return engine::Texture::FromRGBA(w, h,
+                                         std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255));
     }
 };
 
 TEST_F(UiDrawing, CanvasesDrawBySortingOrderAndElementsInHierarchyOrder) {
     engine::GameObject* top = MakeCanvas("Top", 3);
     MakeImage(top, "OnTop", {0, 0}, {10, 10})->GetComponent<engine::Image>()->color = Color::kRed;
-    MakeImage(canvas, "First", {0, 0}, {10, 10})->GetComponent<engine::Image>()->color = Color::kGreen;
-    MakeImage(canvas, "Second", {0, 0}, {10, 10})->GetComponent<engine::Image>()->color = Color::kBlue;
+    MakeImage(canvas, "First", {0, 0}, {10, 10})->GetComponent<engine::Image>()->color =
+        Color::kGreen;
+    MakeImage(canvas, "Second", {0, 0}, {10, 10})->GetComponent<engine::Image>()->color =
+        Color::kBlue;
     auto items = UiRenderer::Build();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].vertices[0].color, Color::kGreen);
@@ -84,7 +87,8 @@ TEST_F(UiDrawing, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
     EXPECT_EQ(UiRenderer::Build()[0].vertices.size(), 8u * 4u);
     // Too small for its borders: they shrink together and the middle vanishes.
     image->GetComponent<engine::RectTransform>()->sizeDelta = {16, 100};
-    for (const auto& vertex : UiRenderer::Build()[0].vertices) {
+    auto shrunk = UiRenderer::Build();
+    for (const auto& vertex : shrunk[0].vertices) {
         EXPECT_GE(vertex.position.x, 392.0f - 1e-3f);
         EXPECT_LE(vertex.position.x, 408.0f + 1e-3f);
     }
@@ -117,7 +121,8 @@ TEST_F(UiDrawing, MasksClipDrawingAndTaps) {
     EXPECT_EQ(items[0].clipMin, glm::vec2(350, 250));
     EXPECT_EQ(items[0].clipMax, glm::vec2(450, 350));
     EXPECT_EQ(engine::UiEventSystem::Raycast(At({40, 0})), inside);
-    EXPECT_EQ(engine::UiEventSystem::Raycast(At({120, 0})), nullptr);  // drawn out there, but clipped
+    EXPECT_EQ(engine::UiEventSystem::Raycast(At({120, 0})),
+              nullptr);  // drawn out there, but clipped
 }
 
 TEST_F(UiDrawing, RawImagesMapTheirUvRectangleFromTheBottomLeft) {
@@ -185,7 +190,8 @@ TEST_F(OffscreenUi, PanelWithTextDrawsOverTheScene) {
     if (keep) {
         std::string error;
         std::vector<uint8_t> opaque = shot.rgba();
-        for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+        for (size_t i = 3; i < opaque.size(); i += 4)
+            opaque[i] = 255;
         engine::WritePng(keep, shot.width(), shot.height(), opaque, error);
     }
     using engine::testing_render::Near;
@@ -198,8 +204,10 @@ TEST_F(OffscreenUi, PanelWithTextDrawsOverTheScene) {
     for (int y = kHeight / 2 - 50; y < kHeight / 2 + 50; ++y) {
         for (int x = kWidth / 2 - 100; x < kWidth / 2 + 100; ++x) {
             bool ink = shot.Brightness(x, y) < 90.0f;
-            if (std::abs(y - kHeight / 2) < 16) inkInBand += ink;
-            else if (std::abs(y - kHeight / 2) > 24) inkOutside += ink;
+            if (std::abs(y - kHeight / 2) < 16)
+                inkInBand += ink;
+            else if (std::abs(y - kHeight / 2) > 24)
+                inkOutside += ink;
         }
     }
     EXPECT_GT(inkInBand, 300);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "game/audio/audio_library.h"
 #include "game/audio/biome_music_track.h"
@@ -57,8 +58,10 @@ TEST_F(ShippedAudio, EachBiomeHasMusicLayersThatFitTogether) {
     AudioLibrary* library = AudioLibrary::LoadAsset();
     ASSERT_TRUE(library);
     twin::AssetReport report;
-    std::vector<BiomeMusicTrack> tracks = BiomeMusicTrack::Load(BiomeMusicTrack::kAssetPath, report);
-    for (const auto& problem : report.Problems()) ADD_FAILURE() << problem.Message();
+    std::vector<BiomeMusicTrack> tracks =
+        BiomeMusicTrack::Load(BiomeMusicTrack::kAssetPath, report);
+    for (const auto& problem : report.Problems())
+        ADD_FAILURE() << problem.Message();
 
     std::set<twin::Biome> biomes;
     for (const BiomeMusicTrack& track : tracks) {
@@ -90,7 +93,8 @@ TEST_F(ShippedAudio, EachBiomeHasMusicLayersThatFitTogether) {
             }
         }
     }
-    EXPECT_EQ(biomes, (std::set<twin::Biome>{twin::Biome::snow, twin::Biome::desert, twin::Biome::forest}));
+    EXPECT_EQ(biomes,
+              (std::set<twin::Biome>{twin::Biome::snow, twin::Biome::desert, twin::Biome::forest}));
 }
 
 }  // namespace

@@ -45,15 +45,16 @@ protected:
     // Clip files every test can name: "clips/<name>.wav".
     void WriteClip(const std::string& name, float seconds, int channels = 1, int rate = 8000) {
         int frames = int(seconds * float(rate));
-        WriteWav(dir.path() / "clips" / (name + ".wav"), Noise(frames * channels, uint32_t(name.size())),
-                 channels, rate);
+        WriteWav(dir.path() / "clips" / (name + ".wav"),
+                 Noise(frames * channels, uint32_t(name.size())), channels, rate);
     }
 
     void MakeLibrary(const std::string& jsonText) {
         twin::AssetReport report;
         library = twin::AudioLibrary::FromJson(nlohmann::json::parse(jsonText), "test_library.json",
                                                report);
-        for (const auto& problem : report.Problems()) ADD_FAILURE() << problem.Message();
+        for (const auto& problem : report.Problems())
+            ADD_FAILURE() << problem.Message();
         library->OnEnable();
     }
 
@@ -82,7 +83,8 @@ protected:
 
     // Frames of `dt` real seconds until `seconds` have passed.
     void Step(float seconds, float dt = 0.1f) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) world->Frame(dt);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += dt)
+            world->Frame(dt);
     }
 };
 

@@ -44,7 +44,8 @@ float MixerDb(const char* name) {
 
 int Count(const LogCapture& log, std::string_view text) {
     int n = 0;
-    for (const auto& r : log.Records()) n += r.text.find(text) != std::string::npos;
+    for (const auto& r : log.Records())
+        n += r.text.find(text) != std::string::npos;
     return n;
 }
 
@@ -63,7 +64,8 @@ protected:
     }
     std::vector<std::string> ChildNames() const {
         std::vector<std::string> names;
-        for (auto& child : AudioPlayer::Instance()->gameObject().children()) names.push_back(child->name());
+        for (auto& child : AudioPlayer::Instance()->gameObject().children())
+            names.push_back(child->name());
         return names;
     }
 };
@@ -72,13 +74,15 @@ TEST_F(Player, BusyOneShotsGrowThePoolToTheVoiceLimitThenTheOldestIsTakenOver) {
     ASSERT_EQ(AudioPlayer::MaxVoices(), engine::AudioDevice::MaxVoices());
     ASSERT_EQ(AudioPlayer::MaxVoices(), 8);
     std::vector<AudioSource*> sources;
-    for (int i = 0; i < 8; ++i) sources.push_back(AudioPlayer::PlayAudio("long"));
-    for (AudioSource* s : sources) EXPECT_TRUE(s && s->IsPlaying());
+    for (int i = 0; i < 8; ++i)
+        sources.push_back(AudioPlayer::PlayAudio("long"));
+    for (AudioSource* s : sources)
+        EXPECT_TRUE(s && s->IsPlaying());
     EXPECT_EQ(std::set<AudioSource*>(sources.begin(), sources.end()).size(), 8u);
-    EXPECT_EQ(ChildNames(), (std::vector<std::string>{
-                                "Audio Source loop0", "Audio Source loop1", "Audio Source loop2",
-                                "Audio Source loop3", "Audio Source loop4", "Audio Source loop5",
-                                "Audio Source loop6", "Audio Source loop7"}));
+    EXPECT_EQ(ChildNames(), (std::vector<std::string>{"Audio Source loop0", "Audio Source loop1",
+                                                      "Audio Source loop2", "Audio Source loop3",
+                                                      "Audio Source loop4", "Audio Source loop5",
+                                                      "Audio Source loop6", "Audio Source loop7"}));
 
     AudioSource* ninth = AudioPlayer::PlayAudio("ab");
     EXPECT_EQ(ninth, sources[0]);
@@ -116,8 +120,10 @@ TEST_F(Player, IdleSourcesAreReleasedByTheNextRequestAndReusedFirst) {
 
 TEST_F(Player, APendingDelayedStartOnATakenOverSourceNeverFires) {
     std::vector<AudioSource*> sources;
-    for (int i = 0; i < 8; ++i) sources.push_back(AudioPlayer::PlayAudio("long", 0.5f));
-    for (AudioSource* s : sources) EXPECT_FALSE(s->IsPlaying());
+    for (int i = 0; i < 8; ++i)
+        sources.push_back(AudioPlayer::PlayAudio("long", 0.5f));
+    for (AudioSource* s : sources)
+        EXPECT_FALSE(s->IsPlaying());
     EXPECT_EQ(AudioPlayer::waiting_sources.size(), 8u);
 
     // Waiting sources are busy: the ninth takes over the oldest, with a later start.
@@ -125,7 +131,8 @@ TEST_F(Player, APendingDelayedStartOnATakenOverSourceNeverFires) {
     EXPECT_EQ(ninth, sources[0]);
     Step(1.0f);
     EXPECT_FALSE(ninth->IsPlaying());
-    for (int i = 1; i < 8; ++i) EXPECT_TRUE(sources[size_t(i)]->IsPlaying()) << i;
+    for (int i = 1; i < 8; ++i)
+        EXPECT_TRUE(sources[size_t(i)]->IsPlaying()) << i;
     Step(1.2f);
     EXPECT_TRUE(ninth->IsPlaying());
     EXPECT_TRUE(AudioPlayer::waiting_sources.empty());
@@ -193,16 +200,20 @@ TEST_F(Player, BadIdsAreLoggedWithTheirOwnMessages) {
         {"  ", true, LogLevel::Info,
          "<color=red>Intentando reproducir audio con id vacío: <color=orange>  </color></color>"},
         {"nope", false, LogLevel::Info,
-         "<color=red>Intentando reproducir audio que no existe: <color=orange>nope</color></color>"},
+         "<color=red>Intentando reproducir audio que no existe: "
+         "<color=orange>nope</color></color>"},
         {"nope", true, LogLevel::Info,
-         "<color=red>Intentando reproducir audio que no existe: <color=orange>nope</color></color>"},
+         "<color=red>Intentando reproducir audio que no existe: "
+         "<color=orange>nope</color></color>"},
         {"missing", false, LogLevel::Info,
-         "<color=red>Intentando reproducir audio que no tiene clip: <color=orange>missing</color></color>"},
+         "<color=red>Intentando reproducir audio que no tiene clip: "
+         "<color=orange>missing</color></color>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         LogCapture log;
-        AudioSource* source = c.loop ? AudioPlayer::PlayAudioLoop(c.id) : AudioPlayer::PlayAudio(c.id);
+        AudioSource* source =
+            c.loop ? AudioPlayer::PlayAudioLoop(c.id) : AudioPlayer::PlayAudio(c.id);
         EXPECT_EQ(source, nullptr);
         ASSERT_EQ(log.Records().size(), c.id == "missing" ? 2u : 1u);
         EXPECT_EQ(log.Records().back().text, c.message);
@@ -219,7 +230,8 @@ TEST_F(Player, BadIdsAreLoggedWithTheirOwnMessages) {
 
 TEST_F(Player, AMissingClipFileIsLookedUpOnceAndReportedAtEveryPlay) {
     LogCapture log;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(AudioPlayer::PlayAudio("missing"), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(AudioPlayer::PlayAudio("missing"), nullptr);
     EXPECT_EQ(Count(log, "no tiene clip: <color=orange>missing"), 3);
     EXPECT_EQ(Count(log, "clips/nowhere.wav"), 1);
     EXPECT_TRUE(AudioLibrary::LoadedClips().contains("clips/nowhere.wav"));
@@ -251,7 +263,8 @@ TEST_F(Player, TrashableClipsAreUnloadedOnceNoPooledSourceHoldsThem) {
 
 TEST_F(Player, PermanentClipsLoadWithTheLibraryAndSurviveEveryUnload) {
     ASSERT_TRUE(AudioLibrary::LoadedPermanentClips().contains("clips/perm.wav"));
-    std::shared_ptr<engine::AudioClip> perm = AudioLibrary::LoadedPermanentClips().at("clips/perm.wav");
+    std::shared_ptr<engine::AudioClip> perm =
+        AudioLibrary::LoadedPermanentClips().at("clips/perm.wav");
     AudioPlayer::PlayAudio("trash");
     AudioPlayer::PlayAudio("long");
 
@@ -334,9 +347,8 @@ TEST_F(Player, GroupVolumesMapToDecibelsOnTheirMixer) {
     struct Case {
         float volume, multiplier, db;
     } cases[] = {
-        {1.0f, 1.0f, 0.0f},   {0.5f, 1.0f, -6.0206f}, {0.0f, 1.0f, -80.0f},
-        {0.7f, 2.0f, 0.0f},   {1.5f, 1.0f, 0.0f},     {0.25f, 0.5f, -18.0618f},
-        {-1.0f, 1.0f, -80.0f},
+        {1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, -6.0206f},   {0.0f, 1.0f, -80.0f},  {0.7f, 2.0f, 0.0f},
+        {1.5f, 1.0f, 0.0f}, {0.25f, 0.5f, -18.0618f}, {-1.0f, 1.0f, -80.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.volume << " x " << c.multiplier);
@@ -355,7 +367,7 @@ TEST_F(Player, GroupVolumesMapToDecibelsOnTheirMixer) {
 
 TEST_F(Player, TheFirstFrameAppliesTheSavedChoicesAndSavingAloneChangesNothing) {
     struct Case {
-        int muted;  // -1: key absent
+        int muted;     // -1: key absent
         float volume;  // <0: key absent
         float db;
     } cases[] = {
@@ -395,9 +407,10 @@ TEST_F(Player, PlayArraysCheckTheirIndex) {
     for (int index : {-1, 2}) {
         LogCapture log;
         array->PlayAudioFromArray(index);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                                 "<color=cyan>Trying to play audio from array out of range: <color=green>" +
-                                     std::to_string(index) + "</color></color>"));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Warning,
+                         "<color=cyan>Trying to play audio from array out of range: <color=green>" +
+                             std::to_string(index) + "</color></color>"));
     }
     array->PlayAudioFromArray(1);
     ASSERT_EQ(AudioPlayer::using_sources.size(), 1u);
@@ -434,7 +447,8 @@ TEST_F(Player, LoopArraysStartOncePerIndexAndStopWithOrWithoutAFade) {
     host->SetActive(false);
     EXPECT_FALSE(loops->IsPlayingIndex(0));
     EXPECT_FALSE(loops->IsPlayingIndex(1));
-    for (auto& s : AudioPlayer::using_sources_loop) EXPECT_FALSE(s->IsPlaying());
+    for (auto& s : AudioPlayer::using_sources_loop)
+        EXPECT_FALSE(s->IsPlaying());
 
     LogCapture log;
     loops->StopAudioLoopArray(5);

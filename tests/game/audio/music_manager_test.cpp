@@ -58,7 +58,8 @@ TEST_F(Music, EveryLayerStartsOnceSilentAndPlaying) {
     EXPECT_EQ(music->gameObject().scene(), &world->PersistentScene());
     // Six distinct ids: "shared" serves both biomes with one source.
     ASSERT_EQ(AudioPlayer::using_sources_loop.size(), 6u);
-    for (const char* id : {"snow_base", "snow_day", "snow_night", "desert_base", "desert_night", "shared"}) {
+    for (const char* id :
+         {"snow_base", "snow_day", "snow_night", "desert_base", "desert_night", "shared"}) {
         SCOPED_TRACE(id);
         AudioSource* source = music->SourceOf(id);
         ASSERT_TRUE(source);
@@ -198,7 +199,8 @@ TEST(MusicTracks, TheAssetNamesBiomesAndLayersAndBadEntriesAreReported) {
     EXPECT_EQ(tracks[0].nightclips, std::vector<std::string>{"c"});
     EXPECT_EQ(tracks[1].biome, Biome::forest);
     std::string all;
-    for (const auto& p : report.Problems()) all += p.Message() + "\n";
+    for (const auto& p : report.Problems())
+        all += p.Message() + "\n";
     EXPECT_NE(all.find("nightclips[1]"), std::string::npos) << all;
     EXPECT_NE(all.find("swamp"), std::string::npos) << all;
     EXPECT_NE(all.find("tempo"), std::string::npos) << all;

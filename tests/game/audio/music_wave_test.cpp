@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/audio_clip.h"
 #include "game/audio/music_manager.h"
 #include "tests/game/audio/audio_fixture.h"
 
@@ -23,7 +24,9 @@ audio_test::TempDir& Folder() {
 
 class WaveEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { audio_test::UseWaveBackend(Folder().path(), Folder().path() / "out.wav"); }
+    void SetUp() override {
+        audio_test::UseWaveBackend(Folder().path(), Folder().path() / "out.wav");
+    }
 };
 ::testing::Environment* const kWave = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
 
@@ -43,8 +46,10 @@ protected:
         ASSERT_TRUE(AudioDevice::Init(false));
         AudioWorld::SetUp();
         auto noise = audio_test::Noise(kRate / 4, 5);
-        audio_test::WriteWav(dir.path() / "clips/left.wav", audio_test::OneSide(noise, true), 2, kRate);
-        audio_test::WriteWav(dir.path() / "clips/right.wav", audio_test::OneSide(noise, false), 2, kRate);
+        audio_test::WriteWav(dir.path() / "clips/left.wav", audio_test::OneSide(noise, true), 2,
+                             kRate);
+        audio_test::WriteWav(dir.path() / "clips/right.wav", audio_test::OneSide(noise, false), 2,
+                             kRate);
         MakeLibrary(kLibrary);
         StartPlayer();
     }
@@ -74,8 +79,7 @@ TEST_F(MusicHeard, LayersStartedByTheManagerStayOnTheSameSample) {
     auto* music = world->CreateGameObject("Music")->AddComponent<MusicManager>();
     music->fadeTime = 0.05f;
     music->biomeMusicTracks = {{Biome::forest, {"layer_left"}, {}, {"layer_right"}}};
-    world->Frame(0.005f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // layers start in one call
+    world->Frame(0.005f);  // the manager's first frame starts every layer
     music->SetBiome(Biome::forest);
 
     audio_test::Capture capture = Listen(music->SourceOf("layer_left"), 3 * kRate / 4);

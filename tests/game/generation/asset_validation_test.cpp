@@ -10,6 +10,7 @@
 #include "game/generation/game_data.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/theme.h"
+#include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
 #include "game/play/settings.h"

@@ -63,7 +63,10 @@ TEST_F(ObjFiles, PolygonsTriangulateAndGivenNormalsAndUvsAreKept) {
     EXPECT_EQ(mesh->vertices.size(), 6u);
     EXPECT_TRUE(mesh->colors.empty());  // no colours given: white
     EXPECT_EQ(mesh->normals[0], glm::vec3(0, 0, 1));  // normalised
-    EXPECT_EQ(mesh->uv[2], glm::vec2(1, 1));
+    // Each corner keeps its own texture coordinate (here equal to its position).
+    for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+        EXPECT_EQ(mesh->uv[i], glm::vec2(mesh->vertices[i].x, mesh->vertices[i].y)) << i;
+    }
 }
 
 TEST_F(ObjFiles, ColoursOnlySomeVerticesHaveAreDropped) {

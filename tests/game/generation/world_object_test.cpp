@@ -38,7 +38,7 @@ protected:
         world.Frame(0.02f);
         return copy;
     }
-    // The draws made so far, judged by where the sequence stands now.
+    // The draws made so far, judged by where the sequence stands now (reading it uses one).
     static int DrawsMade() {
         int next = RandomManager::Next();
         SubtractiveRandom replica(kSeed);
@@ -102,7 +102,9 @@ TEST_F(WorldObjects, JumperDrawsItsDelayThenItsPeriodAndHopsAlongItsCurve) {
     EXPECT_EQ(copy->transform().rotation(), afterFirst);
     runUntil(delay + period + 0.5);
     EXPECT_NE(copy->transform().rotation(), afterFirst);  // the second hop turned it
-    EXPECT_EQ(DrawsMade(), 2);  // hops use presentation randomness only
+    // Hops use presentation randomness only: the sequence moved on by the start-up draws and
+    // the one sample the first check read, nothing else.
+    EXPECT_EQ(DrawsMade(), 3);
 }
 
 TEST_F(WorldObjects, ReadyTakesRestRotationAndSwayPhaseWithoutSeededDraws) {
