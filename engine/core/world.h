@@ -40,7 +40,8 @@ public:
     void SetPhysicsStepper(std::function<void(float)> stepper) { m_physicsStepper = std::move(stepper); }
     void SetAutoSimulation(bool on) { m_autoSimulation = on; }
     bool AutoSimulation() const { return m_autoSimulation; }
-    // An explicit physics step, delivering its events at once; physics-step routines resume.
+    // An explicit physics step that delivers its overlap events before it returns. Routines
+    // waiting for a physics step resume only on the frame's fixed steps.
     void Simulate(float step);
 
     Time& time() { return m_time; }

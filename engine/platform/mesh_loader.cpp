@@ -34,7 +34,8 @@ std::shared_ptr<Mesh> LoadObjMesh(const std::filesystem::path& path, std::string
     tinyobj::ObjReader reader;
     if (!reader.ParseFromFile(where, config)) {
         std::string why = reader.Error();
-        while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r'))
+            why.pop_back();
         error = where + ": " + (why.empty() ? "not a readable OBJ file" : why);
         return nullptr;
     }
@@ -72,7 +73,8 @@ std::shared_ptr<Mesh> LoadObjMesh(const std::filesystem::path& path, std::string
                 p[k] = glm::vec3(attrib.vertices[3 * vi], attrib.vertices[3 * vi + 1],
                                  attrib.vertices[3 * vi + 2]);
                 if (!Finite(p[k])) {
-                    error = where + ": vertex " + std::to_string(vi + 1) + " is not a finite number";
+                    error =
+                        where + ": vertex " + std::to_string(vi + 1) + " is not a finite number";
                     return nullptr;
                 }
             }

@@ -70,7 +70,7 @@ float MusicManager::GetSourceVolume(const AudioSource* source) const {
 
 void MusicManager::Daylevel(float value) {
     m_daylevel = value;
-    
+    if (crossfading) return;
     for (const auto& source : daySources) {
         if (source) source->SetVolume(GetSourceVolume(source.Get()));
     }
@@ -134,7 +134,7 @@ engine::Routine MusicManager::Crossfade(Biome biome) {
         for (const auto& source : fadeOut) {
             if (source) {
                 source->SetVolume(
-                    GetSourceVolume(source.Get()) * (1.0f - a));
+                    std::min(GetSourceVolume(source.Get()) * (1.0f - a), source->volume()));
             }
         }
         for (const auto& source : fadeIn) {

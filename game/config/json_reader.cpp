@@ -15,8 +15,8 @@ namespace {
 bool IsIdentifier(std::string_view key) {
     if (key.empty()) return false;
     for (char c : key) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_';
+        bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) return false;
     }
     return !(key[0] >= '0' && key[0] <= '9');
@@ -129,19 +129,35 @@ bool Convert(const nlohmann::json& v, glm::vec3& out, const Limits& l, std::stri
     return ConvertVector<glm::vec3, float>(v, out, l, why);
 }
 
-std::string Text(bool v) { return v ? "true" : "false"; }
-std::string Text(int v) { return std::to_string(v); }
-std::string Text(float v) { return FloatText(v); }
-std::string Text(const std::string& v) { return nlohmann::json(v).dump(); }
+std::string Text(bool v) {
+    return v ? "true" : "false";
+}
+std::string Text(int v) {
+    return std::to_string(v);
+}
+std::string Text(float v) {
+    return FloatText(v);
+}
+std::string Text(const std::string& v) {
+    return nlohmann::json(v).dump();
+}
 template <class Vec>
 std::string VecText(const Vec& v) {
     std::string s = "[";
-    for (int i = 0; i < Vec::length(); ++i) s += (i ? ", " : "") + Text(v[i]);
+    for (int i = 0; i < Vec::length(); ++i) {
+        s += (i ? ", " : "") + Text(v[i]);
+    }
     return s + "]";
 }
-std::string Text(const glm::vec2& v) { return VecText(v); }
-std::string Text(const glm::ivec2& v) { return VecText(v); }
-std::string Text(const glm::vec3& v) { return VecText(v); }
+std::string Text(const glm::vec2& v) {
+    return VecText(v);
+}
+std::string Text(const glm::ivec2& v) {
+    return VecText(v);
+}
+std::string Text(const glm::vec3& v) {
+    return VecText(v);
+}
 
 }  // namespace
 
@@ -151,7 +167,9 @@ std::string FloatText(float value) {
     return std::string(buf, res.ptr);
 }
 
-std::string AssetProblem::Message() const { return file + ": " + path + ": " + problem; }
+std::string AssetProblem::Message() const {
+    return file + ": " + path + ": " + problem;
+}
 
 void AssetReport::Add(AssetSeverity severity, std::string file, std::string path,
                       std::string problem) {
@@ -205,8 +223,10 @@ std::string Limits::Describe() const {
     }
     std::string s;
     if (hasMin) s = (minOpen ? "above " : "at least ") + NumberText(min);
-    if (hasMax) s += (s.empty() ? "" : " and ") + std::string(maxOpen ? "below " : "at most ") +
-                     NumberText(max);
+    if (hasMax) {
+        s += (s.empty() ? "" : " and ") + std::string(maxOpen ? "below " : "at most ") +
+             NumberText(max);
+    }
     return s.empty() ? "a number" : s;
 }
 
@@ -232,7 +252,8 @@ std::optional<nlohmann::json> JsonReader::ParseText(std::string_view text, std::
     } catch (const nlohmann::json::parse_error& e) {
         // The library prefixes "[json.exception.parse_error.101] "; the rest says where and why.
         std::string why = e.what();
-        if (size_t end = why.find("] "); why.rfind("[json.exception", 0) == 0 && end != std::string::npos) {
+        if (size_t end = why.find("] ");
+            why.rfind("[json.exception", 0) == 0 && end != std::string::npos) {
             why = why.substr(end + 2);
         }
         report.Add(AssetSeverity::Fatal, std::string(file), "$", "malformed JSON: " + why);
@@ -263,7 +284,8 @@ std::string JsonReader::PathOf(std::string_view key) const {
     return m_path + "[" + nlohmann::json(std::string(key)).dump() + "]";
 }
 
-void JsonReader::Report(AssetSeverity severity, const std::string& path, std::string problem) const {
+void JsonReader::Report(AssetSeverity severity, const std::string& path,
+                        std::string problem) const {
     m_report->Add(severity, m_file, path, std::move(problem));
 }
 
@@ -369,7 +391,9 @@ bool JsonReader::ReadEnum(std::string_view key, bool required, bool flags, int& 
     if (!v) return !required;
     auto known = [&] {
         std::string list;
-        for (const EnumName& n : names) list += (list.empty() ? "" : ", ") + std::string(n.name);
+        for (const EnumName& n : names) {
+            list += (list.empty() ? "" : ", ") + std::string(n.name);
+        }
         return list;
     };
     auto lookupName = [&](const nlohmann::json& item, int& value, std::string& why) {
@@ -403,7 +427,9 @@ bool JsonReader::ReadEnum(std::string_view key, bool required, bool flags, int& 
         out = value;
         return true;
     }
-    if (!v->is_array()) return bad("expected a list of names (" + known() + "), found " + Found(*v));
+    if (!v->is_array()) {
+        return bad("expected a list of names (" + known() + "), found " + Found(*v));
+    }
     int value = 0;
     for (size_t i = 0; i < v->size(); ++i) {
         int bit = 0;

@@ -51,8 +51,12 @@ struct Limits {
     bool minOpen = false;
     bool maxOpen = false;
 
-    static Limits AtLeast(double v) { return {v, std::numeric_limits<double>::infinity(), false, false}; }
-    static Limits Above(double v) { return {v, std::numeric_limits<double>::infinity(), true, false}; }
+    static Limits AtLeast(double v) {
+        return {v, std::numeric_limits<double>::infinity(), false, false};
+    }
+    static Limits Above(double v) {
+        return {v, std::numeric_limits<double>::infinity(), true, false};
+    }
     static Limits Between(double lo, double hi) { return {lo, hi, false, false}; }
     bool Allows(double v) const;
     std::string Describe() const;  // "at least 0", "above 0", "between 0 and 1"

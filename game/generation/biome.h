@@ -33,10 +33,14 @@ constexpr bool HasAllFlags(E set, E flags) {
 // The single biome's name ("snow"); empty for none or a combination.
 constexpr const char* BiomeName(Biome biome) {
     switch (biome) {
-        case Biome::snow: return "snow";
-        case Biome::desert: return "desert";
-        case Biome::forest: return "forest";
-        default: return "";
+        case Biome::snow:
+            return "snow";
+        case Biome::desert:
+            return "desert";
+        case Biome::forest:
+            return "forest";
+        default:
+            return "";
     }
 }
 

@@ -15,7 +15,9 @@ bool Challenge::IsFreePlay() const {
     return settings && settings->freeplayChallenge().get() == this;
 }
 
-int Challenge::Current_level() const { return engine::PrefStore::Current().GetInt(LevelKey(), 0); }
+int Challenge::Current_level() const {
+    return engine::PrefStore::Current().GetInt(LevelKey(), 0);
+}
 
 void Challenge::Current_level(int value) {
     engine::PrefStore::Current().SetInt(LevelKey(), value);
@@ -24,6 +26,8 @@ void Challenge::Current_level(int value) {
     OnCurrentLevelChange.Invoke(id, value);
 }
 
-bool Challenge::IsCompleted() const { return to_prefab && to_prefab->IsUnlocked(); }
+bool Challenge::IsCompleted() const {
+    return to_prefab && to_prefab->IsUnlocked();
+}
 
 }  // namespace twin

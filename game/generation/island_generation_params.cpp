@@ -14,20 +14,27 @@ std::shared_ptr<IslandGenerationParams>& Registered() {
 }
 
 // Exact in 64 bits, so that very high levels keep their tiers instead of wrapping around.
-int64_t Sum64(int64_t n) { return n * (n + 1) / 2; }
+int64_t Sum64(int64_t n) {
+    return n * (n + 1) / 2;
+}
 
 int64_t InvSum64(int64_t level) {
     if (level < 1) return 0;
-    int64_t count = static_cast<int64_t>(std::ceil((std::sqrt(8.0 * double(level) + 1.0) - 1.0) / 2.0));
+    int64_t count =
+        static_cast<int64_t>(std::ceil((std::sqrt(8.0 * double(level) + 1.0) - 1.0) / 2.0));
     if (count < 1) count = 1;
-    while (Sum64(count) < level) ++count;
-    while (count > 1 && Sum64(count - 1) >= level) --count;
+    while (Sum64(count) < level)
+        ++count;
+    while (count > 1 && Sum64(count - 1) >= level)
+        --count;
     return count;
 }
 
 }  // namespace
 
-IslandGenerationParams* IslandGenerationParams::Instance() { return Registered().get(); }
+IslandGenerationParams* IslandGenerationParams::Instance() {
+    return Registered().get();
+}
 
 void IslandGenerationParams::SetInstance(std::shared_ptr<IslandGenerationParams> params) {
     Registered() = std::move(params);
@@ -37,7 +44,9 @@ int IslandGenerationParams::Sum(int n) {
     return static_cast<int>(static_cast<uint32_t>(Sum64(n)));
 }
 
-int IslandGenerationParams::InvSum(int level) { return static_cast<int>(InvSum64(level)); }
+int IslandGenerationParams::InvSum(int level) {
+    return static_cast<int>(InvSum64(level));
+}
 
 float IslandGenerationParams::GetProgressRatio(int level_number) const {
     const int64_t l = int64_t{level_number} + levelOffset;

@@ -16,7 +16,7 @@ struct IslandProperties {
     std::shared_ptr<Theme> theme;  // none for a quest without a prize
     float radius = 0;
     int suggested_dif_count = 0;
-    Biome biome = Biome::none;  // exactly one flag
+    Biome biome = Biome::none;          // exactly one flag
     engine::Ref<ThemedObject> special;  // the quest prize on a quest's last level
     int island_number = 0;
     float landmarkProbability = 0;

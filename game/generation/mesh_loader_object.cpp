@@ -4,10 +4,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/platform/mesh_loader.h"
 #include "engine/platform/resources.h"
 #include "engine/render/mesh_filter.h"
-#include "game/generation/part_collider.h"
 
 namespace twin {
 namespace {
@@ -70,15 +70,13 @@ void MeshLoaderObject::Load() {
     }
     if (!mesh) return;
     if (auto* filter = GetComponent<engine::MeshFilter>()) filter->sharedMesh = mesh;
-    if (auto* collider = GetComponent<PartCollider>(); collider && collider->IsMeshCollider()) {
-        collider->mesh = mesh;
-    }
+    if (auto* collider = GetComponent<engine::MeshCollider>()) collider->sharedMesh = mesh;
 }
 
 void MeshLoaderObject::Unload() {
     if (auto* filter = GetComponent<engine::MeshFilter>()) filter->sharedMesh = nullptr;
-    if (auto* collider = GetComponent<PartCollider>(); collider && collider->IsMeshCollider()) {
-        collider->mesh = std::make_shared<engine::Mesh>();
+    if (auto* collider = GetComponent<engine::MeshCollider>()) {
+        collider->sharedMesh = std::make_shared<engine::Mesh>();
     }
     if (!m_holds) return;
     m_holds = false;

@@ -71,16 +71,17 @@ IslandProperties ProgressionManager::GenerateLevel(const Challenge& c, int curre
         int index = RandomManager::Range(0, static_cast<int>(themes.size()));
         ip.theme = themes.empty() ? nullptr : themes[index];
         const IslandGenerationParams& p = Params();
-        ip.radius = engine::Lerp(p.GetMinRadiusAtLevel(current_level),
-                                 p.GetMaxRadiusAtLevel(current_level),
-                                 p.GetProgressRatio(current_level));
+        ip.radius =
+            engine::Lerp(p.GetMinRadiusAtLevel(current_level), p.GetMaxRadiusAtLevel(current_level),
+                         p.GetProgressRatio(current_level));
         ip.suggested_dif_count = p.GetDifferencesAtRadius(ip.radius);
         ip.landmarkProbability = p.GetLandmarkProbabilityAtLevel(current_level);
     } else {
         ip.radius = engine::Lerp(c.radius.x, c.radius.y, t);
         ip.suggested_dif_count = engine::RoundToEven(engine::Lerp(
             static_cast<float>(c.diff_count.x), static_cast<float>(c.diff_count.y), t));
-        ip.landmarkProbability = engine::Lerp(c.landmark_probability.x, c.landmark_probability.y, t);
+        ip.landmarkProbability =
+            engine::Lerp(c.landmark_probability.x, c.landmark_probability.y, t);
     }
 
     int biomeIndex = RandomManager::Range(0, static_cast<int>(candidates.size()));

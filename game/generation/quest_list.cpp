@@ -22,13 +22,19 @@ constexpr std::array<EnumName, 3> kTimeLimitNames{{
     {"Descending", static_cast<int>(Challenge::TimeLimitType::Descending)},
 }};
 
-std::string Quoted(const std::string& s) { return nlohmann::json(s).dump(); }
+std::string Quoted(const std::string& s) {
+    return nlohmann::json(s).dump();
+}
 
 }  // namespace
 
-QuestList* QuestList::Instance() { return Registered().get(); }
+QuestList* QuestList::Instance() {
+    return Registered().get();
+}
 
-void QuestList::SetInstance(std::shared_ptr<QuestList> quests) { Registered() = std::move(quests); }
+void QuestList::SetInstance(std::shared_ptr<QuestList> quests) {
+    Registered() = std::move(quests);
+}
 
 std::shared_ptr<Challenge> QuestList::Find(std::string_view id) const {
     for (const auto& c : challenges) {
@@ -54,9 +60,13 @@ std::shared_ptr<QuestList> QuestList::Load(const std::string& file,
             if (!e.ExpectObject()) continue;
             auto c = std::make_shared<Challenge>();
             if (e.Required("id", c->id)) {
-                if (c->id.empty()) e.FailAt("id", "must not be empty");
-                else if (c->id == "Freeplay") e.FailAt("id", "\"Freeplay\" is the free-play challenge's id");
-                else if (quests->Find(c->id)) e.FailAt("id", "another quest has the id " + Quoted(c->id));
+                if (c->id.empty()) {
+                    e.FailAt("id", "must not be empty");
+                } else if (c->id == "Freeplay") {
+                    e.FailAt("id", "\"Freeplay\" is the free-play challenge's id");
+                } else if (quests->Find(c->id)) {
+                    e.FailAt("id", "another quest has the id " + Quoted(c->id));
+                }
             }
             if (e.RequiredFlags("biome", c->biome, kBiomeNames) && c->biome == Biome::none) {
                 e.FailAt("biome", "must name at least one biome");
@@ -82,8 +92,8 @@ std::shared_ptr<QuestList> QuestList::Load(const std::string& file,
                     if (theme->Lists(prize)) listedIn.push_back(theme->id);
                 }
                 if (!object) {
-                    e.WarnAt("to_prefab", "unknown themed object " + Quoted(prize) +
-                                              "; the quest has no prize");
+                    e.WarnAt("to_prefab",
+                             "unknown themed object " + Quoted(prize) + "; the quest has no prize");
                 } else if (listedIn.empty()) {
                     // Its islands would have no theme, and no collection could show it.
                     e.WarnAt("to_prefab", "prize " + Quoted(prize) +
@@ -103,8 +113,8 @@ std::shared_ptr<QuestList> QuestList::Load(const std::string& file,
             if (c->to_prefab) {
                 auto [it, fresh] = prizeOwner.try_emplace(prize, c->id);
                 if (!fresh) {
-                    e.WarnAt("to_prefab", "prize " + Quoted(prize) + " is also the prize of quest " +
-                                              Quoted(it->second));
+                    e.WarnAt("to_prefab", "prize " + Quoted(prize) +
+                                              " is also the prize of quest " + Quoted(it->second));
                 }
             }
             quests->challenges.push_back(std::move(c));

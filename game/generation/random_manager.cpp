@@ -25,7 +25,9 @@ SubtractiveRandom& Source() {
     return *random;
 }
 
-float Unit() { return static_cast<float>(Source().Sample()); }
+float Unit() {
+    return static_cast<float>(Source().Sample());
+}
 
 // Truncation toward zero that stays defined outside the int range.
 int Truncate(float v) {
@@ -37,11 +39,17 @@ int Truncate(float v) {
 
 }  // namespace
 
-void RandomManager::StartRandomSeeded(int seed) { Generator().emplace(seed); }
+void RandomManager::StartRandomSeeded(int seed) {
+    Generator().emplace(seed);
+}
 
-bool RandomManager::Seeded() { return Generator().has_value(); }
+bool RandomManager::Seeded() {
+    return Generator().has_value();
+}
 
-float RandomManager::value() { return Unit(); }
+float RandomManager::value() {
+    return Unit();
+}
 
 float RandomManager::Range(float min, float max) {
     float u = Unit();
@@ -76,6 +84,8 @@ glm::vec3 RandomManager::onUnitSphere() {
     return glm::vec3(0.0f);
 }
 
-int RandomManager::Next() { return Source().Next(); }
+int RandomManager::Next() {
+    return Source().Next();
+}
 
 }  // namespace twin

@@ -4,7 +4,6 @@ target_sources(game PRIVATE
   generation/game_data.cpp
   generation/island_generation_params.cpp
   generation/mesh_loader_object.cpp
-  generation/part_collider.cpp
   generation/progression_manager.cpp
   generation/quest_list.cpp
   generation/random_manager.cpp

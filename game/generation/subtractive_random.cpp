@@ -7,7 +7,9 @@ constexpr int32_t kBig = 2147483647;
 constexpr int32_t kSeed = 161803398;
 
 // Two's-complement wrap of an exact result, as 32-bit hardware arithmetic gives it.
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+int32_t Wrap(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
 
 }  // namespace
 
@@ -45,6 +47,8 @@ int32_t SubtractiveRandom::Next() {
     return r;
 }
 
-double SubtractiveRandom::Sample() { return Next() * (1.0 / kBig); }
+double SubtractiveRandom::Sample() {
+    return Next() * (1.0 / kBig);
+}
 
 }  // namespace twin

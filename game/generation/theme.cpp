@@ -54,7 +54,8 @@ std::shared_ptr<Theme> Theme::Load(const std::string& file, const WorldObjectMan
             JsonReader entry = e.Entry("entry left out");
             std::string objectId;
             if (!e.json().is_string()) {
-                entry.Fail("expected a themed object id, found " + std::string(e.json().type_name()));
+                entry.Fail("expected a themed object id, found " +
+                           std::string(e.json().type_name()));
                 continue;
             }
             objectId = e.json().get<std::string>();

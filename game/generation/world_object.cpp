@@ -9,8 +9,9 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "game/generation/mesh_loader_object.h"
-#include "game/generation/part_collider.h"
 #include "game/generation/random_manager.h"
 
 namespace twin {
@@ -28,15 +29,20 @@ glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
 }  // namespace
 
 float WorldObject::MeasureRadius() const {
-    const PartCollider* collider = GetComponent<PartCollider>();
+    const engine::Collider* collider = GetComponent<engine::Collider>();
     if (!collider) return radius;
-    std::optional<engine::Bounds> box = collider->WorldBounds();
-    if (!box) return radius;
-    const glm::vec3 e = box->extents;
+    // A mesh collider before its mesh has loaded has nothing to measure yet.
+    if (auto* mc = dynamic_cast<const engine::MeshCollider*>(collider);
+        mc && (!mc->sharedMesh || mc->sharedMesh->vertices.empty())) {
+        return radius;
+    }
+    const glm::vec3 e = collider->bounds().extents;
     return std::sqrt(e.x * e.x + e.z * e.z);
 }
 
-void WorldObject::OnEnable() { radius = MeasureRadius(); }
+void WorldObject::OnEnable() {
+    radius = MeasureRadius();
+}
 
 void WorldObject::LoadMeshFilters() {
     for (MeshLoaderObject* part : gameObject().GetComponentsInChildren<MeshLoaderObject>(true)) {
@@ -66,7 +72,9 @@ void WorldObject::Start() {
     }
 }
 
-void WorldObject::OnDestroy() { ClearMeshFilters(); }
+void WorldObject::OnDestroy() {
+    ClearMeshFilters();
+}
 
 void WorldObject::StartJump() {
     if (startY == -1) startY = transform().localPosition().y;
@@ -88,7 +96,8 @@ engine::Routine WorldObject::Hops(float delay, float period) {
 
 engine::Routine WorldObject::Jump(float time) {
     // Presentation only: the yaw comes from the unseeded source.
-    const glm::quat target = engine::EulerToQuat(glm::vec3(0.0f, 360.0f * engine::Random::Value(), 0.0f));
+    const glm::quat target =
+        engine::EulerToQuat(glm::vec3(0.0f, 360.0f * engine::Random::Value(), 0.0f));
     const glm::quat start = transform().rotation();
     float t = 0;
     while (t < time) {

@@ -13,11 +13,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/physics/mesh_collider.h"
 #include "game/generation/biome.h"
 
 namespace twin {
-
-class PartCollider;
 
 class WorldObject : public engine::ComponentOf<WorldObject> {
 public:
@@ -37,9 +36,9 @@ public:
     bool unique = false;
     Biome biome = Biome::none;
     Pack pack = Pack::none;
-    std::vector<engine::Ref<PartCollider>> diffChildrenList;  // variant parts
+    std::vector<engine::Ref<engine::MeshCollider>> diffChildrenList;  // variant parts
     // For each variant part, whether it was chosen as a difference.
-    std::vector<std::pair<engine::Ref<PartCollider>, bool>> diffChildrenDict;
+    std::vector<std::pair<engine::Ref<engine::MeshCollider>, bool>> diffChildrenDict;
     bool hasChildren = false;
     float wind_cycle_position = 0;
     float wind_cycle_rot = -1;

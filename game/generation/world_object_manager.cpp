@@ -8,12 +8,14 @@
 #include <set>
 
 #include "engine/core/math_util.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/platform/mesh_loader.h"
 #include "engine/platform/resources.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/generation/collision_checker.h"
 #include "game/generation/mesh_loader_object.h"
-#include "game/generation/part_collider.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 
@@ -25,21 +27,29 @@ std::shared_ptr<WorldObjectManager>& Registered() {
     return instance;
 }
 
+enum class ColliderKind { Box, Mesh };
+
 constexpr std::array<EnumName, 2> kShapeNames{{
-    {"box", static_cast<int>(PartCollider::Shape::Box)},
-    {"mesh", static_cast<int>(PartCollider::Shape::Mesh)},
+    {"box", static_cast<int>(ColliderKind::Box)},
+    {"mesh", static_cast<int>(ColliderKind::Mesh)},
 }};
 
 std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return s;
 }
 
-std::string Quoted(const std::string& s) { return nlohmann::json(s).dump(); }
+std::string Quoted(const std::string& s) {
+    return nlohmann::json(s).dump();
+}
 
 struct ColliderSpec {
-    PartCollider::Shape shape = PartCollider::Shape::Mesh;
+    ColliderKind shape = ColliderKind::Mesh;
     bool convex = true;
+    // Props only ever test overlaps and take taps, and an overlap needs a trigger in the pair.
+    bool isTrigger = true;
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 };
@@ -63,10 +73,12 @@ std::optional<ColliderSpec> ReadCollider(JsonReader& collider) {
     if (!collider.ExpectObject()) return std::nullopt;
     ColliderSpec spec;
     collider.RequiredEnum("shape", spec.shape, kShapeNames);
-    collider.Optional("convex", spec.convex);
-    if (spec.shape == PartCollider::Shape::Box) {
+    collider.Optional("isTrigger", spec.isTrigger);
+    if (spec.shape == ColliderKind::Box) {
         collider.Optional("center", spec.center);
         collider.Required("size", spec.size, Limits::Above(0));
+    } else {
+        collider.Optional("convex", spec.convex);
     }
     collider.CheckUnknownFields();
     return spec;
@@ -77,7 +89,7 @@ std::optional<ColliderSpec> ReadCollider(JsonReader& collider) {
 // Meshes whose whole folder is absent (the mesh baker has not run): one warning per folder.
 struct MissingFolders {
     std::map<std::string, std::vector<std::string>> meshes;  // folder -> mesh names
-    std::map<std::string, std::string> firstUse;              // folder -> JSON path
+    std::map<std::string, std::string> firstUse;             // folder -> JSON path
 };
 
 bool FolderExists(const std::string& folder) {
@@ -97,7 +109,7 @@ void ReadPartFields(JsonReader& r, PartSpec& part, const std::string& inheritedF
     r.Optional("mesh", part.mesh);
     if (std::optional<JsonReader> c = r.Member("collider", false)) {
         part.collider = ReadCollider(*c);
-        if (part.collider && part.collider->shape == PartCollider::Shape::Mesh && part.mesh.empty()) {
+        if (part.collider && part.collider->shape == ColliderKind::Mesh && part.mesh.empty()) {
             r.FailAt("collider", "a mesh collider needs the part's \"mesh\"");
         }
     }
@@ -116,16 +128,24 @@ void ReadPartFields(JsonReader& r, PartSpec& part, const std::string& inheritedF
 void BuildPart(engine::GameObject& object, const PartSpec& part) {
     if (!part.mesh.empty()) {
         object.AddComponent<engine::MeshFilter>();
+        object.AddComponent<engine::MeshRenderer>();
         auto* loader = object.AddComponent<MeshLoaderObject>();
         loader->meshPath = part.mesh;
         loader->meshPathParent = part.folder;
     }
     if (part.collider) {
-        auto* collider = object.AddComponent<PartCollider>();
-        collider->shape = part.collider->shape;
-        collider->convex = part.collider->convex;
-        collider->center = part.collider->center;
-        collider->size = part.collider->size;
+        const ColliderSpec& spec = *part.collider;
+        if (spec.shape == ColliderKind::Box) {
+            auto* box = object.AddComponent<engine::BoxCollider>();
+            box->center = spec.center;
+            box->size = spec.size;
+            box->isTrigger = spec.isTrigger;
+        } else {
+            // The mesh comes from the part's MeshLoaderObject when a copy loads.
+            auto* mesh = object.AddComponent<engine::MeshCollider>();
+            mesh->convex = spec.convex;
+            mesh->isTrigger = spec.isTrigger;
+        }
         object.AddComponent<CollisionChecker>();
     }
 }
@@ -133,7 +153,7 @@ void BuildPart(engine::GameObject& object, const PartSpec& part) {
 // A template never runs, so its footprint is measured here, as a copy would measure it.
 float TemplateRadius(const PartSpec& root) {
     std::optional<engine::Bounds> box;
-    if (root.collider->shape == PartCollider::Shape::Box) {
+    if (root.collider->shape == ColliderKind::Box) {
         box = engine::Bounds(root.collider->center, root.collider->size);
     } else if (auto file = engine::Resources::Find(root.folder + root.mesh + ".obj")) {
         std::string error;
@@ -145,7 +165,9 @@ float TemplateRadius(const PartSpec& root) {
 
 }  // namespace
 
-WorldObjectManager* WorldObjectManager::Instance() { return Registered().get(); }
+WorldObjectManager* WorldObjectManager::Instance() {
+    return Registered().get();
+}
 
 void WorldObjectManager::SetInstance(std::shared_ptr<WorldObjectManager> catalog) {
     Registered() = std::move(catalog);
@@ -178,7 +200,8 @@ WorldObject* WorldObjectManager::Find(std::string_view name) const {
 ThemedObject* WorldObjectManager::FindThemedObject(std::string_view id) const {
     for (const engine::Ref<WorldObject>& wo : allObjects) {
         if (!wo) continue;
-        if (auto* themed = wo->GetComponent<ThemedObject>(); themed && themed->id == id) return themed;
+        auto* themed = wo->GetComponent<ThemedObject>();
+        if (themed && themed->id == id) return themed;
     }
     return nullptr;
 }
@@ -210,8 +233,11 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
 
             PartSpec root;
             if (e.Required("name", root.name)) {
-                if (root.name.empty()) e.FailAt("name", "must not be empty");
-                else if (names.contains(root.name)) e.FailAt("name", "another template is called " + Quoted(root.name));
+                if (root.name.empty()) {
+                    e.FailAt("name", "must not be empty");
+                } else if (names.contains(root.name)) {
+                    e.FailAt("name", "another template is called " + Quoted(root.name));
+                }
             }
             std::string folder;
             if (e.Required("meshFolder", folder)) folder = FolderWithSlash(folder);
@@ -236,7 +262,8 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
             e.Optional("underground", wo->underground);
             e.Optional("unique", wo->unique);
             if (std::optional<JsonReader> curve = e.Member("jumpCurve", false)) {
-                wo->jumpCurve = engine::AnimationCurve::FromJson(curve->json(), file + ": " + curve->path());
+                wo->jumpCurve =
+                    engine::AnimationCurve::FromJson(curve->json(), file + ": " + curve->path());
             } else if (wo->jumping) {
                 e.WarnAt("jumpCurve", "missing for a jumping object; its hops stay on the ground");
             }
@@ -247,8 +274,12 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
 
             std::string themedId;
             if (e.Optional("themedObject", themedId) && e.Has("themedObject")) {
-                if (themedId.empty()) e.FailAt("themedObject", "must not be empty");
-                else if (themedIds.contains(themedId)) e.FailAt("themedObject", "another template has the themed object id " + Quoted(themedId));
+                if (themedId.empty()) {
+                    e.FailAt("themedObject", "must not be empty");
+                } else if (themedIds.contains(themedId)) {
+                    e.FailAt("themedObject",
+                             "another template has the themed object id " + Quoted(themedId));
+                }
             }
 
             std::vector<PartSpec> parts;
@@ -257,7 +288,9 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
                     JsonReader pe = p.Entry("part left out");
                     if (!pe.ExpectObject()) continue;
                     PartSpec part;
-                    if (pe.Required("name", part.name) && part.name.empty()) pe.FailAt("name", "must not be empty");
+                    if (pe.Required("name", part.name) && part.name.empty()) {
+                        pe.FailAt("name", "must not be empty");
+                    }
                     ReadPartFields(pe, part, root.folder, true, missing);
                     pe.Optional("position", part.position);
                     pe.Optional("rotation", part.rotation);
@@ -266,7 +299,7 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
                     if (pe.Failed()) continue;
                     const std::string lower = Lower(part.name);
                     if (lower.find("diff") != std::string::npos &&
-                        !(part.collider && part.collider->shape == PartCollider::Shape::Mesh)) {
+                        !(part.collider && part.collider->shape == ColliderKind::Mesh)) {
                         pe.Warn("a \"diff\" part without a mesh collider is not a variant part");
                     }
                     if (lower.find("_ter") != std::string::npos && part.mesh.empty()) {
@@ -297,7 +330,9 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
     }
     for (const auto& [folder, meshes] : missing.meshes) {
         std::string names;
-        for (size_t i = 0; i < meshes.size(); ++i) names += (i ? ", " : "") + meshes[i];
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            names += (i ? ", " : "") + meshes[i];
+        }
         report.Add(AssetSeverity::Warning, file, missing.firstUse[folder],
                    "mesh folder " + Quoted(folder) + " not found, so " +
                        std::to_string(meshes.size()) + " meshes show nothing until the mesh " +

@@ -18,7 +18,9 @@ engine::Ref<engine::GameObject>& TouchController() {
     return controller;
 }
 
-std::string Quoted(const std::string& s) { return nlohmann::json(s).dump(); }
+std::string Quoted(const std::string& s) {
+    return nlohmann::json(s).dump();
+}
 
 }  // namespace
 
@@ -27,29 +29,47 @@ bool Settings::FTUE = false;
 bool Settings::m_GyroEnabled = true;
 bool Settings::m_VibrationEnabled = true;
 
-Settings* Settings::Instance() { return instance.get(); }
+Settings* Settings::Instance() {
+    return instance.get();
+}
 
-AdsSettings* Settings::Ads() { return instance ? instance->adsSettings.get() : nullptr; }
+AdsSettings* Settings::Ads() {
+    return instance ? instance->adsSettings.get() : nullptr;
+}
 
-float Settings::IslandDragSpeed() { return instance ? instance->islandDragSpeed : 0.0f; }
+float Settings::IslandDragSpeed() {
+    return instance ? instance->islandDragSpeed : 0.0f;
+}
 
 void Settings::IslandDragSpeed(float value) {
     if (instance) instance->islandDragSpeed = value;
 }
 
-int Settings::AntiAliasing() { return g_antiAliasing; }
-void Settings::AntiAliasing(int samples) { g_antiAliasing = samples; }
-int Settings::TargetFPS() { return g_targetFps; }
-void Settings::TargetFPS(int fps) { g_targetFps = fps; }
+int Settings::AntiAliasing() {
+    return g_antiAliasing;
+}
+void Settings::AntiAliasing(int samples) {
+    g_antiAliasing = samples;
+}
+int Settings::TargetFPS() {
+    return g_targetFps;
+}
+void Settings::TargetFPS(int fps) {
+    g_targetFps = fps;
+}
 
-bool Settings::GyroEnabled() { return m_GyroEnabled; }
+bool Settings::GyroEnabled() {
+    return m_GyroEnabled;
+}
 
 void Settings::GyroEnabled(bool enabled) {
     m_GyroEnabled = enabled;
     engine::PrefStore::Current().SetInt(gyroKey, enabled ? 1 : 0);
 }
 
-bool Settings::VibrationEnabled() { return m_VibrationEnabled; }
+bool Settings::VibrationEnabled() {
+    return m_VibrationEnabled;
+}
 
 void Settings::VibrationEnabled(bool enabled) {
     m_VibrationEnabled = enabled;
@@ -124,8 +144,8 @@ void Settings::OnDisable() {
     instance.reset();
 }
 
-std::shared_ptr<Settings> Settings::Load(const std::string& file,
-                                         const WorldObjectManager& catalog, AssetReport& report) {
+std::shared_ptr<Settings> Settings::Load(const std::string& file, const WorldObjectManager& catalog,
+                                         AssetReport& report) {
     std::optional<nlohmann::json> doc = JsonReader::ParseFile(file, report);
     if (!doc) return nullptr;
     JsonReader r(*doc, file, report);
@@ -143,7 +163,8 @@ std::shared_ptr<Settings> Settings::Load(const std::string& file,
         for (JsonReader& element : list->Elements()) {
             JsonReader e = element.Entry("theme left out");
             if (!e.json().is_string()) {
-                e.Fail("expected the path of a theme file, found " + std::string(e.json().type_name()));
+                e.Fail("expected the path of a theme file, found " +
+                       std::string(e.json().type_name()));
                 continue;
             }
             std::string themeFile = e.json().get<std::string>();
@@ -153,7 +174,8 @@ std::shared_ptr<Settings> Settings::Load(const std::string& file,
                 continue;
             }
             bool duplicate = false;
-            for (const auto& t : settings->themes) duplicate |= t->id == theme->id;
+            for (const auto& t : settings->themes)
+                duplicate |= t->id == theme->id;
             if (duplicate) {
                 e.Fail("another theme has the id " + Quoted(theme->id));
                 continue;

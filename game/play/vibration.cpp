@@ -13,9 +13,10 @@ using engine::HapticPattern;
 
 // Indexed by Vibration::Type; None plays nothing.
 constexpr std::array<std::optional<HapticPattern>, 8> kPatterns{
-    HapticPattern::Selection,    HapticPattern::Success,      HapticPattern::Warning,
-    HapticPattern::Failure,      HapticPattern::LightImpact,  HapticPattern::MediumImpact,
-    HapticPattern::HeavyImpact,  std::nullopt,
+    HapticPattern::Selection,   HapticPattern::Success,
+    HapticPattern::Warning,     HapticPattern::Failure,
+    HapticPattern::LightImpact, HapticPattern::MediumImpact,
+    HapticPattern::HeavyImpact, std::nullopt,
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
@@ -32,26 +33,33 @@ struct Result {
 
 Result RunIslandgen(const std::string& args) {
     Result r;
-    std::string errFile = testing::TempDir() + "islandgen_err.txt";
+    // Test cases run as parallel processes: each call gets its own file.
+    static int calls = 0;
+    std::string errFile = testing::TempDir() + "islandgen_err_" + std::to_string(getpid()) + "_" +
+                          std::to_string(++calls) + ".txt";
     std::string command = std::string(TWIN_ISLANDGEN) + " " + args + " 2>" + errFile;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        r.out.append(buf, n);
     int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (FILE* f = fopen(errFile.c_str(), "r")) {
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.err.append(buf, n);
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            r.err.append(buf, n);
         fclose(f);
     }
+    std::remove(errFile.c_str());
     return r;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -80,7 +88,8 @@ TEST_F(Islandgen, RandomPrintsTheGeneratorsIntegerSamples) {
         twin::SubtractiveRandom expected(seed);
         std::vector<std::string> lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 5u);
-        for (const std::string& line : lines) EXPECT_EQ(line, std::to_string(expected.Next()));
+        for (const std::string& line : lines)
+            EXPECT_EQ(line, std::to_string(expected.Next()));
     }
     EXPECT_EQ(RunIslandgen("random 3 0").out, "");
 }
@@ -110,7 +119,8 @@ TEST_F(Islandgen, SeedAndLevelsMatchTheGameItself) {
             EXPECT_EQ(j["suggested_dif_count"], ip.suggested_dif_count);
             EXPECT_EQ(j["biome"], twin::BiomeName(ip.biome));
             EXPECT_EQ(j["special"], ip.special ? nlohmann::json(ip.special->id) : nlohmann::json());
-            EXPECT_EQ(RawValue(lines[i], "landmarkProbability"), twin::FloatText(ip.landmarkProbability));
+            EXPECT_EQ(RawValue(lines[i], "landmarkProbability"),
+                      twin::FloatText(ip.landmarkProbability));
             EXPECT_EQ(j["next"], next);
         }
         // Members in the documented order.
@@ -151,7 +161,8 @@ TEST_F(Islandgen, BadIdsAndNumbersExitWithTwoAndListTheKnownIds) {
         Result r = RunIslandgen(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
-        EXPECT_NE(r.err.find("known challenge ids: Freeplay, kings_1"), std::string::npos) << args << r.err;
+        EXPECT_NE(r.err.find("known challenge ids: Freeplay, kings_1"), std::string::npos)
+            << args << r.err;
     }
 }
 

@@ -86,7 +86,9 @@ bool EnsureData() {
 std::vector<std::string> KnownIds() {
     std::vector<std::string> ids{"Freeplay"};
     if (twin::QuestList* quests = twin::QuestList::Instance()) {
-        for (const auto& c : quests->challenges) ids.push_back(c->id);
+        for (const auto& c : quests->challenges) {
+            ids.push_back(c->id);
+        }
     }
     return ids;
 }
@@ -95,7 +97,9 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "islandgen: %s\n%s", message.c_str(), kUsage);
     if (EnsureData()) {
         std::string ids;
-        for (const std::string& id : KnownIds()) ids += (ids.empty() ? "" : ", ") + id;
+        for (const std::string& id : KnownIds()) {
+            ids += (ids.empty() ? "" : ", ") + id;
+        }
         std::fprintf(stderr, "known challenge ids: %s\n", ids.c_str());
     }
     return kUsageError;
@@ -106,16 +110,22 @@ std::shared_ptr<twin::Challenge> FindChallenge(const std::string& id) {
     return twin::QuestList::Instance()->Find(id);
 }
 
-std::string ThemeId(const std::shared_ptr<twin::Theme>& theme) { return theme ? theme->id : ""; }
+std::string ThemeId(const std::shared_ptr<twin::Theme>& theme) {
+    return theme ? theme->id : "";
+}
 
 int Random(const std::vector<std::string_view>& args) {
     if (args.size() != 2) return Fail("random takes SEED and COUNT");
     std::optional<int> seed = ParseInt(args[0], INT32_MIN);
     if (!seed) return Fail("'" + std::string(args[0]) + "' is not a valid SEED (a 32-bit integer)");
     std::optional<int> count = ParseInt(args[1], 0);
-    if (!count) return Fail("'" + std::string(args[1]) + "' is not a valid COUNT (a whole number from 0)");
+    if (!count) {
+        return Fail("'" + std::string(args[1]) + "' is not a valid COUNT (a whole number from 0)");
+    }
     twin::SubtractiveRandom random(*seed);
-    for (int i = 0; i < *count; ++i) std::printf("%d\n", random.Next());
+    for (int i = 0; i < *count; ++i) {
+        std::printf("%d\n", random.Next());
+    }
     return 0;
 }
 
@@ -125,7 +135,9 @@ int Seed(const std::vector<std::string_view>& args) {
     std::shared_ptr<twin::Challenge> c = FindChallenge(std::string(args[0]));
     if (!c) return Fail("unknown challenge id '" + std::string(args[0]) + "'");
     std::optional<int> level = ParseInt(args[1], 0);
-    if (!level) return Fail("'" + std::string(args[1]) + "' is not a valid LEVEL (a whole number from 0)");
+    if (!level) {
+        return Fail("'" + std::string(args[1]) + "' is not a valid LEVEL (a whole number from 0)");
+    }
     std::printf("%d\n", twin::ProgressionManager::LevelSeed(c->id, *level));
     return 0;
 }
@@ -174,7 +186,10 @@ int Level(std::vector<std::string_view> args) {
         if (args[i] != "--count") continue;
         if (i + 1 >= args.size()) return Fail("--count needs a value");
         std::optional<int> k = ParseInt(args[i + 1], 1);
-        if (!k) return Fail("'" + std::string(args[i + 1]) + "' is not a valid K (a whole number from 1)");
+        if (!k) {
+            return Fail("'" + std::string(args[i + 1]) +
+                        "' is not a valid K (a whole number from 1)");
+        }
         count = *k;
         args.erase(args.begin() + i, args.begin() + i + 2);
         break;

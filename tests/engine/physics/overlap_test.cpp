@@ -329,11 +329,11 @@ TEST_F(Overlapping, PlacementTriesSeeEachSpotAtOnce) {
     EXPECT_FALSE(colliding(kept));
 
     GameObject* copy = world.Instantiate(*prop, {0, 60, 0}, glm::quat(1, 0, 0, 0));
+    // The last two: 4 cm beside the kept copy, then well away.
     const glm::vec3 tries[] = {{0.5f, 60, 0}, {0.9f, 60, 0.3f}, {1.04f, 60, 0}, {3, 60, 0}};
     const bool expected[] = {true, true, false, false};
     for (int i = 0; i < 4; ++i) {
         copy->transform().SetPosition(tries[i]);
-        copy->transform().Rotate({0, 1, 0}, 0.0f);
         world.Simulate(0.02f);
         EXPECT_EQ(colliding(copy), expected[i]) << "try " << i;
         EXPECT_EQ(colliding(kept), expected[i]) << "try " << i;

@@ -155,16 +155,15 @@ TEST_F(Music, ALayerSharedWithTheNewBiomeKeepsPlayingAndFadingLayersNeverRise) {
     Settle(Biome::desert);
     music->Daylevel(0.5f);
     ASSERT_FLOAT_EQ(Volume("desert_night"), 0.3f);
+    float night = Volume("desert_night");
     music->SetBiome(Biome::snow);
-    float shared = Volume("shared"), night = Volume("desert_night");
     for (int i = 0; i < 25; ++i) {
-        world->Frame(0.1f);
         EXPECT_FLOAT_EQ(Volume("shared"), 0.5f);
         EXPECT_LE(Volume("desert_night"), night);
         night = Volume("desert_night");
+        world->Frame(0.1f);
     }
-    EXPECT_EQ(shared, 0.5f);
-    EXPECT_EQ(night, 0.0f);
+    EXPECT_EQ(Volume("desert_night"), 0.0f);
 }
 
 TEST_F(Music, ANewBiomeDuringACrossfadeStartsFromTheVolumesReached) {

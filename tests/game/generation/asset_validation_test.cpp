@@ -60,37 +60,52 @@ TEST_P(BadAssets, OneMessageNamingFileJsonPathAndProblem) {
         EXPECT_TRUE(error.empty()) << error;
         EXPECT_EQ(mentions, 1);
         if (mentions != 1) {
-            for (const engine::LogRecord& r : log.Records()) ADD_FAILURE() << r.text;
+            for (const engine::LogRecord& r : log.Records())
+                ADD_FAILURE() << r.text;
         }
     }
 }
 
-json& Template(gen_test::DataSet& d, int i) { return d.files["world_objects.json"]["allObjects"][i]; }
-json& Quest(gen_test::DataSet& d, int i) { return d.files["quests.json"]["challenges"][i]; }
+json& Template(gen_test::DataSet& d, int i) {
+    return d.files["world_objects.json"]["allObjects"][i];
+}
+json& Quest(gen_test::DataSet& d, int i) {
+    return d.files["quests.json"]["challenges"][i];
+}
 
 const Case kCases[] = {
     {"MissingFile", nullptr,
      [](const gen_test::ScratchDir& d) { std::filesystem::remove(d.path() / "settings.json"); },
      true, "settings.json: $: file not found"},
     {"MalformedJson", nullptr,
-     [](const gen_test::ScratchDir& d) { d.Write("quests.json", "{\"challenges\": [\n  {\"id\": }\n]}"); },
+     [](const gen_test::ScratchDir& d) {
+         d.Write("quests.json", "{\"challenges\": [\n  {\"id\": }\n]}");
+     },
      true, "quests.json: $: malformed JSON: parse error at line 2, column 10"},
     {"RootOfWrongKind", [](gen_test::DataSet& d) { d.files["world_objects.json"] = json::array(); },
      nullptr, true, "world_objects.json: $: expected an object, found an array"},
-    {"MissingRequiredField", [](gen_test::DataSet& d) { d.files["settings.json"].erase("FreeplayBiomes"); },
-     nullptr, true, "settings.json: $.FreeplayBiomes: missing field"},
-    {"RequiredValueOutOfRange", [](gen_test::DataSet& d) { d.files["island_generation_params.json"]["maxLevel"] = 1; },
+    {"MissingRequiredField",
+     [](gen_test::DataSet& d) { d.files["settings.json"].erase("FreeplayBiomes"); }, nullptr, true,
+     "settings.json: $.FreeplayBiomes: missing field"},
+    {"RequiredValueOutOfRange",
+     [](gen_test::DataSet& d) { d.files["island_generation_params.json"]["maxLevel"] = 1; },
      nullptr, true,
      "island_generation_params.json: $.maxLevel: out of range: 1 (must be between 2 and 46340)"},
-    {"RequiredValueOfWrongType", [](gen_test::DataSet& d) { d.files["settings.json"]["themes"] = "themes/a.json"; },
-     nullptr, true, "settings.json: $.themes: expected an array, found a string"},
+    {"RequiredValueOfWrongType",
+     [](gen_test::DataSet& d) { d.files["settings.json"]["themes"] = "themes/a.json"; }, nullptr,
+     true, "settings.json: $.themes: expected an array, found a string"},
     {"ReferencedFileMissing",
-     [](gen_test::DataSet& d) { d.files["settings.json"]["themes"].push_back("themes/c.json"); }, nullptr,
-     true, "themes/c.json: $: file not found"},
-    {"UnknownFlagName", [](gen_test::DataSet& d) { d.files["settings.json"]["FreeplayBiomes"] = {"snow", "tundra"}; },
+     [](gen_test::DataSet& d) { d.files["settings.json"]["themes"].push_back("themes/c.json"); },
+     nullptr, true, "themes/c.json: $: file not found"},
+    {"UnknownFlagName",
+     [](gen_test::DataSet& d) {
+         d.files["settings.json"]["FreeplayBiomes"] = {"snow", "tundra"};
+     },
      nullptr, true,
-     "settings.json: $.FreeplayBiomes: element 1: unknown value \"tundra\" (known: snow, desert, forest)"},
-    {"NoBiomeForFreePlay", [](gen_test::DataSet& d) { d.files["settings.json"]["FreeplayBiomes"] = json::array(); },
+     "settings.json: $.FreeplayBiomes: element 1: unknown value \"tundra\" (known: snow, desert, "
+     "forest)"},
+    {"NoBiomeForFreePlay",
+     [](gen_test::DataSet& d) { d.files["settings.json"]["FreeplayBiomes"] = json::array(); },
      nullptr, true, "settings.json: $.FreeplayBiomes: free play needs at least one biome"},
     {"EmptyRadiusSpan",
      [](gen_test::DataSet& d) {
@@ -98,53 +113,81 @@ const Case kCases[] = {
          d.files["island_generation_params.json"]["max_max_island_radius"] = 8;
      },
      nullptr, true,
-     "island_generation_params.json: $.max_max_island_radius: must be above min_min_island_radius (8)"},
+     "island_generation_params.json: $.max_max_island_radius: must be above min_min_island_radius "
+     "(8)"},
 
     {"UnknownField", [](gen_test::DataSet& d) { Template(d, 0)["probabilty"] = 2; }, nullptr, false,
      "world_objects.json: $.allObjects[0].probabilty: unknown field; ignored"},
-    {"MissingFieldDropsTheRecord", [](gen_test::DataSet& d) { Quest(d, 1).erase("biome"); }, nullptr, false,
-     "quests.json: $.challenges[1].biome: missing field; quest left out"},
-    {"OptionalValueOfWrongType", [](gen_test::DataSet& d) { Template(d, 0)["scaleEnforce"] = "big"; }, nullptr,
-     false, "world_objects.json: $.allObjects[0].scaleEnforce: expected a number, found a string; keeping 1"},
-    {"OptionalValueOutOfRange", [](gen_test::DataSet& d) { Template(d, 0)["scaleRandom"] = 1.5; }, nullptr, false,
-     "world_objects.json: $.allObjects[0].scaleRandom: out of range: 1.5 (must be at least 0 and below 1); keeping 0"},
-    {"IntegerWrittenAsFraction", [](gen_test::DataSet& d) { Quest(d, 1)["islands_count"] = 2.5; }, nullptr, false,
-     "quests.json: $.challenges[1].islands_count: expected an integer, found a fractional number; keeping 5"},
-    {"ThemeListsUnknownObject", [](gen_test::DataSet& d) { d.files["themes/b.json"]["ObjectsList"].push_back("t_ghost"); },
+    {"MissingFieldDropsTheRecord", [](gen_test::DataSet& d) { Quest(d, 1).erase("biome"); },
+     nullptr, false, "quests.json: $.challenges[1].biome: missing field; quest left out"},
+    {"OptionalValueOfWrongType",
+     [](gen_test::DataSet& d) { Template(d, 0)["scaleEnforce"] = "big"; }, nullptr, false,
+     "world_objects.json: $.allObjects[0].scaleEnforce: expected a number, found a string; keeping "
+     "1"},
+    {"OptionalValueOutOfRange", [](gen_test::DataSet& d) { Template(d, 0)["scaleRandom"] = 1.5; },
      nullptr, false,
-     "themes/b.json: $.ObjectsList[1]: unknown themed object \"t_ghost\" (no catalog template has that id); entry left out"},
+     "world_objects.json: $.allObjects[0].scaleRandom: out of range: 1.5 (must be at least 0 and "
+     "below 1); keeping 0"},
+    {"IntegerWrittenAsFraction", [](gen_test::DataSet& d) { Quest(d, 1)["islands_count"] = 2.5; },
+     nullptr, false,
+     "quests.json: $.challenges[1].islands_count: expected an integer, found a fractional number; "
+     "keeping 5"},
+    {"ThemeListsUnknownObject",
+     [](gen_test::DataSet& d) { d.files["themes/b.json"]["ObjectsList"].push_back("t_ghost"); },
+     nullptr, false,
+     "themes/b.json: $.ObjectsList[1]: unknown themed object \"t_ghost\" (no catalog template has "
+     "that id); entry left out"},
     {"PrizeListedInNoTheme",
      [](gen_test::DataSet& d) {
          d.files["themes/b.json"]["ObjectsList"] = json::array();
          Quest(d, 0)["to_prefab"] = "t_vase";
      },
      nullptr, false,
-     "quests.json: $.challenges[0].to_prefab: prize \"t_vase\" is listed in no theme; the quest has no prize"},
-    {"PrizeListedInTwoThemes", [](gen_test::DataSet& d) { d.files["themes/b.json"]["ObjectsList"].push_back("t_statue"); },
+     "quests.json: $.challenges[0].to_prefab: prize \"t_vase\" is listed in no theme; the quest "
+     "has no prize"},
+    {"PrizeListedInTwoThemes",
+     [](gen_test::DataSet& d) { d.files["themes/b.json"]["ObjectsList"].push_back("t_statue"); },
      nullptr, false,
-     "quests.json: $.challenges[0].to_prefab: prize \"t_statue\" is listed in 2 themes (A, B); its islands use A"},
-    {"UnknownPrize", [](gen_test::DataSet& d) { Quest(d, 0)["to_prefab"] = "t_ghost"; }, nullptr, false,
-     "quests.json: $.challenges[0].to_prefab: unknown themed object \"t_ghost\"; the quest has no prize"},
-    {"UnknownSettingsTheme", [](gen_test::DataSet& d) { d.files["settings.json"]["LandOfPharaohs"] = "P"; }, nullptr,
-     false, "settings.json: $.LandOfPharaohs: unknown theme \"P\"; the land stays unset"},
-    {"DuplicateTemplateName", [](gen_test::DataSet& d) { Template(d, 1)["name"] = "rock"; }, nullptr, false,
-     "world_objects.json: $.allObjects[1].name: another template is called \"rock\"; template left out"},
-    {"TemplateWithoutFootprint", [](gen_test::DataSet& d) { Template(d, 0).erase("collider"); }, nullptr, false,
-     "world_objects.json: $.allObjects[0].collider: missing field (the root's collider gives the footprint); "
+     "quests.json: $.challenges[0].to_prefab: prize \"t_statue\" is listed in 2 themes (A, B); its "
+     "islands use A"},
+    {"UnknownPrize", [](gen_test::DataSet& d) { Quest(d, 0)["to_prefab"] = "t_ghost"; }, nullptr,
+     false,
+     "quests.json: $.challenges[0].to_prefab: unknown themed object \"t_ghost\"; the quest has no "
+     "prize"},
+    {"UnknownSettingsTheme",
+     [](gen_test::DataSet& d) { d.files["settings.json"]["LandOfPharaohs"] = "P"; }, nullptr, false,
+     "settings.json: $.LandOfPharaohs: unknown theme \"P\"; the land stays unset"},
+    {"DuplicateTemplateName", [](gen_test::DataSet& d) { Template(d, 1)["name"] = "rock"; },
+     nullptr, false,
+     "world_objects.json: $.allObjects[1].name: another template is called \"rock\"; template left "
+     "out"},
+    {"TemplateWithoutFootprint", [](gen_test::DataSet& d) { Template(d, 0).erase("collider"); },
+     nullptr, false,
+     "world_objects.json: $.allObjects[0].collider: missing field (the root's collider gives the "
+     "footprint); "
      "template left out"},
     {"BadPartLeavesOnlyThePartOut",
-     [](gen_test::DataSet& d) { Template(d, 2)["parts"][0]["collider"] = {{"shape", "sphere"}}; }, nullptr, false,
-     "world_objects.json: $.allObjects[2].parts[0].collider.shape: unknown value \"sphere\" (known: box, mesh); "
+     [](gen_test::DataSet& d) {
+         Template(d, 2)["parts"][0]["collider"] = {{"shape", "sphere"}};
+     },
+     nullptr, false,
+     "world_objects.json: $.allObjects[2].parts[0].collider.shape: unknown value \"sphere\" "
+     "(known: box, mesh); "
      "part left out"},
     {"MeshMissingFromItsFolder", nullptr,
-     [](const gen_test::ScratchDir& d) { d.Write("meshes/test/tower.obj", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n"); },
+     [](const gen_test::ScratchDir& d) {
+         d.Write("meshes/test/tower.obj", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n");
+     },
      false,
-     "world_objects.json: $.allObjects[2].mesh: mesh \"statue\" not found (no meshes/test/statue.obj in the "
+     "world_objects.json: $.allObjects[2].mesh: mesh \"statue\" not found (no "
+     "meshes/test/statue.obj in the "
      "asset folders); the part shows nothing"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Assets, BadAssets, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return info.param.name;
+                         });
 
 // The fallbacks behind some of the warnings above.
 class Fallbacks : public gen_test::ScratchTest {

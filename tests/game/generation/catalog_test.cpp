@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/platform/pref_store.h"
 #include "engine/platform/resources.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/generation/collision_checker.h"
 #include "game/generation/game_data.h"
 #include "game/generation/mesh_loader_object.h"
-#include "game/generation/part_collider.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
@@ -37,7 +40,8 @@ struct Spec {
 
 std::vector<std::string> Names(const std::vector<engine::Ref<WorldObject>>& list) {
     std::vector<std::string> out;
-    for (const auto& wo : list) out.push_back(wo->gameObject().name());
+    for (const auto& wo : list)
+        out.push_back(wo->gameObject().name());
     return out;
 }
 
@@ -88,9 +92,12 @@ TEST_F(Catalog, RoleFlagsMustMatchExactly) {
     Add({"diffable", Biome::snow, Pack::general, true});
     Add({"landmark", Biome::snow, Pack::general, true, true});
     Add({"plain_landmark", Biome::snow, Pack::general, false, true});
-    EXPECT_EQ(Names(catalog.GetWorldObjects(Biome::snow, false, false)), std::vector<std::string>{"plain"});
-    EXPECT_EQ(Names(catalog.GetWorldObjects(Biome::snow, true, false)), std::vector<std::string>{"diffable"});
-    EXPECT_EQ(Names(catalog.GetWorldObjects(Biome::snow, true, true)), std::vector<std::string>{"landmark"});
+    EXPECT_EQ(Names(catalog.GetWorldObjects(Biome::snow, false, false)),
+              std::vector<std::string>{"plain"});
+    EXPECT_EQ(Names(catalog.GetWorldObjects(Biome::snow, true, false)),
+              std::vector<std::string>{"diffable"});
+    EXPECT_EQ(Names(catalog.GetWorldObjects(Biome::snow, true, true)),
+              std::vector<std::string>{"landmark"});
     EXPECT_EQ(Names(catalog.GetWorldObjects(Biome::snow, false, true)),
               std::vector<std::string>{"plain_landmark"});
     // A new list each time: changing it leaves the catalog alone.
@@ -102,7 +109,8 @@ TEST_F(Catalog, RoleFlagsMustMatchExactly) {
 TEST(EnumList, ValuesInAscendingOrder) {
     EXPECT_EQ(WorldObject::GetEnumList<Biome>(),
               (std::vector<Biome>{Biome::snow, Biome::desert, Biome::forest}));
-    EXPECT_EQ(WorldObject::GetEnumList<Pack>(), (std::vector<Pack>{Pack::general, Pack::pre_register}));
+    EXPECT_EQ(WorldObject::GetEnumList<Pack>(),
+              (std::vector<Pack>{Pack::general, Pack::pre_register}));
 }
 
 class Themes : public gen_test::ScratchTest {
@@ -158,13 +166,18 @@ TEST_F(Themes, TemplatesCarryTheirPartsAndLoaders) {
     ASSERT_TRUE(loader);
     EXPECT_EQ(loader->meshPathParent, "meshes/test/");
     EXPECT_EQ(loader->meshPath, "statue_hat");
-    auto* collider = children[0]->GetComponent<twin::PartCollider>();
+    auto* collider = children[0]->GetComponent<engine::MeshCollider>();
     ASSERT_TRUE(collider);
-    EXPECT_TRUE(collider->IsMeshCollider());
+    EXPECT_TRUE(collider->convex);
+    EXPECT_TRUE(collider->isTrigger);
+    EXPECT_FALSE(collider->sharedMesh);  // given by the loader when a copy loads
+    EXPECT_TRUE(children[0]->GetComponent<engine::MeshRenderer>());
+    EXPECT_TRUE(children[0]->GetComponent<twin::CollisionChecker>());
     // A box root measures its footprint without any mesh: half-size (0.5, 0.5) gives sqrt(0.5).
     WorldObject* rock = WorldObjectManager::Instance()->Find("rock");
     EXPECT_FLOAT_EQ(rock->radius, std::sqrt(0.5f));
     EXPECT_FALSE(rock->GetComponent<twin::MeshLoaderObject>());
+    EXPECT_TRUE(rock->GetComponent<engine::BoxCollider>());
 }
 
 // The shipped data: it loads without a fatal problem, every theme lists only catalog objects,
@@ -177,7 +190,8 @@ TEST(ShippedData, LoadsAndIsConsistent) {
     twin::Settings* settings = twin::Settings::Instance();
     ASSERT_EQ(settings->themes.size(), 3u);
     std::set<std::string> ids;
-    for (const auto& theme : settings->themes) ids.insert(theme->id);
+    for (const auto& theme : settings->themes)
+        ids.insert(theme->id);
     EXPECT_EQ(ids, (std::set<std::string>{"Kings", "Emperors", "Pharaohs"}));
     EXPECT_TRUE(settings->LandOfKings && settings->LandOfEmperors && settings->LandOfPharaohs);
     ASSERT_TRUE(twin::IslandGenerationParams::Instance());
@@ -188,7 +202,8 @@ TEST(ShippedData, LoadsAndIsConsistent) {
     for (const auto& quest : quests->challenges) {
         ASSERT_TRUE(quest->to_prefab) << quest->id;
         int listed = 0;
-        for (const auto& theme : settings->themes) listed += theme->Lists(quest->to_prefab->id);
+        for (const auto& theme : settings->themes)
+            listed += theme->Lists(quest->to_prefab->id);
         EXPECT_EQ(listed, 1) << quest->id;
         EXPECT_GE(quest->islands_count, 1) << quest->id;
     }
@@ -197,7 +212,8 @@ TEST(ShippedData, LoadsAndIsConsistent) {
     const Pack packs = Pack::general | Pack::pre_register;
     for (Biome b : WorldObject::GetEnumList<Biome>()) {
         EXPECT_GE(catalog->GetWorldObjects(b, true, false, packs).size(), 4u) << twin::BiomeName(b);
-        EXPECT_GE(catalog->GetWorldObjects(b, false, false, packs).size(), 4u) << twin::BiomeName(b);
+        EXPECT_GE(catalog->GetWorldObjects(b, false, false, packs).size(), 4u)
+            << twin::BiomeName(b);
         EXPECT_GE(catalog->GetWorldObjects(b, true, true).size(), 1u) << twin::BiomeName(b);
     }
 }

@@ -92,22 +92,42 @@ struct DataSet {
     DataSet() {
         using nlohmann::json;
         auto mesh = json{{"shape", "mesh"}};
-        files["world_objects.json"] = json{{"allObjects", json::array({
-            {{"name", "rock"}, {"meshFolder", "meshes/test/"},
-             {"collider", {{"shape", "box"}, {"size", {1, 1, 1}}}},
-             {"biome", {"snow", "forest"}}, {"pack", {"general"}}},
-            {{"name", "tower"}, {"meshFolder", "meshes/test/"}, {"mesh", "tower"},
-             {"collider", mesh}, {"biome", {"forest"}}, {"pack", {"general"}},
-             {"allowDiff", true}, {"isLandmark", true}, {"themedObject", "t_tower"}},
-            {{"name", "statue"}, {"meshFolder", "meshes/test/"}, {"mesh", "statue"},
-             {"collider", mesh}, {"biome", {"forest"}}, {"pack", {"general"}},
-             {"allowDiff", true}, {"themedObject", "t_statue"},
-             {"parts", json::array({{{"name", "statue_diff_hat"}, {"mesh", "statue_hat"},
-                                     {"collider", mesh}}})}},
-            {{"name", "vase"}, {"meshFolder", "meshes/test/"}, {"mesh", "vase"},
-             {"collider", mesh}, {"biome", {"desert"}}, {"pack", {"general"}},
-             {"allowDiff", true}, {"themedObject", "t_vase"}},
-        })}};
+        files["world_objects.json"] =
+            json{{"allObjects", json::array({
+                                    {{"name", "rock"},
+                                     {"meshFolder", "meshes/test/"},
+                                     {"collider", {{"shape", "box"}, {"size", {1, 1, 1}}}},
+                                     {"biome", {"snow", "forest"}},
+                                     {"pack", {"general"}}},
+                                    {{"name", "tower"},
+                                     {"meshFolder", "meshes/test/"},
+                                     {"mesh", "tower"},
+                                     {"collider", mesh},
+                                     {"biome", {"forest"}},
+                                     {"pack", {"general"}},
+                                     {"allowDiff", true},
+                                     {"isLandmark", true},
+                                     {"themedObject", "t_tower"}},
+                                    {{"name", "statue"},
+                                     {"meshFolder", "meshes/test/"},
+                                     {"mesh", "statue"},
+                                     {"collider", mesh},
+                                     {"biome", {"forest"}},
+                                     {"pack", {"general"}},
+                                     {"allowDiff", true},
+                                     {"themedObject", "t_statue"},
+                                     {"parts", json::array({{{"name", "statue_diff_hat"},
+                                                             {"mesh", "statue_hat"},
+                                                             {"collider", mesh}}})}},
+                                    {{"name", "vase"},
+                                     {"meshFolder", "meshes/test/"},
+                                     {"mesh", "vase"},
+                                     {"collider", mesh},
+                                     {"biome", {"desert"}},
+                                     {"pack", {"general"}},
+                                     {"allowDiff", true},
+                                     {"themedObject", "t_vase"}},
+                                })}};
         files["themes/a.json"] = json{{"id", "A"}, {"ObjectsList", {"t_tower", "t_statue"}}};
         files["themes/b.json"] = json{{"id", "B"}, {"ObjectsList", {"t_vase"}}};
         files["island_generation_params.json"] = json{{"maxLevel", 5}, {"levelOffset", 1}};
@@ -115,14 +135,16 @@ struct DataSet {
                                       {"themes", {"themes/a.json", "themes/b.json"}},
                                       {"LandOfKings", "A"},
                                       {"FreeplayBiomes", {"snow", "desert", "forest"}}};
-        files["quests.json"] = json{{"challenges", json::array({
-            {{"id", "q1"}, {"biome", {"forest"}}, {"to_prefab", "t_statue"}},
-            {{"id", "q2"}, {"biome", {"snow", "desert"}}, {"islands_count", 2}},
-        })}};
+        files["quests.json"] = json{
+            {"challenges", json::array({
+                               {{"id", "q1"}, {"biome", {"forest"}}, {"to_prefab", "t_statue"}},
+                               {{"id", "q2"}, {"biome", {"snow", "desert"}}, {"islands_count", 2}},
+                           })}};
     }
 
     void Write(const ScratchDir& dir) const {
-        for (const auto& [name, value] : files) dir.Write(name, value.dump(2));
+        for (const auto& [name, value] : files)
+            dir.Write(name, value.dump(2));
     }
 };
 

@@ -5,10 +5,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/platform/mesh_loader.h"
 #include "engine/render/mesh_filter.h"
 #include "game/generation/mesh_loader_object.h"
-#include "game/generation/part_collider.h"
 #include "game/generation/world_object.h"
 #include "tests/game/generation/generation_fixture.h"
 
@@ -45,7 +45,8 @@ TEST_F(ObjFiles, FaceCornersStayApartWithColoursAndFlatNormals) {
     ASSERT_EQ(mesh->colors.size(), 6u);
     EXPECT_EQ(mesh->colors[1].b, 1.0f);
     EXPECT_EQ(mesh->colors[1].r, 0.0f);
-    for (const glm::vec3& n : mesh->normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
+    for (const glm::vec3& n : mesh->normals)
+        EXPECT_EQ(n, glm::vec3(0, 1, 0));
     EXPECT_EQ(mesh->bounds().min(), glm::vec3(0, 0, 0));
     EXPECT_EQ(mesh->bounds().max(), glm::vec3(2, 0, 1));
 }
@@ -61,7 +62,7 @@ TEST_F(ObjFiles, PolygonsTriangulateAndGivenNormalsAndUvsAreKept) {
     ASSERT_TRUE(mesh) << error;
     EXPECT_EQ(mesh->triangles.size(), 6u);
     EXPECT_EQ(mesh->vertices.size(), 6u);
-    EXPECT_TRUE(mesh->colors.empty());  // no colours given: white
+    EXPECT_TRUE(mesh->colors.empty());                // no colours given: white
     EXPECT_EQ(mesh->normals[0], glm::vec3(0, 0, 1));  // normalised
     // Each corner keeps its own texture coordinate (here equal to its position).
     for (size_t i = 0; i < mesh->vertices.size(); ++i) {
@@ -118,9 +119,10 @@ protected:
         MeshLoaderObject::index().clear();
         ScratchTest::TearDown();
     }
-    static void AddPart(engine::GameObject& part, const std::string& folder, const std::string& mesh) {
+    static void AddPart(engine::GameObject& part, const std::string& folder,
+                        const std::string& mesh) {
         part.AddComponent<engine::MeshFilter>();
-        part.AddComponent<twin::PartCollider>();
+        part.AddComponent<engine::MeshCollider>()->convex = true;
         auto* loader = part.AddComponent<MeshLoaderObject>();
         loader->meshPath = mesh;
         loader->meshPathParent = folder;
@@ -143,7 +145,7 @@ TEST_F(SharedMeshes, CopiesShareEachMeshAndTheLastOneReleasesIt) {
     auto* f2 = second->GetComponent<engine::MeshFilter>();
     ASSERT_TRUE(f1->sharedMesh);
     EXPECT_EQ(f1->sharedMesh, f2->sharedMesh);
-    EXPECT_EQ(first->GetComponent<twin::PartCollider>()->mesh, f1->sharedMesh);
+    EXPECT_EQ(first->GetComponent<engine::MeshCollider>()->sharedMesh, f1->sharedMesh);
     // The footprint now comes from the loaded mesh: half-size (1, 0, 0.5).
     EXPECT_FLOAT_EQ(first->radius, std::sqrt(1.25f));
 
@@ -178,7 +180,7 @@ TEST_F(SharedMeshes, ReleasingTakesTheMeshOffThePart) {
     twin::WorldObject* wo = PlaceLoaded();
     wo->ClearMeshFilters();
     EXPECT_FALSE(wo->GetComponent<engine::MeshFilter>()->sharedMesh);
-    auto collider = wo->GetComponent<twin::PartCollider>()->mesh;
+    auto collider = wo->GetComponent<engine::MeshCollider>()->sharedMesh;
     ASSERT_TRUE(collider);
     EXPECT_TRUE(collider->vertices.empty());  // a new empty mesh
     EXPECT_FALSE(MeshLoaderObject::index().contains("meshes/props/a"));

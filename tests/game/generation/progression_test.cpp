@@ -34,7 +34,8 @@ namespace {
 // four bytes, little-endian, as a signed 32-bit integer.
 int32_t FirstWordLittleEndian(const std::string& hexDigest) {
     uint32_t h = 0;
-    for (int i = 3; i >= 0; --i) h = (h << 8) | std::stoul(hexDigest.substr(2 * i, 2), nullptr, 16);
+    for (int i = 3; i >= 0; --i)
+        h = (h << 8) | std::stoul(hexDigest.substr(2 * i, 2), nullptr, 16);
     return static_cast<int32_t>(h);
 }
 
@@ -44,7 +45,7 @@ TEST(LevelSeed, FirstDigestWordPlusTheLevelWrapping) {
         std::string md5;  // printf '%s' ID | md5sum
     } cases[] = {
         {"Freeplay", "271a7a3fc06fa0ad0747558c8ab90d88"},
-        {"kings_1", "797683eaf57e7259f2f0cf39b2404e69"},  // a negative first word
+        {"kings_1", "797683eaf57e7259f2f0cf39b2404e69"},          // a negative first word
         {"Pir\xc3\xa1mide", "3ca5d4db39559e91b4430c0dbd561511"},  // UTF-8 bytes, no BOM
     };
     for (const Case& c : cases) {
@@ -71,19 +72,32 @@ TEST_F(Params, SumsAndTheirInverseAtTierEdges) {
     EXPECT_EQ(IslandGenerationParams::Sum(4), 10);
     struct Case {
         int level, tier;
-    } cases[] = {{-3, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {6, 3}, {7, 4}, {10, 4},
-                 {11, 5}, {2147450880, 65535}, {2147450881, 65536}, {INT32_MAX, 65536}};
-    for (const Case& c : cases) EXPECT_EQ(IslandGenerationParams::InvSum(c.level), c.tier) << c.level;
+    } cases[] = {{-3, 0},
+                 {0, 0},
+                 {1, 1},
+                 {2, 2},
+                 {3, 2},
+                 {4, 3},
+                 {6, 3},
+                 {7, 4},
+                 {10, 4},
+                 {11, 5},
+                 {2147450880, 65535},
+                 {2147450881, 65536},
+                 {INT32_MAX, 65536}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IslandGenerationParams::InvSum(c.level), c.tier) << c.level;
 }
 
 TEST_F(Params, ProgressRatioRunsThroughEachTier) {
     struct Case {
         int l;
         float ratio;
-    } cases[] = {{1, 0.0f},        {2, 0.0f},  {3, 0.5f},  {4, 0.0f},       {5, 1.0f / 3.0f},
-                 {6, 2.0f / 3.0f}, {7, 0.0f},  {8, 0.25f}, {9, 0.5f},       {10, 0.75f},
+    } cases[] = {{1, 0.0f},        {2, 0.0f},  {3, 0.5f},  {4, 0.0f}, {5, 1.0f / 3.0f},
+                 {6, 2.0f / 3.0f}, {7, 0.0f},  {8, 0.25f}, {9, 0.5f}, {10, 0.75f},
                  {11, 0.0f},       {15, 0.8f}, {16, 0.0f}};
-    for (const Case& c : cases) EXPECT_EQ(p.GetProgressRatio(c.l), c.ratio) << "L = " << c.l;
+    for (const Case& c : cases)
+        EXPECT_EQ(p.GetProgressRatio(c.l), c.ratio) << "L = " << c.l;
     EXPECT_EQ(p.GetProgressRatio(0), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(p.GetProgressRatio(-7), -std::numeric_limits<float>::infinity());
     // The offset is added before the tiers apply.
@@ -121,15 +135,18 @@ TEST_F(Params, DifferencesFollowTheRadiusAndRoundDown) {
         float radius;
         int count;
     } cases[] = {{5.0f, 3}, {8.5f, 4}, {8.49f, 3}, {12.0f, 5}, {11.99f, 4}, {100.0f, 5}, {1.0f, 3}};
-    for (const Case& c : cases) EXPECT_EQ(p.GetDifferencesAtRadius(c.radius), c.count) << c.radius;
+    for (const Case& c : cases)
+        EXPECT_EQ(p.GetDifferencesAtRadius(c.radius), c.count) << c.radius;
 }
 
 // The next draws of RandomManager equal those of a fresh generator with the level's seed after
 // `used` draws: proof of how many draws GenerateLevel made.
 void ExpectDrawsUsed(const std::string& id, int level, int used) {
     SubtractiveRandom replica(ProgressionManager::LevelSeed(id, level));
-    for (int i = 0; i < used; ++i) replica.Next();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(RandomManager::Next(), replica.Next()) << id << " " << level;
+    for (int i = 0; i < used; ++i)
+        replica.Next();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(RandomManager::Next(), replica.Next()) << id << " " << level;
 }
 
 class Quests : public gen_test::ScratchTest {
@@ -168,8 +185,10 @@ TEST_F(Quests, FiveLevelQuestInterpolatesFromOneFifthAndEndsWithItsPrize) {
 
 TEST_F(Quests, DifferenceCountRoundsHalvesToEven) {
     // Two islands: level 0 sits at t = 0.5.
-    EXPECT_EQ(ProgressionManager::GenerateLevel(Quest(2, {3, 9}, {3, 8}), 0).suggested_dif_count, 6);
-    EXPECT_EQ(ProgressionManager::GenerateLevel(Quest(2, {3, 9}, {3, 6}), 0).suggested_dif_count, 4);
+    EXPECT_EQ(ProgressionManager::GenerateLevel(Quest(2, {3, 9}, {3, 8}), 0).suggested_dif_count,
+              6);
+    EXPECT_EQ(ProgressionManager::GenerateLevel(Quest(2, {3, 9}, {3, 6}), 0).suggested_dif_count,
+              4);
 }
 
 TEST_F(Quests, EndlessQuestDrawsItsFactorAndNeverHasASpecial) {
@@ -214,8 +233,8 @@ TEST_F(Quests, LevelCounterIsPersistedAnnouncedAndUsedByDefault) {
     EXPECT_EQ(c.Current_level(), 0);
     std::string seenId;
     int seenLevel = -1;
-    engine::ScopedConnection connection = Challenge::OnCurrentLevelChange.Subscribe(
-        [&](const std::string& id, int level) {
+    engine::ScopedConnection connection =
+        Challenge::OnCurrentLevelChange.Subscribe([&](const std::string& id, int level) {
             seenId = id;
             seenLevel = level;
         });
@@ -223,7 +242,8 @@ TEST_F(Quests, LevelCounterIsPersistedAnnouncedAndUsedByDefault) {
     c.Current_level(3);
     EXPECT_EQ(seenId, "quest_a");
     EXPECT_EQ(seenLevel, 3);
-    EXPECT_TRUE(log.Contains("<color=blue>CAMBIANDO NIVEL DE CHALLENGE: <color=green>3</color></color>"));
+    EXPECT_TRUE(
+        log.Contains("<color=blue>CAMBIANDO NIVEL DE CHALLENGE: <color=green>3</color></color>"));
     ReopenPrefs();
     EXPECT_EQ(engine::PrefStore::Current().GetInt("Challenge_lvl_current_quest_a"), 3);
     EXPECT_EQ(c.Current_level(), 3);

@@ -16,7 +16,8 @@ namespace {
 std::vector<int32_t> Draws(int32_t seed, int count) {
     SubtractiveRandom r(seed);
     std::vector<int32_t> out;
-    for (int i = 0; i < count; ++i) out.push_back(r.Next());
+    for (int i = 0; i < count; ++i)
+        out.push_back(r.Next());
     return out;
 }
 
@@ -70,17 +71,16 @@ TEST(RandomManager, ReseedingRestartsTheSequence) {
 constexpr int kSeedWhoseFirstSampleRoundsToOne = 24917099;
 
 TEST(RandomManager, IntegerRangeNeverReturnsItsExcludedEnd) {
-    ASSERT_EQ(static_cast<float>(SubtractiveRandom(kSeedWhoseFirstSampleRoundsToOne).Sample()), 1.0f);
+    ASSERT_EQ(static_cast<float>(SubtractiveRandom(kSeedWhoseFirstSampleRoundsToOne).Sample()),
+              1.0f);
 
     struct Case {
         int min, max, expected;
     } cases[] = {
-        {0, 3, 2},           // a list of three: the last index, never 3
-        {0, 1, 0},
-        {10, 20, 19},
-        {5, 2, 3},           // reversed bounds keep max excluded from the other side
-        {0, 0, 0},
-        {-2147483647 - 1, 2147483647, -2147483647 - 1},  // the difference wraps to -1
+        {0, 3, 2},  // a list of three: the last index, never 3
+        {0, 1, 0}, {10, 20, 19},
+        {5, 2, 3},  // reversed bounds keep max excluded from the other side
+        {0, 0, 0}, {-2147483647 - 1, 2147483647, -2147483647 - 1},  // the difference wraps to -1
     };
     for (const Case& c : cases) {
         RandomManager::StartRandomSeeded(kSeedWhoseFirstSampleRoundsToOne);

@@ -7,8 +7,10 @@
 #include "engine/core/math_util.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
 #include "game/generation/collision_checker.h"
-#include "game/generation/part_collider.h"
 #include "game/generation/random_manager.h"
 #include "game/generation/subtractive_random.h"
 #include "game/generation/world_object.h"
@@ -28,7 +30,8 @@ protected:
     WorldObject* wo = prop->AddComponent<WorldObject>();
 
     WorldObject* Place() {
-        engine::GameObject* copy = world.Instantiate(*prop, glm::vec3(0, 60, 0), glm::quat(1, 0, 0, 0));
+        engine::GameObject* copy =
+            world.Instantiate(*prop, glm::vec3(0, 60, 0), glm::quat(1, 0, 0, 0));
         return copy->GetComponent<WorldObject>();
     }
     // Seeds the generator, places a copy and runs the frame in which its start-up step runs.
@@ -88,7 +91,8 @@ TEST_F(WorldObjects, JumperDrawsItsDelayThenItsPeriodAndHopsAlongItsCurve) {
     ASSERT_GT(std::fabs(delay - period), 0.5f) << "pick a seed whose two draws differ";
 
     auto runUntil = [&](double t) {
-        while (world.time().time < t) world.Frame(0.02f);
+        while (world.time().time < t)
+            world.Frame(0.02f);
     };
     runUntil(delay - 0.1);
     EXPECT_EQ(copy->startY, -1.0f);
@@ -118,8 +122,7 @@ TEST_F(WorldObjects, ReadyTakesRestRotationAndSwayPhaseWithoutSeededDraws) {
 }
 
 TEST_F(WorldObjects, FootprintRadiusFromTheRootColliderAsTheCopyStands) {
-    auto* box = prop->AddComponent<twin::PartCollider>();
-    box->shape = twin::PartCollider::Shape::Box;
+    auto* box = prop->AddComponent<engine::BoxCollider>();
     box->size = glm::vec3(2, 1, 4);
     struct Case {
         glm::vec3 scale;
@@ -137,6 +140,36 @@ TEST_F(WorldObjects, FootprintRadiusFromTheRootColliderAsTheCopyStands) {
         engine::GameObject* copy = world.Instantiate(*prop);
         EXPECT_NEAR(copy->GetComponent<WorldObject>()->radius, c.radius, 1e-5f) << c.yaw;
     }
+}
+
+TEST_F(WorldObjects, MeshColliderWithoutItsMeshKeepsTheTemplatesRadius) {
+    prop->AddComponent<engine::MeshCollider>();
+    wo->radius = 1.75f;  // as the catalog measured it
+    EXPECT_EQ(Place()->radius, 1.75f);
+}
+
+TEST(CollisionChecker, HearsTheOverlapsOfItsPartFromThePhysicsWorld) {
+    engine::World world;
+    engine::PhysicsWorld::Install(world);
+    auto part = [&](const char* name, glm::vec3 at) {
+        engine::GameObject* o = world.CreateGameObject(name);
+        o->transform().SetPosition(at);
+        o->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        return o->AddComponent<twin::CollisionChecker>();
+    };
+    twin::CollisionChecker* a = part("a", {0, 60, 0});
+    twin::CollisionChecker* b = part("b", {0.5f, 60, 0});
+    part("far", {10, 60, 0});
+    world.Simulate(world.time().fixedDeltaTime);
+    ASSERT_EQ(a->cols.size(), 1u);
+    EXPECT_EQ(a->cols[0], &b->gameObject());
+    ASSERT_EQ(b->cols.size(), 1u);
+    EXPECT_EQ(b->cols[0], &a->gameObject());
+
+    b->transform().SetPosition({5, 60, 0});
+    world.Simulate(world.time().fixedDeltaTime);
+    EXPECT_TRUE(a->cols.empty());
+    EXPECT_TRUE(b->cols.empty());
 }
 
 TEST(CollisionChecker, OverlapBookkeepingKeepsDuplicatesAndForgetsTheDestroyed) {
