@@ -13,6 +13,7 @@
 #include "engine/platform/pref_store.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_renderer.h"
+#include "game/audio/mute_on_pause.h"
 #include "game/generation/game_data.h"
 #include "game/scenes/scene_list.h"
 
@@ -64,6 +65,12 @@ int main(int argc, char** argv) {
     }
     twin::RunStartupHooks();
     world.LoadSceneNow(sceneIndex);
+    engine::ScopedConnection focus = app.AddFocusListener([](bool focused) {
+        if (twin::MuteOnPause* mute = twin::MuteOnPause::Instance()) mute->OnApplicationFocus(focused);
+    });
+    engine::ScopedConnection pause = app.AddPauseListener([](bool paused) {
+        if (twin::MuteOnPause* mute = twin::MuteOnPause::Instance()) mute->OnApplicationPause(paused);
+    });
     world.SetRenderHook([&app] {
         engine::UiRenderer::Emit();
         app.Render();

@@ -130,6 +130,8 @@ struct App::State {
 
     Event<const SDL_Event&> events;
     Event<> background;
+    Event<bool> focus;
+    Event<bool> pause;
     Event<int, int> render;
 
     bool quit = false;
@@ -183,10 +185,17 @@ struct App::State {
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
                     background.Invoke();
+                    pause.Invoke(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    pause.Invoke(false);
                     break;
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                         quit = true;
+                    } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                               event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        focus.Invoke(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                     } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                event.window.event == SDL_WINDOWEVENT_RESIZED) {
                         UpdateSizes();
@@ -459,6 +468,14 @@ bool App::SaveScreenshot(const std::string& path) {
 
 Connection App::AddEventListener(std::function<void(const SDL_Event&)> listener) {
     return m_state->events.Subscribe(std::move(listener));
+}
+
+Connection App::AddFocusListener(std::function<void(bool focused)> listener) {
+    return m_state->focus.Subscribe(std::move(listener));
+}
+
+Connection App::AddPauseListener(std::function<void(bool paused)> listener) {
+    return m_state->pause.Subscribe(std::move(listener));
 }
 
 Connection App::AddBackgroundListener(std::function<void()> listener) {

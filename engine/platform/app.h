@@ -62,6 +62,10 @@ public:
     Connection AddEventListener(std::function<void(const SDL_Event&)> listener);
     // Called when the OS is about to background the app; phones may kill it without a quit.
     Connection AddBackgroundListener(std::function<void()> listener);
+    // The window gaining (true) or losing (false) the keyboard focus.
+    Connection AddFocusListener(std::function<void(bool focused)> listener);
+    // The OS sending the app to the background (true) and bringing it back (false).
+    Connection AddPauseListener(std::function<void(bool paused)> listener);
     Connection AddRenderCallback(std::function<void(int width, int height)> callback);
 
     void RequestQuit();
