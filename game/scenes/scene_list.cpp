@@ -2,7 +2,9 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "engine/platform/localization.h"
 #include "game/audio/audio_startup.h"
+#include "game/generation/theme.h"
 #include "game/play/input_toggler.h"
 #include "game/play/queue_runner.h"
 
@@ -25,6 +27,7 @@ void RegisterScenes(engine::World& world) {
 }
 
 void RunStartupHooks() {
+    Theme::SetTranslator([](const std::string& key) { return engine::Localization::Get(key); });
     InputToggler::AddListener();
     QueueRunner::Init();
     AudioStartup();

@@ -11,8 +11,8 @@ namespace twin {
 
 // "Menu" 0, "Game" 1, then "Map", "Collection", "Unlock", "TestScene".
 void RegisterScenes(engine::World& world);
-// Installs the input gate's scene-load listener, the work-queue runner, the audio player and
-// the mute object.
+// Installs the theme names' translator, the input gate's scene-load listener, the work-queue
+// runner, the audio player and the mute object.
 void RunStartupHooks();
 
 }  // namespace twin
