@@ -60,7 +60,10 @@ int main(int argc, char** argv) {
     std::string scene = commandLine.Value("scene").value_or("Menu");
     int sceneIndex = world.SceneIndex(scene);
     if (sceneIndex < 0) {
-        engine::Log::Error("twinisles: no scene called '" + scene + "'");
+        std::string known;
+        for (int i = 0; i < world.SceneCount(); ++i) known += (i ? ", " : "") + world.SceneName(i);
+        std::fprintf(stderr, "twinisles: no scene called '%s' (scenes: %s)\n", scene.c_str(),
+                     known.c_str());
         return 2;
     }
     twin::RunStartupHooks();

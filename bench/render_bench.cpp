@@ -53,8 +53,10 @@ std::shared_ptr<Mesh> IslandTop(float radius, int rings, int sides) {
             glm::vec3 a = at(ring, side), b2 = at(ring, side + 1), c1 = at(ring + 1, side),
                       d = at(ring + 1, side + 1);
             b.AddTriangle(a, b2, d, {0, 1, 0}, c);
-            if (ring > 0) b.AddTriangle(a, d, c1, {0, 1, 0}, c * 0.97f);
-            else b.AddTriangle(a, d, c1, {0, 1, 0}, c);
+            if (ring > 0)
+                b.AddTriangle(a, d, c1, {0, 1, 0}, c * 0.97f);
+            else
+                b.AddTriangle(a, d, c1, {0, 1, 0}, c);
         }
     }
     // The rim and the rock hanging under it.
@@ -65,7 +67,8 @@ std::shared_ptr<Mesh> IslandTop(float radius, int rings, int sides) {
         glm::vec3 out = (a + c) * 0.5f;
         b.AddQuad(a, c, c2, a2, out, soil);
         glm::vec3 tip(0.3f * Jitter(side), -radius * 0.9f, 0.2f * Jitter(side + 7));
-        b.AddTriangle(a2, c2, tip, out + glm::vec3(0, -radius * 0.5f, 0), side % 2 ? rock : rock * 0.9f);
+        b.AddTriangle(a2, c2, tip, out + glm::vec3(0, -radius * 0.5f, 0),
+                      side % 2 ? rock : rock * 0.9f);
     }
     std::shared_ptr<Mesh> mesh = b.Build("island");
     mesh->dynamic = true;
@@ -74,7 +77,8 @@ std::shared_ptr<Mesh> IslandTop(float radius, int rings, int sides) {
 
 std::shared_ptr<Mesh> Tree(const Color& leaves) {
     MeshBuilder b;
-    auto trunk = MeshBuilder::Cylinder(0.12f, 0.5f, 5, Color(0.45f, 0.30f, 0.2f), Color(0.45f, 0.30f, 0.2f));
+    auto trunk =
+        MeshBuilder::Cylinder(0.12f, 0.5f, 5, Color(0.45f, 0.30f, 0.2f), Color(0.45f, 0.30f, 0.2f));
     auto crown = MeshBuilder::Cone(0.55f, 1.4f, 6, leaves);
     for (auto* part : {trunk.get(), crown.get()}) {
         glm::vec3 lift = part == crown.get() ? glm::vec3(0, 0.4f, 0) : glm::vec3(0.0f);
@@ -142,7 +146,8 @@ void Build(World& world, Scene& s, bool post) {
     island->AddComponent<MeshRenderer>()->SetSharedMaterial(lit);
 
     std::shared_ptr<Mesh> kinds[] = {
-        Tree(Color(0.24f, 0.55f, 0.32f)), Tree(Color(0.36f, 0.62f, 0.28f)),
+        Tree(Color(0.24f, 0.55f, 0.32f)),
+        Tree(Color(0.36f, 0.62f, 0.28f)),
         House(Color(0.93f, 0.86f, 0.72f), Color(0.78f, 0.36f, 0.28f)),
         MeshBuilder::Cone(0.45f, 0.5f, 5, Color(0.62f, 0.60f, 0.62f)),
         MeshBuilder::Box({0.5f, 0.5f, 0.5f}, Color(0.85f, 0.62f, 0.35f)),
@@ -206,7 +211,8 @@ void SubmitUi(const Scene& s, int width, int height) {
     for (int i = 0; i < 4; ++i) {
         float x = 16.0f + i * 72.0f;
         float y = static_cast<float>(height) - 80.0f;
-        Draw2D::Rect(nullptr, {x, y}, {x + 64, y + 64}, {0, 0}, {1, 1}, Color(0.95f, 0.6f, 0.3f, 0.9f));
+        Draw2D::Rect(nullptr, {x, y}, {x + 64, y + 64}, {0, 0}, {1, 1},
+                     Color(0.95f, 0.6f, 0.3f, 0.9f));
         Draw2D::Rect(s.icons[1], {x + 12, y + 12}, {x + 52, y + 52}, {0, 0}, {1, 1}, Color::kWhite);
     }
     Draw2D::PushClip({static_cast<float>(width) - 300, 80}, {static_cast<float>(width) - 20, 300});
@@ -222,7 +228,8 @@ void Breeze(Scene& s, float time) {
     std::vector<glm::vec3>& v = s.island->vertices;
     for (size_t i = 0; i < v.size(); ++i) {
         const glm::vec3& r = s.rest[i];
-        v[i].y = r.y + (r.y > -0.01f ? 0.04f * std::sin(time * 2.0f + r.x * 0.7f + r.z * 0.5f) : 0.0f);
+        v[i].y =
+            r.y + (r.y > -0.01f ? 0.04f * std::sin(time * 2.0f + r.x * 0.7f + r.z * 0.5f) : 0.0f);
     }
     s.island->MarkChanged();
 }
@@ -265,9 +272,9 @@ void RunFrames(benchmark::State& state, bool post) {
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
             frame();
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                  start)
-                            .count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             samples.push_back(ms);
             state.SetIterationTime(ms / 1000.0);
         }

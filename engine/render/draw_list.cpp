@@ -56,8 +56,8 @@ DrawList::DrawList(const Camera& camera) : m_camera(&camera) {
 bool DrawList::Visible(const Bounds& b) const {
     for (const glm::vec4& p : m_planes) {
         glm::vec3 n(p);
-        float reach = std::abs(n.x) * b.extents.x + std::abs(n.y) * b.extents.y +
-                      std::abs(n.z) * b.extents.z;
+        float reach =
+            std::abs(n.x) * b.extents.x + std::abs(n.y) * b.extents.y + std::abs(n.z) * b.extents.z;
         if (glm::dot(n, b.center) + p.w + reach < 0.0f) return false;
     }
     return true;
@@ -124,7 +124,8 @@ void DrawList::Finish() {
             return a.viewDepth > b.viewDepth;
         }
         // Opaque: group by state, then near to far inside a group so depth rejects early.
-        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
+        if (a.material->shader != b.material->shader)
+            return a.material->shader < b.material->shader;
         if (a.material != b.material) return a.material < b.material;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;

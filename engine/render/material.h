@@ -55,7 +55,9 @@ public:
     bool textured() const {
         return shader == MaterialShader::LitTextured || shader == MaterialShader::UnlitTextured;
     }
-    bool lit() const { return shader == MaterialShader::Lit || shader == MaterialShader::LitTextured; }
+    bool lit() const {
+        return shader == MaterialShader::Lit || shader == MaterialShader::LitTextured;
+    }
 
     // Named properties as data files and effects spell them: "_Color", "_MainTex". Unknown
     // names are logged and ignored.

@@ -28,8 +28,8 @@ public:
     // Base centred on the origin, apex at +Y `height`.
     static std::shared_ptr<Mesh> Cone(float radius, float height, int sides, const Color& color);
     // Base centred on the origin, top at +Y `height`; top and side colours apart.
-    static std::shared_ptr<Mesh> Cylinder(float radius, float height, int sides,
-                                          const Color& top, const Color& side);
+    static std::shared_ptr<Mesh> Cylinder(float radius, float height, int sides, const Color& top,
+                                          const Color& side);
     // A 1x1 square in the XY plane facing -Z, with UVs 0..1.
     static std::shared_ptr<Mesh> Quad(const Color& color);
 

@@ -41,8 +41,8 @@ void ParticleSystem::Stop(bool clear) {
 glm::vec3 ParticleSystem::SpawnPoint(glm::vec3& direction) {
     const Transform& t = transform();
     auto local = [&](const glm::vec3& p) { return t.TransformPoint(p); };
-    glm::vec3 emit = glm::length(emitDirection) > 0.0f ? glm::normalize(emitDirection)
-                                                         : glm::vec3(0, 1, 0);
+    glm::vec3 emit =
+        glm::length(emitDirection) > 0.0f ? glm::normalize(emitDirection) : glm::vec3(0, 1, 0);
     glm::vec3 position;
     switch (shape) {
         case ParticleShape::Sphere: {
@@ -160,23 +160,35 @@ void ParticleSystem::Simulate(float dt) {
 
     if (m_playing && m_emitting) {
         const float cycle = std::max(1e-3f, duration);
-        float from = m_time;
+        const float rate = std::max(0.0f, rateOverTime);
+        float from = std::min(m_time, cycle);
         float left = dt;
-        while (left > 0.0f) {
-            float to = std::min(cycle, from + left);
-            EmitBursts(from, to);
-            m_pending += std::max(0.0f, rateOverTime) * (to - from);
-            left -= to - from;
-            from = to;
-            if (from >= cycle) {
-                if (!looping) {
-                    m_emitting = false;
-                    break;
-                }
-                from = 0.0f;
+        if (left < cycle - from) {
+            EmitBursts(from, from + left);
+            m_pending += rate * left;
+            from += left;
+        } else {
+            // The end of this cycle, whole cycles in bulk, then the start of the last one.
+            EmitBursts(from, cycle);
+            m_pending += rate * (cycle - from);
+            left -= cycle - from;
+            from = cycle;
+            if (!looping) {
+                m_emitting = false;
+            } else {
+                float whole = std::floor(left / cycle);
+                m_pending += rate * whole * cycle;
+                // Beyond a few cycles the particle cap is reached anyway.
+                for (float k = 0.0f; k < std::min(whole, 16.0f); k += 1.0f)
+                    EmitBursts(0.0f, cycle);
+                from = std::clamp(left - whole * cycle, 0.0f, cycle);
+                EmitBursts(0.0f, from);
+                m_pending += rate * from;
             }
         }
         m_time = from;
+        // Never owe more than can live at once.
+        m_pending = std::min(m_pending, static_cast<float>(std::max(0, maxParticles)) + 1.0f);
         int whole = static_cast<int>(m_pending);
         m_pending -= static_cast<float>(whole);
         Emit(whole);
@@ -202,7 +214,8 @@ Bounds ParticleSystem::bounds() const {
         hi = glm::max(hi, p.position);
         biggest = std::max(biggest, p.size);
     }
-    float pad = biggest * std::max(1.0f, renderMode == ParticleRenderMode::Stretched ? lengthScale : 1.0f);
+    float pad =
+        biggest * std::max(1.0f, renderMode == ParticleRenderMode::Stretched ? lengthScale : 1.0f);
     Bounds b;
     b.SetMinMax(lo - glm::vec3(pad), hi + glm::vec3(pad));
     return b;
@@ -239,7 +252,8 @@ void ParticleSystem::Collect(DrawList& list) {
         const glm::vec3 corners[4] = {p.position - a - b, p.position + a - b, p.position + a + b,
                                       p.position - a + b};
         const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        glm::vec3 normal = glm::length(toCamera) > 0.0f ? glm::normalize(toCamera) : -list.cameraForward();
+        glm::vec3 normal =
+            glm::length(toCamera) > 0.0f ? glm::normalize(toCamera) : -list.cameraForward();
         for (int k = 0; k < 4; ++k) {
             GpuVertex v;
             v.position = corners[k];

@@ -43,7 +43,7 @@ enum class ParticleRenderMode {
 struct ParticleBurst {
     float time = 0.0f;  // seconds into each cycle
     int count = 10;
-    int cycles = 1;  // 0: every cycle of a looping system
+    int cycles = 1;         // 0: every cycle of a looping system
     float interval = 0.0f;  // between the cycles of one burst
 };
 
@@ -82,7 +82,7 @@ public:
     glm::vec3 force{0.0f};  // world-space acceleration over the whole lifetime
     float drag = 0.0f;      // fraction of speed lost per second
     bool useColorOverLifetime = false;
-    Gradient colorOverLifetime;      // multiplies the start colour by age
+    Gradient colorOverLifetime;       // multiplies the start colour by age
     AnimationCurve sizeOverLifetime;  // multiplies the start size by age; no keys: 1
 
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
@@ -120,7 +120,7 @@ private:
     glm::vec3 SpawnPoint(glm::vec3& direction);
     void EmitBursts(float from, float to);
     std::vector<Particle> m_particles;
-    float m_time = 0.0f;  // into the current cycle
+    float m_time = 0.0f;     // into the current cycle
     float m_pending = 0.0f;  // fractional particles owed by the rate
     bool m_playing = false;
     bool m_emitting = false;

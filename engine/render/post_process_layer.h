@@ -14,7 +14,7 @@ public:
     float contrast = 1.06f;    // around mid grey
     float saturation = 1.12f;  // 0 grey, 1 unchanged
     Color colorFilter{1.0f, 0.98f, 0.95f, 1.0f};
-    float vignetteIntensity = 0.3f;  // darkening reached in the corners, 0..1
+    float vignetteIntensity = 0.3f;    // darkening reached in the corners, 0..1
     float vignetteSmoothness = 0.65f;  // how far in from the corners it starts, 0..1
     Color vignetteColor{0.05f, 0.06f, 0.12f, 1.0f};
 };

@@ -59,8 +59,7 @@ unsigned RenderTexture::Framebuffer() {
         m_glGeneration = GlContext::Generation();
     }
     unsigned color = m_color->GlName();
-    if (m_fbo && color == m_attachedColor && m_builtWidth == m_width &&
-        m_builtHeight == m_height) {
+    if (m_fbo && color == m_attachedColor && m_builtWidth == m_width && m_builtHeight == m_height) {
         return m_fbo;
     }
     DeleteGl();

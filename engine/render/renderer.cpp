@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -176,7 +177,8 @@ struct Stream {
 };
 
 std::string VersionHeader() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    return epoxy_is_desktop_gl() ? "#version 330 core\n"
+                                 : "#version 300 es\nprecision highp float;\n";
 }
 
 GLuint Compile(GLenum type, const std::string& source, const std::string& label) {
@@ -537,6 +539,10 @@ struct Renderer::Gl {
 std::unique_ptr<Renderer> Renderer::Install(App& app) {
     Camera::SetScreenSize(app.DrawableWidth(), app.DrawableHeight());
     if (app.Headless()) return nullptr;
+    if (!SDL_GL_GetCurrentContext()) {
+        Log::Error("Renderer::Install: no GL context is current (App::Init first)");
+        return nullptr;
+    }
     if (g_current) {
         Log::Error("Renderer::Install: a renderer is already installed");
         return nullptr;
@@ -737,14 +743,14 @@ void Renderer::RenderCamera(Camera& camera) {
             glUniform1f(p.wrap, std::clamp(RenderSettings::lightWrap, 0.0f, 1.0f));
             boundMaterial = nullptr;
         }
-        Texture* texture = m.textured() ? (item.texture ? item.texture : Texture::White().get())
-                                        : nullptr;
+        Texture* texture =
+            m.textured() ? (item.texture ? item.texture : Texture::White().get()) : nullptr;
         if (boundMaterial != &m || boundTexture != texture) {
             boundMaterial = &m;
             boundTexture = texture;
             glUniform4f(p.tint, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform4f(p.mainST, m.mainTextureScale.x, m.mainTextureScale.y,
-                        m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glUniform4f(p.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                        m.mainTextureOffset.y);
             if (texture) {
                 glUniform1f(p.flipV, texture->bottomUp() ? 1.0f : 0.0f);
                 glBindTexture(GL_TEXTURE_2D, texture->GlName());
@@ -843,8 +849,8 @@ void Renderer::RenderFrame(int width, int height) {
             }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices2D);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                         indices.data(), GL_STATIC_DRAW);
+                         static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                         GL_STATIC_DRAW);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);

@@ -51,8 +51,8 @@ void AppendRibbon(DrawList& list, const std::vector<RibbonPoint>& points, bool l
         // Seen end-on the strip has no width to show; keep the last good side.
         side = len > 1e-8f ? side / len : lastSide;
         lastSide = side;
-        glm::vec3 normal = glm::length(toCamera) > 0.0f ? glm::normalize(toCamera)
-                                                       : -list.cameraForward();
+        glm::vec3 normal =
+            glm::length(toCamera) > 0.0f ? glm::normalize(toCamera) : -list.cameraForward();
         float u = along[i] / total;
         for (int edge = 0; edge < 2; ++edge) {
             GpuVertex v;

@@ -40,9 +40,11 @@ void SpriteRenderer::Collect(DrawList& list) {
     us[1] = 1.0f;
     vs[0] = 0.0f;
     vs[1] = 1.0f;
-    if (drawMode == SpriteDrawMode::Sliced && sprite && glm::any(glm::greaterThan(border, glm::vec4(0.0f)))) {
+    if (drawMode == SpriteDrawMode::Sliced && sprite &&
+        glm::any(glm::greaterThan(border, glm::vec4(0.0f)))) {
         float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
-        glm::vec2 texSize(static_cast<float>(sprite->width()), static_cast<float>(sprite->height()));
+        glm::vec2 texSize(static_cast<float>(sprite->width()),
+                          static_cast<float>(sprite->height()));
         glm::vec4 b = glm::max(border, glm::vec4(0.0f));
         // Borders wider than the quad shrink together.
         float fitX = std::min(1.0f, s.x / std::max(1e-6f, (b.x + b.z) / ppu));

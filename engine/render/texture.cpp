@@ -25,8 +25,8 @@ bool ValidSize(int width, int height, size_t bytes) {
 }
 
 std::string Describe(int width, int height, size_t bytes) {
-    return std::to_string(width) + "x" + std::to_string(height) + " with " +
-           std::to_string(bytes) + " bytes";
+    return std::to_string(width) + "x" + std::to_string(height) + " with " + std::to_string(bytes) +
+           " bytes";
 }
 
 }  // namespace
@@ -135,10 +135,11 @@ unsigned Texture::GlName() {
             glGenerateMipmap(GL_TEXTURE_2D);
             m_mipmapped = true;
         }
-        GLint minFilter = filterLinear ? (m_mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
-                                       : GL_NEAREST;
+        GLint minFilter =
+            filterLinear ? (m_mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterLinear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                        filterLinear ? GL_LINEAR : GL_NEAREST);
         GLint wrap = wrapRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -14,11 +14,11 @@ namespace engine {
 
 class TrailRenderer : public ComponentOf<TrailRenderer, Drawable> {
 public:
-    float time = 5.0f;  // seconds a point lives
+    float time = 5.0f;        // seconds a point lives
     float startWidth = 1.0f;  // at the head
     float endWidth = 0.0f;    // at the tail
     float widthMultiplier = 1.0f;
-    Gradient colorGradient;        // 0 at the head, 1 at the tail
+    Gradient colorGradient;          // 0 at the head, 1 at the tail
     float minVertexDistance = 0.1f;  // a new point once the object moved this far
     bool emitting = true;
 

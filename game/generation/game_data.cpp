@@ -1,6 +1,7 @@
 #include "game/generation/game_data.h"
 
 #include "game/config/json_reader.h"
+#include "game/generation/island_color_palette.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/world_object_manager.h"
 #include "game/play/settings.h"
@@ -17,6 +18,8 @@ bool LoadGameData(std::string& error) {
         settings = Settings::Load(kSettingsFile, *catalog, report);
         if (settings) quests = QuestList::Load(kQuestsFile, *catalog, settings->themes, report);
     }
+    // Palettes are never fatal: an island without one gets plain colours.
+    IslandColorPalette::List palettes = IslandColorPalette::Load(kIslandPalettesFile, report);
     report.LogWarnings();
     if (!catalog || !settings || !quests || report.HasFatal()) {
         error = report.FatalText();
@@ -26,6 +29,7 @@ bool LoadGameData(std::string& error) {
     WorldObjectManager::SetInstance(std::move(catalog));
     settings->OnEnable();
     QuestList::SetInstance(std::move(quests));
+    IslandColorPalette::SetRegistered(std::move(palettes));
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Loading the game's data assets at start-up: the world-object catalog, the settings (with the
-// island-generation parameters and themes they name) and the quests. Each asset registers
-// itself as the single instance once everything has loaded.
+// island-generation parameters and themes they name), the quests and the island palettes. Each
+// asset registers itself as the single instance once everything has loaded.
 #pragma once
 
 #include <string>

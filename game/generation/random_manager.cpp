@@ -15,6 +15,8 @@ std::optional<SubtractiveRandom>& Generator() {
     return random;
 }
 
+long long g_draws = 0;
+
 // Drawing before any level was set up is a caller's mistake; it gets seed 0, not a crash.
 SubtractiveRandom& Source() {
     std::optional<SubtractiveRandom>& random = Generator();
@@ -26,7 +28,9 @@ SubtractiveRandom& Source() {
 }
 
 float Unit() {
-    return static_cast<float>(Source().Sample());
+    SubtractiveRandom& source = Source();
+    ++g_draws;
+    return static_cast<float>(source.Sample());
 }
 
 // Truncation toward zero that stays defined outside the int range.
@@ -41,6 +45,11 @@ int Truncate(float v) {
 
 void RandomManager::StartRandomSeeded(int seed) {
     Generator().emplace(seed);
+    g_draws = 0;
+}
+
+long long RandomManager::DrawCount() {
+    return g_draws;
 }
 
 bool RandomManager::Seeded() {
@@ -85,7 +94,9 @@ glm::vec3 RandomManager::onUnitSphere() {
 }
 
 int RandomManager::Next() {
-    return Source().Next();
+    SubtractiveRandom& source = Source();
+    ++g_draws;
+    return source.Next();
 }
 
 }  // namespace twin

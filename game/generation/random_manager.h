@@ -28,6 +28,9 @@ public:
     static int Next();
     // False until the first StartRandomSeeded.
     static bool Seeded();
+    // Integer samples taken since the last StartRandomSeeded (every form above takes one per
+    // component), for the inspector and the draw-order tests.
+    static long long DrawCount();
 };
 
 }  // namespace twin

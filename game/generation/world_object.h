@@ -1,8 +1,11 @@
 // `WorldObject`: the component on the root of every placeable prop template and of each placed
-// copy, with its placement rules, its footprint radius and its start-up step (scale jitter and
-// hop timings, drawn from the seeded source). The catalog owns templates; the island owns copies.
+// copy, with its placement rules, its footprint radius, its start-up step (scale jitter and hop
+// timings, drawn from the seeded source) and its differences: variant parts, the two view-only
+// copies of a difference and the tap that finds it. The catalog owns templates; the island owns
+// copies.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,15 +14,25 @@
 
 #include "engine/core/animation_curve.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/input/pointer_handler.h"
 #include "engine/physics/mesh_collider.h"
 #include "game/generation/biome.h"
 
+namespace engine {
+class Material;
+}
+
 namespace twin {
 
-class WorldObject : public engine::ComponentOf<WorldObject> {
+class WorldObject : public engine::ComponentOf<WorldObject>, public engine::PointerClickHandler {
 public:
+    // A difference was tapped while input was allowed; the level loop's FindDiff listens.
+    static engine::Event<WorldObject*> OnDiffTapped;
+
     float probability = 1;  // weight of the random pick
     bool allowDiff = false;
     bool isLandmark = false;
@@ -63,6 +76,28 @@ public:
     // The footprint radius from the root's collider as the object stands now; the current value
     // when the collider has nothing to measure.
     float MeasureRadius() const;
+
+    // Differences. Collects the variant parts: direct children named "diff" (any case); only
+    // those with a mesh collider can become differences.
+    void InitializeIfLandmark();
+    bool StillHasFreeDifferences() const;
+    // Makes one difference and returns what the player must find: this object, or the new
+    // WorldObject on a variant part picked with one seeded draw. Null when nothing is free.
+    WorldObject* SelectDiff();
+    // Hides go's renderer and adds "subObj" (drawn in one view, layer 9 or 10 from the unseeded
+    // source) and "subObj2" (off until found), both showing go's mesh and materials.
+    void SetDifference(engine::GameObject& go);
+    // Hides each unchosen variant part when its seeded draw is below one half.
+    void RandomizeVairant();
+    // Leaves only differences tappable: every collider of a plain object off, of a difference on,
+    // and of the variant parts on exactly for the chosen ones.
+    void UpdateCollidersForDiff();
+    // Reveals a found difference in both views: mat where it was seen, mat2 in the other view.
+    void Show(std::shared_ptr<engine::Material> mat, std::shared_ptr<engine::Material> mat2);
+    // Every mesh renderer in the hierarchy gets mat in its first slot.
+    void SetMaterial(std::shared_ptr<engine::Material> mat);
+    // A tap (press and release over its collider).
+    void OnPointerClick(engine::PointerEventData& data) override;
 
     void OnEnable() override;
     void Start() override;

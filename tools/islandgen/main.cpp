@@ -1,6 +1,7 @@
 // islandgen: the level inspector for designers and for checking reproducibility. Loads the real
 // assets (with a throwaway in-memory store, so no player's saves are touched) and prints seeded
-// draws, level seeds, challenge records and level parameters, as JSON where it is structured.
+// draws, level seeds, challenge records, level parameters and whole generated islands, as JSON
+// where it is structured.
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -10,18 +11,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/pref_store.h"
 #include "game/config/json_reader.h"
 #include "game/generation/biome.h"
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
+#include "game/generation/island.h"
+#include "game/generation/island_base.h"
+#include "game/generation/island_color_palette.h"
+#include "game/generation/island_factory.h"
 #include "game/generation/island_generation_params.h"
+#include "game/generation/island_generator.h"
 #include "game/generation/progression_manager.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/random_manager.h"
 #include "game/generation/subtractive_random.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
+#include "game/generation/world_object.h"
 #include "game/play/settings.h"
 
 namespace {
@@ -33,7 +43,8 @@ const char* const kUsage =
     "       islandgen seed ID LEVEL\n"
     "       islandgen challenge ID\n"
     "       islandgen params\n"
-    "       islandgen level ID LEVEL [--count K]\n";
+    "       islandgen level ID LEVEL [--count K]\n"
+    "       islandgen island ID LEVEL\n";
 
 // One JSON object on one line, members in the order they are added.
 class JsonLine {
@@ -54,6 +65,13 @@ public:
     template <class Vec>
     JsonLine& Pair(std::string_view key, const Vec& v) {
         return Add(key, "[" + Text(v.x) + "," + Text(v.y) + "]");
+    }
+    JsonLine& Bool(std::string_view key, bool v) { return Add(key, v ? "true" : "false"); }
+    JsonLine& Vec3(std::string_view key, const glm::vec3& v) {
+        return Add(key, "[" + Text(v.x) + "," + Text(v.y) + "," + Text(v.z) + "]");
+    }
+    JsonLine& Quat(std::string_view key, const glm::quat& q) {
+        return Add(key, "[" + Text(q.x) + "," + Text(q.y) + "," + Text(q.z) + "," + Text(q.w) + "]");
     }
     std::string Done() const { return m_text.empty() ? "{}" : m_text + "}"; }
 
@@ -223,6 +241,169 @@ int Level(std::vector<std::string_view> args) {
     return 0;
 }
 
+
+// One placed copy as the placement decided it: kept ones are reported again once settled.
+struct Placement {
+    engine::Ref<twin::WorldObject> copy;
+    std::string name;
+    bool kept = false;
+    long long draws = 0;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+};
+
+std::string Hex(const engine::Color& c) {
+    return nlohmann::json(c.ToHex(true)).dump();
+}
+
+// Placements are named by their index in the list: object names repeat.
+int PlacementIndex(const std::vector<Placement>& placements, const twin::WorldObject* root) {
+    for (size_t i = 0; i < placements.size(); ++i) {
+        if (placements[i].copy.Get() == root) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int IslandCommand(const std::vector<std::string_view>& args) {
+    if (args.size() != 2) return Fail("island takes ID and LEVEL");
+    if (!EnsureData()) return kUsageError;
+    std::shared_ptr<twin::Challenge> c = FindChallenge(std::string(args[0]));
+    if (!c) return Fail("unknown challenge id '" + std::string(args[0]) + "'");
+    std::optional<int> level = ParseInt(args[1], 0);
+    if (!level) {
+        return Fail("'" + std::string(args[1]) + "' is not a valid LEVEL (a whole number from 0)");
+    }
+
+    // Presentation randomness too (which view shows a difference, hops), so runs repeat.
+    engine::Random::SeedForTests(1);
+    engine::World world;
+    engine::PhysicsWorld::Install(world);
+    twin::IslandParts parts = twin::IslandFactory::Build(world);
+
+    std::vector<Placement> placements;
+    parts.generator->onPlacementDecided.Subscribe([&](twin::WorldObject* copy, bool kept) {
+        const engine::Transform& t = copy->transform();
+        placements.push_back({copy, copy->gameObject().name(), kept,
+                              twin::RandomManager::DrawCount(), t.localPosition(),
+                              t.localRotation(), t.localScale()});
+    });
+
+    const twin::IslandProperties ip = twin::ProgressionManager::GenerateLevel(*c, *level);
+    engine::RoutineHandle run = parts.generator->StartRoutine(parts.generator->GenerateIsland(ip));
+    // Waits are frames and physics steps: one fixed step per frame, as fast as it goes.
+    constexpr int kMaxFrames = 100000;
+    int frames = 0;
+    while (run.Running() && frames < kMaxFrames) {
+        world.Frame(world.time().fixedDeltaTime);
+        ++frames;
+    }
+    if (run.Running()) {
+        std::fprintf(stderr, "islandgen: the generation did not end within %d frames\n", kMaxFrames);
+        return 1;
+    }
+
+    const twin::Island& island = *parts.island;
+    std::vector<std::string> out;
+    std::string theme = ThemeId(ip.theme);
+    const std::string* special = ip.special ? &ip.special->id : nullptr;
+    JsonLine head;
+    head.String("challenge", c->id)
+        .Int("level", *level)
+        .Int("seed", twin::ProgressionManager::LevelSeed(c->id, *level))
+        .StringOrNull("theme", ip.theme ? &theme : nullptr)
+        .Float("radius", ip.radius)
+        .Int("suggested_dif_count", ip.suggested_dif_count)
+        .String("biome", twin::BiomeName(ip.biome))
+        .StringOrNull("special", special)
+        .Float("landmarkProbability", ip.landmarkProbability);
+    std::string headText = head.Done();
+    out.push_back("{" + headText.substr(1, headText.size() - 2) + ",");
+
+    if (const twin::IslandColorPalette* p = island.palette.get()) {
+        JsonLine palette;
+        palette.String("name", p->name)
+            .Add("tapa_top", Hex(p->tapa_top))
+            .Add("tapa_bottom", Hex(p->tapa_bottom))
+            .Add("base_top", Hex(p->base_top))
+            .Add("base_middle", Hex(p->base_middle))
+            .Add("base_bottom", Hex(p->base_bottom))
+            .Float("noiseSize", p->noiseSize)
+            .String("bioma", twin::BiomeName(p->bioma));
+        out.push_back("\"palette\":" + palette.Done() + ",");
+    } else {
+        out.push_back("\"palette\":null,");
+    }
+    out.push_back("\"noise_offset\":" + twin::FloatText(parts.base->noise_offset) + ",");
+
+    out.push_back("\"placements\":[");
+    for (size_t i = 0; i < placements.size(); ++i) {
+        Placement& p = placements[i];
+        // Kept copies are shown where they came to rest.
+        if (p.kept && p.copy) {
+            const engine::Transform& t = p.copy->transform();
+            p.position = t.localPosition();
+            p.rotation = t.localRotation();
+            p.scale = t.localScale();
+        }
+        JsonLine line;
+        line.String("template", p.name)
+            .Bool("kept", p.kept)
+            .Vec3("position", p.position)
+            .Quat("rotation", p.rotation)
+            .Vec3("scale", p.scale)
+            .Int("draws", p.draws);
+        out.push_back(line.Done() + (i + 1 < placements.size() ? "," : ""));
+    }
+    out.push_back("],");
+
+    out.push_back("\"differences\":[");
+    for (size_t i = 0; i < island.differences.size(); ++i) {
+        const twin::WorldObject* diff = island.differences[i].Get();
+        JsonLine line;
+        if (!diff) {
+            line.Add("object", "null");
+        } else if (const engine::GameObject* parent = diff->gameObject().parent();
+                   parent && parent->GetComponent<twin::WorldObject>()) {
+            line.Int("placement", PlacementIndex(placements, parent->GetComponent<twin::WorldObject>()))
+                .String("object", parent->name())
+                .String("part", diff->gameObject().name());
+        } else {
+            line.Int("placement", PlacementIndex(placements, diff))
+                .String("object", diff->gameObject().name())
+                .Add("part", "null");
+        }
+        out.push_back(line.Done() + (i + 1 < island.differences.size() ? "," : ""));
+    }
+    out.push_back("],");
+
+    std::vector<std::string> hidden;
+    for (const auto& wo : island.objects) {
+        if (!wo) continue;
+        for (const auto& part : wo->diffChildrenList) {
+            if (!part || part->gameObject().activeSelf()) continue;
+            JsonLine line;
+            line.Int("placement", PlacementIndex(placements, wo.Get()))
+                .String("object", wo->gameObject().name())
+                .String("part", part->gameObject().name());
+            hidden.push_back(line.Done());
+        }
+    }
+    out.push_back("\"hidden\":[");
+    for (size_t i = 0; i < hidden.size(); ++i)
+        out.push_back(hidden[i] + (i + 1 < hidden.size() ? "," : ""));
+    out.push_back("],");
+
+    JsonLine bounds;
+    bounds.Vec3("center", island.bounds.center).Vec3("extents", island.bounds.extents);
+    out.push_back("\"bounds\":" + bounds.Done() + ",");
+    out.push_back("\"draws\":" + std::to_string(twin::RandomManager::DrawCount()) +
+                  ",\"frames\":" + std::to_string(frames) + "}");
+    for (const std::string& line : out)
+        std::printf("%s\n", line.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,6 +416,7 @@ int main(int argc, char** argv) {
     if (command == "challenge") return ChallengeRecord(args);
     if (command == "params") return Params(args);
     if (command == "level") return Level(args);
+    if (command == "island") return IslandCommand(args);
     if (command == "--help" || command == "help") {
         std::fputs(kUsage, stdout);
         return 0;

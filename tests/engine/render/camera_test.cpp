@@ -10,13 +10,16 @@
 #include "engine/core/math_util.h"
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
+#include "engine/platform/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 namespace {
 
-void ExpectVec(const glm::vec3& got, const glm::vec3& want, float tolerance, const std::string& what) {
+void ExpectVec(const glm::vec3& got, const glm::vec3& want, float tolerance,
+               const std::string& what) {
     EXPECT_NEAR(got.x, want.x, tolerance) << what;
     EXPECT_NEAR(got.y, want.y, tolerance) << what;
     EXPECT_NEAR(got.z, want.z, tolerance) << what;
@@ -72,7 +75,8 @@ protected:
 TEST_P(CameraMaths, ViewportAndWorldPointsRoundTrip) {
     for (const glm::vec3& p : Sample()) {
         glm::vec3 v = m_camera->WorldToViewportPoint(p);
-        ExpectVec(m_camera->ViewportToWorldPoint(v), p, 2e-3f * (1.0f + v.z), "world -> viewport -> world");
+        ExpectVec(m_camera->ViewportToWorldPoint(v), p, 2e-3f * (1.0f + v.z),
+                  "world -> viewport -> world");
     }
 }
 
@@ -197,6 +201,20 @@ TEST_F(CameraFixture, ScreenSizeIsTheInputLayersScreen) {
     EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(800, 600));
     Camera* c = Make();
     EXPECT_EQ(c->pixelRect(), glm::ivec4(0, 0, 800, 600));
+}
+
+// Headless there is no renderer, but cameras still get the app's screen for their maths.
+TEST_F(CameraFixture, HeadlessInstallGivesNoRendererButTheScreen) {
+    App app;
+    AppConfig config;
+    config.headless = true;
+    config.width = 640;
+    config.height = 480;
+    ASSERT_TRUE(app.Init(config));
+    EXPECT_EQ(Renderer::Install(app), nullptr);
+    EXPECT_EQ(Renderer::Current(), nullptr);
+    EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(640, 480));
+    EXPECT_EQ(Make()->pixelRect(), glm::ivec4(0, 0, 640, 480));
 }
 
 TEST_F(CameraFixture, CullingMaskSeesOnlyItsLayers) {

@@ -224,7 +224,9 @@ TEST(MeshBuilderFaces, PointAwayFromTheInside) {
     const MeshCase cases[] = {
         {"box", MeshBuilder::Box({1, 2, 3}, Color::kWhite), {0, 0, 0}},
         {"cone", MeshBuilder::Cone(1.0f, 2.0f, 7, Color::kWhite), {0, 0.5f, 0}},
-        {"cylinder", MeshBuilder::Cylinder(1.0f, 1.0f, 5, Color::kWhite, Color::kGray), {0, 0.5f, 0}},
+        {"cylinder",
+         MeshBuilder::Cylinder(1.0f, 1.0f, 5, Color::kWhite, Color::kGray),
+         {0, 0.5f, 0}},
     };
     for (const MeshCase& c : cases) {
         const Mesh& m = *c.mesh;

@@ -71,6 +71,13 @@ TEST_F(Effects, ParticlesFollowTheRateAndTheBursts) {
     ps->Stop(true);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
+
+    // A long step over a tiny cycle ends, owing no more than can live.
+    ps->duration = 0.001f;
+    ps->maxParticles = 40;
+    ps->Play();
+    ps->Simulate(5.0f);
+    EXPECT_EQ(ps->particleCount(), 40);
 }
 
 TEST_F(Effects, AOneShotSystemEndsAfterItsCycle) {
@@ -120,7 +127,8 @@ TEST_F(Effects, ParticlesCanStartOnAMeshSurface) {
     GameObject* target = world.CreateGameObject("found");
     target->transform().SetPosition({0, 4, 0});
     target->transform().SetLocalScale(glm::vec3(2.0f));
-    target->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Box(glm::vec3(1.0f), Color::kWhite);
+    target->AddComponent<MeshFilter>()->sharedMesh =
+        MeshBuilder::Box(glm::vec3(1.0f), Color::kWhite);
     MeshRenderer* surface = target->AddComponent<MeshRenderer>();
 
     ParticleSystem* ps = Particles();

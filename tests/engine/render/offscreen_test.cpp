@@ -43,7 +43,8 @@ Camera* AddCamera(World& world, const char* name, const glm::vec3& position,
 }
 
 MeshRenderer* AddProp(World& world, const char* name, std::shared_ptr<Mesh> mesh,
-                      std::shared_ptr<Material> material, const glm::vec3& position, int layer = 0) {
+                      std::shared_ptr<Material> material, const glm::vec3& position,
+                      int layer = 0) {
     GameObject* o = world.CreateGameObject(name);
     o->transform().SetPosition(position);
     o->SetLayer(layer);
@@ -97,8 +98,8 @@ TEST_F(OffscreenTest, SplitViewsEachHideTheirLayer) {
         glm::ivec2 px = ScreenPixel(*p.camera, p.at);
         // Each probe must fall in its own camera's half.
         ASSERT_TRUE(p.camera->ContainsScreenPoint(glm::vec2(px), ScreenOrigin::TopLeft)) << p.what;
-        EXPECT_TRUE(Near(shot.At(px.x, px.y), ToRgba(p.want))) << p.what << " at " << px.x << ","
-                                                                << px.y;
+        EXPECT_TRUE(Near(shot.At(px.x, px.y), ToRgba(p.want)))
+            << p.what << " at " << px.x << "," << px.y;
     }
     EXPECT_EQ(renderer().lastFrame().cameras, 2);
 }

@@ -1,0 +1,201 @@
+#include "game/generation/island_base.h"
+
+#include "engine/core/log.h"
+#include "engine/core/math_util.h"
+#include "engine/core/noise.h"
+#include "engine/core/world.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/mesh_filter.h"
+#include "game/generation/island_color_palette.h"
+#include "game/generation/random_manager.h"
+
+namespace twin {
+namespace {
+
+engine::MeshFilter* FilterOf(const engine::Ref<engine::GameObject>& object) {
+    return object ? object->GetComponentInChildren<engine::MeshFilter>(true) : nullptr;
+}
+
+// Gives the filter a copy of its mesh to edit; the loaded one stays as it was.
+void MakePrivate(engine::MeshFilter* filter) {
+    if (!filter || !filter->sharedMesh) return;
+    filter->sharedMesh = std::make_shared<engine::Mesh>(*filter->sharedMesh);
+}
+
+std::vector<engine::Color> ColorsOf(const engine::Mesh* mesh) {
+    if (!mesh) return {};
+    // A mesh without colours is white.
+    if (mesh->colors.size() != mesh->vertices.size()) {
+        return std::vector<engine::Color>(mesh->vertices.size(), engine::Color::kWhite);
+    }
+    return mesh->colors;
+}
+
+void Recolor(engine::Mesh* mesh, const std::vector<engine::Color>& original,
+             const IslandColorPalette& palette) {
+    if (!mesh) return;
+    mesh->colors.resize(mesh->vertices.size(), engine::Color::kWhite);
+    const size_t n = std::min(original.size(), mesh->colors.size());
+    for (size_t i = 0; i < n; ++i) {
+        mesh->colors[i] = IslandBase::GetColor(original[i], palette);
+    }
+    mesh->MarkChanged();
+}
+
+}  // namespace
+
+engine::Mesh* IslandBase::TopMesh() const {
+    engine::MeshFilter* f = FilterOf(i_top);
+    return f ? f->sharedMesh.get() : nullptr;
+}
+
+engine::Mesh* IslandBase::MiddleMesh() const {
+    engine::MeshFilter* f = FilterOf(i_middle);
+    return f ? f->sharedMesh.get() : nullptr;
+}
+
+engine::Mesh* IslandBase::BottomMesh() const {
+    engine::MeshFilter* f = FilterOf(current_base);
+    return f ? f->sharedMesh.get() : nullptr;
+}
+
+void IslandBase::CaptureOriginals() {
+    if (!m_ownsMeshes) {
+        MakePrivate(FilterOf(i_top));
+        MakePrivate(FilterOf(i_middle));
+        MakePrivate(FilterOf(current_base));
+        m_ownsMeshes = true;
+        // The ground is the top cap itself.
+        if (auto* ground = GetComponent<engine::MeshCollider>()) {
+            engine::MeshFilter* top = FilterOf(i_top);
+            ground->sharedMesh = top ? top->sharedMesh : nullptr;
+        }
+    }
+    if (m_captured) return;
+    m_captured = true;
+    if (engine::Mesh* top = TopMesh()) top_vertices_original = top->vertices;
+    middle_colors_original = ColorsOf(MiddleMesh());
+    bottom_colors_original = ColorsOf(BottomMesh());
+}
+
+void IslandBase::Start() {
+    CaptureOriginals();
+}
+
+void IslandBase::Update() {
+    if (!test_palette) return;
+    CaptureOriginals();
+    palette = test_palette;
+    RecolorTop();
+    RecolorMiddle();
+    RecolorBottom();
+}
+
+float IslandBase::GetNoise(const glm::vec3& v, const IslandColorPalette& icp) const {
+    return engine::Clamp01(engine::Noise::Perlin(noise_offset + icp.noiseSize * v.x,
+                                                 icp.noiseSize * v.z + noise_offset) +
+                           0.1f);
+}
+
+engine::Color IslandBase::GetColor(const engine::Color& base_color,
+                                   const IslandColorPalette& palette) {
+    const float s = base_color.r + base_color.g + base_color.b;
+    // No weight at all (authored black) would divide by zero: read it as pure green.
+    if (!(s > 0.0f)) return palette.base_top;
+    engine::Color c1 = engine::Color::Lerp(palette.base_top, palette.base_middle, base_color.r / s);
+    return engine::Color::Lerp(c1, palette.base_bottom, base_color.b / s);
+}
+
+void IslandBase::UpdateBase(std::shared_ptr<IslandColorPalette> my_palette) {
+    CaptureOriginals();
+    std::shared_ptr<const engine::GameObject> bottom;
+    if (my_palette) {
+        switch (my_palette->bioma) {
+            case Biome::snow:
+                bottom = s_base;
+                break;
+            case Biome::desert:
+                bottom = d_base;
+                break;
+            case Biome::forest:
+                bottom = f_base;
+                break;
+            default:
+                break;
+        }
+        // Without a bottom to put in its place, the current one stays (rather than none).
+        if (bottom) {
+            if (current_base) {
+                current_base->SetActive(false);
+                world().Destroy(current_base.Get());
+            }
+            current_base = world().Instantiate(*bottom, &gameObject());
+            MakePrivate(FilterOf(current_base));
+        } else {
+            engine::Log::Warning("IslandBase: no bottom for the biome of palette '" +
+                                 my_palette->name + "'; the current bottom stays");
+        }
+        bottom_colors_original = ColorsOf(BottomMesh());
+        palette = my_palette;
+    } else {
+        engine::Log::Error("IslandBase: UpdateBase without a palette; the colours stay");
+    }
+    // Drawn in any case: every later draw of the level depends on it.
+    noise_offset = RandomManager::Range(0.0f, 3000.0f);
+    if (!palette) return;
+    UpdateTopShape();
+    RecolorTop();
+    RecolorMiddle();
+    RecolorBottom();
+}
+
+void IslandBase::UpdateTopShape() {
+    CaptureOriginals();
+    engine::Mesh* top = TopMesh();
+    if (!top || !palette) return;
+    std::vector<glm::vec3> vertices = top_vertices_original;
+    std::vector<engine::Color> colors(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        glm::vec3& v = vertices[i];
+        const float n = GetNoise(v, *palette);
+        // The rim stays where it is, so the top still meets the middle band.
+        if (v.y > 0) v.y = v.y + n - 0.5f;
+        colors[i] = engine::Color::Lerp(palette->tapa_bottom, palette->tapa_top, n);
+    }
+    top->vertices = std::move(vertices);
+    top->colors = std::move(colors);
+    top->RecalculateNormals();
+    top->RecalculateBounds();
+    top->MarkChanged();
+}
+
+void IslandBase::RecolorTop() {
+    engine::Mesh* top = TopMesh();
+    if (!top || !palette) return;
+    top->colors.resize(top->vertices.size());
+    for (size_t i = 0; i < top->vertices.size(); ++i) {
+        top->colors[i] = engine::Color::Lerp(palette->tapa_bottom, palette->tapa_top,
+                                             GetNoise(top->vertices[i], *palette));
+    }
+    top->MarkChanged();
+}
+
+void IslandBase::RecolorMiddle() {
+    if (palette) Recolor(MiddleMesh(), middle_colors_original, *palette);
+}
+
+void IslandBase::RecolorBottom() {
+    if (palette) Recolor(BottomMesh(), bottom_colors_original, *palette);
+}
+
+void IslandBase::SetScale(float radius) {
+    const float k = (radius - kAuthoredRadius) / kAuthoredRadius + 1.0f;
+    transform().SetLocalScale(glm::vec3(k, 1.0f, k));
+    if (current_base) current_base->transform().SetLocalScale(glm::vec3(1.0f, k, 1.0f));
+}
+
+void IslandBase::ToggleCollision(bool val) {
+    if (auto* ground = GetComponent<engine::Collider>()) ground->SetEnabled(val);
+}
+
+}  // namespace twin

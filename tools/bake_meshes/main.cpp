@@ -1,0 +1,184 @@
+// bake_meshes: builds every mesh the world-object catalog names, and the island base, as OBJ
+// files with vertex colours under <out>/meshes/. Fails, naming them, when the catalog names a
+// mesh no builder makes, so the catalog and the meshes cannot drift apart.
+//   bake_meshes [--partial] <world_objects.json> <out>
+// --partial writes what the builders make and only lists the missing meshes (for previews
+// while a new object is being modelled); the build never uses it.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/bake_meshes/mesh_set.h"
+#include "tools/bake_meshes/obj_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kIslandFolder = "meshes/island/";
+
+struct MeshRef {
+    std::string folder;  // "meshes/snow/"
+    std::string name;
+    std::string owner;  // the template that names it, for messages
+};
+
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// Only folders under meshes/ are the baker's to write.
+bool SafeFolder(const std::string& folder) {
+    return folder.rfind("meshes/", 0) == 0 && folder.find("..") == std::string::npos &&
+           folder.find('\\') == std::string::npos;
+}
+
+bool ReadRefs(const std::string& file, std::vector<MeshRef>& refs, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("allObjects") ||
+        !doc["allObjects"].is_array()) {
+        error = file + ": not a catalog (an object with an \"allObjects\" array)";
+        return false;
+    }
+    for (const nlohmann::json& o : doc["allObjects"]) {
+        if (!o.is_object()) continue;
+        const std::string owner = o.value("name", std::string("?"));
+        const std::string folder = WithSlash(o.value("meshFolder", std::string()));
+        if (o.contains("mesh") && o["mesh"].is_string())
+            refs.push_back({folder, o["mesh"].get<std::string>(), owner});
+        if (!o.contains("parts") || !o["parts"].is_array()) continue;
+        for (const nlohmann::json& p : o["parts"]) {
+            if (!p.is_object() || !p.contains("mesh") || !p["mesh"].is_string()) continue;
+            std::string partFolder = folder;
+            if (p.contains("meshFolder") && p["meshFolder"].is_string())
+                partFolder = WithSlash(p["meshFolder"].get<std::string>());
+            refs.push_back({partFolder, p["mesh"].get<std::string>(),
+                            owner + "/" + p.value("name", std::string("?"))});
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool partial = !args.empty() && args[0] == "--partial";
+    if (partial) args.erase(args.begin());
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: bake_meshes [--partial] <world_objects.json> <out>\n");
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const std::string catalog = args[0];
+    const fs::path out = args[1];
+
+    std::vector<MeshRef> refs;
+    std::string error;
+    if (!ReadRefs(catalog, refs, error)) {
+        std::fprintf(stderr, "bake_meshes: %s\n", error.c_str());
+        return 1;
+    }
+
+    meshkit::MeshSet world;
+    meshkit::BuildSnowMeshes(world);
+    meshkit::BuildDesertMeshes(world);
+    meshkit::BuildForestMeshes(world);
+    meshkit::BuildCommonMeshes(world);
+    meshkit::BuildKingsMeshes(world);
+    meshkit::BuildEmperorsMeshes(world);
+    meshkit::BuildPharaohsMeshes(world);
+    meshkit::MeshSet island;
+    meshkit::BuildIslandMeshes(island);
+
+    bool failed = false;
+    for (const std::string& name : world.Duplicates()) {
+        std::fprintf(stderr, "bake_meshes: two builders make a mesh called \"%s\"\n", name.c_str());
+        failed = true;
+    }
+    // Every file to write: relative path -> mesh.
+    std::map<std::string, const meshkit::Model*> files;
+    std::set<std::string> used;
+    for (const MeshRef& ref : refs) {
+        if (!SafeFolder(ref.folder)) {
+            std::fprintf(stderr,
+                         "bake_meshes: %s: %s names the mesh folder \"%s\", which is not under "
+                         "meshes/\n",
+                         catalog.c_str(), ref.owner.c_str(), ref.folder.c_str());
+            failed = true;
+            continue;
+        }
+        const meshkit::Model* model = world.Find(ref.name);
+        if (!model || model->Empty()) {
+            std::fprintf(stderr,
+                         "bake_meshes: %s: %s names the mesh \"%s\" (in %s), but no builder makes "
+                         "it; add one to tools/bake_meshes/\n",
+                         catalog.c_str(), ref.owner.c_str(), ref.name.c_str(), ref.folder.c_str());
+            failed = failed || !partial;
+            continue;
+        }
+        files[ref.folder + ref.name + ".obj"] = model;
+        used.insert(ref.name);
+    }
+    for (const auto& [name, model] : island.All())
+        files[std::string(kIslandFolder) + name + ".obj"] = &model;
+    if (failed) return 1;
+
+    std::vector<std::string> unused;
+    for (const auto& [name, model] : world.All())
+        if (!used.contains(name)) unused.push_back(name);
+
+    size_t bytes = 0;
+    for (const auto& [relative, model] : files) {
+        const std::string text = meshkit::ObjWriter::Text(fs::path(relative).stem().string(), *model);
+        const fs::path target = out / relative;
+        // Unchanged files keep their dates, so nothing downstream rebuilds for nothing.
+        std::ifstream existing(target, std::ios::binary);
+        std::string old((std::istreambuf_iterator<char>(existing)), std::istreambuf_iterator<char>());
+        if (old != text && !meshkit::ObjWriter::Save(target, text, error)) {
+            std::fprintf(stderr, "bake_meshes: %s\n", error.c_str());
+            return 1;
+        }
+        bytes += text.size();
+    }
+    // Meshes the catalog no longer names must not linger where the game finds them.
+    std::error_code ec;
+    if (fs::is_directory(out / "meshes", ec)) {
+        std::vector<fs::path> stale;
+        for (const auto& entry : fs::recursive_directory_iterator(out / "meshes", ec)) {
+            if (!entry.is_regular_file()) continue;
+            const fs::path& p = entry.path();
+            const std::string relative = fs::relative(p, out).generic_string();
+            if ((p.extension() == ".obj" || p.extension() == ".part") && !files.contains(relative))
+                stale.push_back(p);
+        }
+        for (const fs::path& p : stale)
+            fs::remove(p, ec);
+    }
+
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    std::printf("bake_meshes: %zu meshes, %.1f KB, in %.0f ms\n", files.size(), bytes / 1024.0, ms);
+    if (!unused.empty()) {
+        std::string names;
+        for (const std::string& n : unused)
+            names += (names.empty() ? "" : ", ") + n;
+        std::printf("bake_meshes: note: %zu meshes are built but named by no template: %s\n",
+                    unused.size(), names.c_str());
+    }
+    return 0;
+}

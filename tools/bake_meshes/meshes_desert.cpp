@@ -1,0 +1,7 @@
+#include "tools/bake_meshes/mesh_set.h"
+
+namespace meshkit {
+
+void BuildDesertMeshes(MeshSet& set) {}
+
+}  // namespace meshkit

@@ -1,0 +1,7 @@
+#include "tools/bake_meshes/mesh_set.h"
+
+namespace meshkit {
+
+void BuildEmperorsMeshes(MeshSet& set) {}
+
+}  // namespace meshkit
