@@ -1,5 +1,7 @@
 #include "tools/bake_meshes/details.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,6 +21,24 @@ Model Plank(const glm::vec3& center, const glm::vec3& size, const Rgb& color, Rn
 
 Model GableRoof(float width, float depth, float height, const Rgb& color) {
     return Slab({{-width / 2, 0}, {width / 2, 0}, {0, height}}, depth, color);
+}
+
+Model PitchedRoof(float width, float depth, float height, float thickness, const Rgb& color) {
+    const float w = width / 2;
+    return Slab({{-w, 0}, {0, height}, {w, 0}, {w, thickness}, {0, height + thickness}, {-w, thickness}},
+                depth, color);
+}
+
+Model RoofCover(float width, float depth, float height, float thickness, float layer,
+                const Rgb& color, uint32_t seed) {
+    const float w = width / 2, a = w * 0.94f;
+    auto top = [&](float x) { return thickness + height * (1.0f - std::abs(x) / w) - 0.01f; };
+    Model m = Slab({{-a, top(-a)}, {0, top(0)}, {a, top(a)}, {a, top(a) + layer * 0.7f},
+                    {0, top(0) + layer}, {-a, top(-a) + layer * 0.7f}},
+                   depth * 0.96f, color);
+    // Lumpy, not machined.
+    m.Wobble(glm::vec3(0.03f, 0.025f, 0.04f), seed);
+    return m;
 }
 
 Model HipRoof(float width, float depth, float height, const Rgb& color) {
@@ -83,6 +103,48 @@ Model Door(const glm::vec3& base, const glm::vec2& size, const Rgb& color, const
     m.Add(Icosphere(0.04f, 0, frame).Translate({w * 0.55f, size.y * 0.45f, -0.1f}));
     m.Translate(base);
     return m;
+}
+
+Model Ribbon(const std::vector<glm::vec3>& spine, const std::vector<float>& widths,
+             float thickness, const Rgb& color) {
+    Model m;
+    const size_t n = spine.size();
+    if (n < 2) return m;
+    std::vector<std::array<glm::vec3, 4>> rings;
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3 t = glm::normalize(spine[std::min(i + 1, n - 1)] - spine[i > 0 ? i - 1 : 0]);
+        glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), t);
+        if (glm::length(side) < 1e-4f) side = glm::vec3(1, 0, 0);
+        side = glm::normalize(side);
+        const glm::vec3 up = glm::normalize(glm::cross(t, side));
+        const float w = widths[std::min(i, widths.size() - 1)] / 2;
+        rings.push_back({spine[i] + side * w, spine[i] + up * thickness, spine[i] - side * w,
+                         spine[i] - up * thickness});
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const glm::vec3 centre = (spine[i] + spine[i + 1]) * 0.5f;
+        for (int k = 0; k < 4; ++k) {
+            const int l = (k + 1) % 4;
+            const glm::vec3 face = (rings[i][k] + rings[i][l] + rings[i + 1][k] + rings[i + 1][l]) * 0.25f;
+            m.AddQuad(rings[i][k], rings[i][l], rings[i + 1][l], rings[i + 1][k], face - centre, color);
+        }
+    }
+    const glm::vec3 t0 = spine[0] - spine[1], t1 = spine[n - 1] - spine[n - 2];
+    m.AddPolygon({rings[0][0], rings[0][1], rings[0][2], rings[0][3]}, t0, color);
+    m.AddPolygon({rings[n - 1][0], rings[n - 1][1], rings[n - 1][2], rings[n - 1][3]}, t1, color);
+    return m;
+}
+
+Model Frond(float length, float width, float droop, const Rgb& color) {
+    std::vector<glm::vec3> spine;
+    std::vector<float> widths;
+    const int steps = 5;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        spine.emplace_back(length * t, length * (0.35f * t - droop * t * t), 0.0f);
+        widths.push_back(width * (i == steps ? 0.05f : std::sin(3.14159265f * (0.15f + 0.8f * t))));
+    }
+    return Ribbon(spine, widths, 0.025f, color);
 }
 
 Model Foliage(const glm::vec3& center, const glm::vec3& radii, const Rgb& color, uint32_t seed) {

@@ -15,6 +15,12 @@ Model Plank(const glm::vec3& center, const glm::vec3& size, const Rgb& color, Rn
             float tiltDegrees = 3.0f);
 // A ridge roof standing on y = 0: `width` across X, `depth` along Z (the ridge), `height` up.
 Model GableRoof(float width, float depth, float height, const Rgb& color);
+// Two boards meeting at a ridge along Z: eaves at y = 0 and x = +-width / 2, the ridge at
+// `height`, boards `thickness` thick and `depth` long.
+Model PitchedRoof(float width, float depth, float height, float thickness, const Rgb& color);
+// A layer of snow (or moss, or thatch) lying on a `PitchedRoof` of the same measures.
+Model RoofCover(float width, float depth, float height, float thickness, float layer,
+                const Rgb& color, uint32_t seed);
 // Four sloped sides meeting at a point, standing on y = 0, `width` x `depth`.
 Model HipRoof(float width, float depth, float height, const Rgb& color);
 // A pole from y = 0 up to `poleHeight` with a cloth flying along +X from its top.
@@ -26,6 +32,12 @@ Model Window(const glm::vec3& center, const glm::vec2& size, const Rgb& frame,
 // A door on a wall facing -Z, standing on `base` (the wall's surface at the door's foot).
 Model Door(const glm::vec3& base, const glm::vec2& size, const Rgb& color, const Rgb& frame,
            bool arched);
+// A leaf, frond or blade along `spine`: a flat diamond section `widths` wide (one per point)
+// and `thickness` thick, its flat side facing up along the way.
+Model Ribbon(const std::vector<glm::vec3>& spine, const std::vector<float>& widths,
+             float thickness, const Rgb& color);
+// A palm frond from the origin along +X, arching up then drooping; `length` long.
+Model Frond(float length, float width, float droop, const Rgb& color);
 // A leafy lump centred on `center`.
 Model Foliage(const glm::vec3& center, const glm::vec3& radii, const Rgb& color, uint32_t seed);
 // A trunk or branch through the points, tapering from `baseRadius` to `tipRadius`.

@@ -75,18 +75,22 @@ void Igloo(MeshSet& set) {
     dome.Add(Block({-0.18f, 0.72f, -0.7f}, {0.18f, 0.86f, -0.6f}, kIce).RotateX(-30.0f));
     set.Add("igloo", dome);
 
-    // The entrance tunnel: a half-barrel of blocks out of the front.
-    Model tunnel = Lathe({{0, -0.3f}, {0.42f, -0.3f}, {0.42f, 0.3f}, {0, 0.3f}},
-                         {kSnow, kSnowShade, kSnow}, {8, 0.0f, 0.02f, 0.0f, rng.Seed()});
-    tunnel.RotateX(90.0f);
-    tunnel.Transform(glm::mat4(1.0f));
-    Model half;
-    for (const Triangle& t : tunnel.triangles) {
-        const float y = (t.p[0].y + t.p[1].y + t.p[2].y) / 3.0f;
-        if (y > -0.05f) half.triangles.push_back(t);
+    // The entrance tunnel: an arch of snow blocks out of the front, dark inside.
+    std::vector<glm::vec2> arch;
+    const int n = 7;
+    for (int i = 0; i <= n; ++i) {
+        const float a = 3.14159265f * static_cast<float>(i) / n;
+        arch.emplace_back(0.46f * std::cos(a), 0.5f * std::sin(a));
     }
-    half.Add(Block({-0.3f, 0.0f, -0.32f}, {0.3f, 0.34f, -0.3f}, kCoal));
-    half.Scale({1.0f, 1.25f, 1.0f}).Translate({0, 0, -1.08f});
+    for (int i = n; i >= 0; --i) {
+        const float a = 3.14159265f * static_cast<float>(i) / n;
+        arch.emplace_back(0.28f * std::cos(a), 0.33f * std::sin(a));
+    }
+    Model half = Slab(arch, 0.6f, kSnow);
+    half.PaintBy([](const glm::vec3& c, const Rgb&) { return c.y > 0.38f ? kSnow : kSnowShade; });
+    half.Add(Slab(RegularPolygon(8, 0.3f, 0.0f), 0.02f, kCoal).Scale({1.0f, 1.1f, 1.0f}).Translate({0, 0, 0.2f}));
+    half.Wobble(glm::vec3(0.015f), rng.Seed());
+    half.Translate({0, 0, -1.12f});
     set.Add("igloo_diff_door", half);
     set.Add("igloo_ter", GroundPatch(1.25f, rng.Seed(), kSnow, 0.08f));
 }
@@ -240,11 +244,10 @@ void FishingHut(MeshSet& set) {
         m.Add(Plank({0, 0.1f + 0.2f * i, -0.51f}, {1.34f, 0.17f, 0.04f}, i % 2 ? kWood : Shade(kWood, 0.9f), rng, 1.5f));
     Model gable = Slab({{-0.65f, 1.0f}, {0.65f, 1.0f}, {0, 1.45f}}, 0.98f, kWood);
     m.Add(gable);
-    Model roof = GableRoof(1.7f, 1.3f, 0.62f, kRoofRed).Translate({0, 0.96f, 0});
-    m.Add(roof);
-    m.Add(Blob({0.9f, 0.12f, 0.68f}, 0, 0.1f, rng.Seed(), kSnow).Translate({0, 1.5f, 0}));
-    m.Add(Door({0.25f, 0, -0.53f}, {0.38f, 0.7f}, kWoodDark, kWood, false));
-    m.Add(Window({-0.33f, 0.58f, -0.53f}, {0.3f, 0.28f}, kWoodDark, kIceGlow));
+    m.Add(PitchedRoof(1.7f, 1.3f, 0.55f, 0.1f, kRoofRed).Translate({0, 0.94f, 0}));
+    m.Add(RoofCover(1.7f, 1.3f, 0.55f, 0.1f, 0.12f, kSnow, rng.Seed()).Translate({0, 0.94f, 0}));
+    m.Add(Door({0.3f, 0, -0.53f}, {0.38f, 0.7f}, kWoodDark, kWood, false));
+    m.Add(Window({0, 0.58f, 0}, {0.3f, 0.28f}, kWoodDark, kIceGlow).RotateY(90.0f).Translate({-0.68f, 0, 0.1f}));
     // A fishing hole in front with a rod.
     m.Add(Cylinder(0.24f, 0.03f, 8, kIceDeep).Translate({-0.55f, 0.0f, -0.95f}));
     m.Add(Trunk({{-0.25f, 0.0f, -0.65f}, {-0.45f, 0.55f, -0.85f}, {-0.55f, 0.9f, -0.95f}}, 0.03f, 0.02f, kWoodDark));
@@ -260,7 +263,7 @@ void FishingHut(MeshSet& set) {
                        {-0.1f, -0.13f}}, 0.06f, kWool);
     fish.Add(Slab({{0.26f, 0}, {0.42f, 0.14f}, {0.42f, -0.14f}}, 0.06f, kWool));
     fish.Add(Icosphere(0.035f, 0, kCoal).Translate({-0.18f, 0.03f, -0.04f}));
-    fish.Translate({0.05f, 1.22f, -0.56f});
+    fish.Translate({-0.28f, 0.62f, -0.56f});
     set.Add("fishing_hut_diff_fish", fish);
     // A barrel by the side wall.
     Model barrel = Lathe({{0, 0}, {0.2f, 0}, {0.24f, 0.24f}, {0.2f, 0.5f}, {0, 0.5f}}, {kWoodDark, kWood, kWood, kWoodDark}, {8});
@@ -322,7 +325,7 @@ void SnowFort(MeshSet& set) {
     const glm::vec3 pile[] = {{0, 0.12f, 0}, {0.22f, 0.12f, 0.05f}, {0.11f, 0.12f, 0.2f}, {0.1f, 0.3f, 0.08f}};
     for (const glm::vec3& p : pile)
         balls.Add(Icosphere(0.13f, 1, kSnow).Translate(p));
-    balls.Translate({0.35f, 0, 0.15f});
+    balls.Translate({-0.55f, 0, -0.75f});
     set.Add("snow_fort_diff_snowballs", balls);
     set.Add("snow_fort_ter", GroundPatch(1.1f, rng.Seed(), kSnow).Translate({0, 0, -0.2f}));
 }
@@ -360,9 +363,8 @@ void SkiLodge(MeshSet& set) {
     for (int i = 0; i < 6; ++i)
         m.Add(Plank({0, 1.08f + 0.2f * i, -1.02f}, {2.86f, 0.16f, 0.05f}, i % 2 ? kWood : Shade(kWood, 0.9f), rng, 1.0f));
     m.Add(Slab({{-1.4f, 2.2f}, {1.4f, 2.2f}, {0, 4.0f}}, 1.98f, kWood));
-    m.Add(GableRoof(3.5f, 2.6f, 2.25f, kRoofRed).Translate({0, 2.05f, 0}));
-    m.Add(Blob({1.2f, 0.14f, 1.3f}, 0, 0.08f, rng.Seed(), kSnow).RotateZ(52.0f).Translate({-0.9f, 3.2f, 0}));
-    m.Add(Blob({1.2f, 0.14f, 1.3f}, 0, 0.08f, rng.Seed(), kSnow).RotateZ(-52.0f).Translate({0.9f, 3.2f, 0}));
+    m.Add(PitchedRoof(3.5f, 2.6f, 2.25f, 0.16f, kRoofRed).Translate({0, 2.0f, 0}));
+    m.Add(RoofCover(3.5f, 2.6f, 2.25f, 0.16f, 0.18f, kSnow, rng.Seed()).Translate({0, 2.0f, 0}));
     m.Add(Door({0, 0, -1.11f}, {0.7f, 0.9f}, kWoodDark, kWood, true));
     for (float x : {-0.95f, 0.95f})
         m.Add(Window({x, 0.5f, -1.11f}, {0.45f, 0.4f}, kWoodDark, kIceGlow));
@@ -481,6 +483,7 @@ void SnowLantern(MeshSet& set) {
         m.Add(Icosphere(0.1f, 0, kSnow).Translate({0.2f * std::cos(a), 0.36f, 0.2f * std::sin(a)}));
     }
     m.Add(Icosphere(0.13f, 1, kSnow).Translate({0, 0.55f, 0}));
+    m.Scale(1.4f);
     set.Add("snow_lantern", m);
 }
 
@@ -499,7 +502,7 @@ void IceStalactites(MeshSet& set) {
     Rng rng = Rng::For("ice_stalactites");
     // Hangs under the rock: a root of stone toward the island (+Z, up) and icicles below.
     Model m = Blob({0.55f, 0.35f, 0.5f}, 1, 0.2f, rng.Seed(), kStone).Translate({0, 0.3f, 0.25f});
-    m.Add(Spikes(5, 1.1f, 0.17f, 25.0f, rng.Seed(), kIce, kIceDeep).RotateX(180.0f).Translate({0, 0.15f, 0.1f}));
+    m.Add(Spikes(6, 1.2f, 0.18f, 45.0f, rng.Seed(), kIce, kIceDeep).RotateX(180.0f).Translate({0, 0.15f, 0.1f}));
     set.Add("ice_stalactites", m);
 }
 

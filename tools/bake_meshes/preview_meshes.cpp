@@ -196,10 +196,9 @@ public:
     void Sheet(const std::string& title, const std::vector<Entry>& entries, const fs::path& out) {
         const int tile = 220, columns = 3;
         const int rows = static_cast<int>((entries.size() + columns - 1) / columns);
-        Image sheet{tile * 2 * columns + 4 * (columns - 1), tile * rows,
-                    std::vector<uint8_t>(static_cast<size_t>(tile * 2 * columns + 12) * tile *
-                                             std::max(rows, 1) * 4,
-                                         40)};
+        const int width = tile * 2 * columns + 4 * (columns - 1);
+        Image sheet{width, tile * rows,
+                    std::vector<uint8_t>(static_cast<size_t>(width) * tile * rows * 4, 40)};
         for (size_t i = 0; i < entries.size(); ++i) {
             const Entry& e = entries[i];
             const std::string biome = e.biomes.empty() ? "forest" : e.biomes[0];
@@ -214,6 +213,24 @@ public:
                 sheet.Blit(img, col * (tile * 2 + 4) + pass * tile, row * tile);
             }
             std::printf("%s %zu: %s\n", title.c_str(), i + 1, e.name.c_str());
+        }
+        Save(sheet, out);
+    }
+
+    void Closeup(const Entry& e, const fs::path& out) {
+        const int tile = 440;
+        Image sheet{tile * 4, tile * 2, std::vector<uint8_t>(static_cast<size_t>(tile) * 8 * tile * 4, 40)};
+        const std::string biome = e.biomes.empty() ? "forest" : e.biomes[0];
+        const float size = e.landmark ? 4.2f : (e.border || e.underground) ? 2.0f : 1.5f;
+        const glm::vec3 target(0, e.landmark ? 2.6f : e.underground ? -0.5f : 0.9f, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int side = 0; side < 4; ++side) {
+                engine::GameObject* root = BuildObject(e, pass == 0, PaletteFor(biome));
+                Image img = Render(tile, tile, target, size, 35.0f + 90.0f * side, 28.0f);
+                root->SetActive(false);
+                m_world->Destroy(root);
+                sheet.Blit(img, side * tile, pass * tile);
+            }
         }
         Save(sheet, out);
     }
@@ -448,6 +465,12 @@ int main(int argc, char** argv) {
     auto wanted = [&](const std::string& what) {
         return only.empty() || std::find(only.begin(), only.end(), what) != only.end();
     };
+    // "=name" renders that one object from four sides, large.
+    for (const std::string& w : only) {
+        if (w.empty() || w[0] != '=') continue;
+        for (const Entry& e : all)
+            if (e.name == w.substr(1)) preview.Closeup(e, out / ("closeup_" + e.name + ".png"));
+    }
     for (const auto& [folder, entries] : byFolder) {
         std::string title = fs::path(folder).parent_path().filename().string();
         if (!wanted(title)) continue;

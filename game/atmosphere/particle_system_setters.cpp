@@ -1,0 +1,31 @@
+#include "game/atmosphere/particle_system_setters.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/particle_system.h"
+
+namespace twin {
+
+engine::ParticleSystem* ParticleSystemSetters::ParticleSystem() {
+    if (!m_ps) m_ps = GetComponent<engine::ParticleSystem>();
+    return m_ps.Get();
+}
+
+float ParticleSystemSetters::Radius() {
+    engine::ParticleSystem* ps = ParticleSystem();
+    return ps ? ps->Radius() : 0.0f;
+}
+
+void ParticleSystemSetters::Radius(float value) {
+    if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetRadius(value);
+}
+
+engine::MeshRenderer* ParticleSystemSetters::MeshRenderer() {
+    engine::ParticleSystem* ps = ParticleSystem();
+    return ps ? ps->EmittingMesh() : nullptr;
+}
+
+void ParticleSystemSetters::MeshRenderer(engine::MeshRenderer* renderer) {
+    if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetEmittingMesh(renderer);
+}
+
+}  // namespace twin

@@ -1,0 +1,3 @@
+target_sources(game PRIVATE
+  meta/unlock_screen.cpp
+)

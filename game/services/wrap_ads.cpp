@@ -1,0 +1,7 @@
+#include "game/services/wrap_ads.h"
+
+namespace twin {
+
+void WrapAds::ShowRewardedAd(std::function<void()>) {}
+
+}  // namespace twin

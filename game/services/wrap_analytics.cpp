@@ -1,0 +1,7 @@
+#include "game/services/wrap_analytics.h"
+
+namespace twin {
+
+void WrapAnalytics::LogEvent(std::string_view) {}
+
+}  // namespace twin
