@@ -14,13 +14,20 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/audio/mute_on_pause.h"
+#include "game/debug/auto_player.h"
 #include "game/generation/game_data.h"
+#include "game/scenes/game_start.h"
 #include "game/scenes/scene_list.h"
 
 int main(int argc, char** argv) {
     engine::CommandLine commandLine;
     engine::App::RegisterOptions(commandLine);
-    commandLine.AddOption("scene", "NAME", "Start in this scene (default: Menu)");
+    commandLine.AddOption("scene", "NAME", "Start in this scene (default: Game)");
+    commandLine.AddOption("challenge", "ID", "Play this quest, or Freeplay (default: Freeplay)");
+    commandLine.AddOption("level", "N", "Set the challenge's level counter to N first");
+    commandLine.AddFlag("autoplay", "A bot plays through the real input path");
+    commandLine.AddOption("islands", "N", "With --autoplay: quit after N won islands");
+    commandLine.AddOption("shots", "DIR", "With --autoplay: pictures of the first island in DIR");
 
     std::string error;
     if (!commandLine.Parse(argc, argv, error)) {
@@ -46,6 +53,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    twin::GameStart start;
+    if (!twin::GameStart::FromCommandLine(commandLine, start, error)) {
+        std::fprintf(stderr, "twinisles: %s\n", error.c_str());
+        return 2;
+    }
+
     engine::App app;
     if (!app.Init(*config)) return 1;
 
@@ -57,7 +70,7 @@ int main(int argc, char** argv) {
     engine::Input::Install(app, world);
     engine::PhysicsWorld::Install(world);
     twin::RegisterScenes(world);
-    std::string scene = commandLine.Value("scene").value_or("Menu");
+    std::string scene = commandLine.Value("scene").value_or("Game");
     int sceneIndex = world.SceneIndex(scene);
     if (sceneIndex < 0) {
         std::string known;
@@ -67,7 +80,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     twin::RunStartupHooks();
+    start.Apply();
     world.LoadSceneNow(sceneIndex);
+    if (start.autoplay) {
+        twin::AutoPlayer* bot = twin::AutoPlayer::Install(world, start.islands);
+        bot->shotsDir = commandLine.Value("shots").value_or("");
+    }
     engine::ScopedConnection focus = app.AddFocusListener([](bool focused) {
         if (twin::MuteOnPause* mute = twin::MuteOnPause::Instance()) mute->OnApplicationFocus(focused);
     });

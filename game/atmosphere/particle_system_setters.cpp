@@ -1,6 +1,7 @@
 #include "game/atmosphere/particle_system_setters.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 
 namespace twin {

@@ -1,7 +1,6 @@
-// `CameraControl`: the in-game camera rig. Turns, tilts and zooms the two split views of the
-// island from touch and gyroscope, fits the zoom range to each generated island, turns the views
-// apart by the quest's angle and merges them into one picture at the end of a level. It sits on
-// the yaw pivot; the pivots and cameras are scene objects of the rig it refers to, never owns.
+// `CameraControl`: the in-game camera rig: turns, tilts, zooms and sways the two split views of
+// the island, fits the zoom to each island, turns the views apart by a quest's angle and merges
+// them at a level's end. On the yaw pivot; it refers to the rig's pivots and cameras, owns none.
 #pragma once
 
 #include <string>
@@ -41,20 +40,20 @@ public:
     float rotZ_defaultAngle = 9.5f;
     float rotZ_min = 10;
     float rotZ_max = 25;
-    engine::AnimationCurve splitCurve;  // merge easing over 0..1
+    engine::AnimationCurve splitCurve;   // merge easing over 0..1
     engine::Ref<engine::Camera> cam_01;  // left view
     engine::Ref<engine::Camera> cam_02;  // right view
     engine::Ref<engine::Camera> cam_center;
     engine::Ref<CameraSidePosition> cam_center_position;
-    float split_duration = 2;  // in curve time: SplitRoutine's `time` scales it to seconds
-    float elevation = 0;       // extra look height, animated by GoUp and GoDown
+    float split_duration = 2;       // in curve time: SplitRoutine's `time` scales it to seconds
+    float elevation = 0;            // extra look height, animated by GoUp and GoDown
     bool correct_rotation = false;  // while true the yaw eases back to 0
     std::string island_merge_audio;
     std::string island_rotate_loop;
     engine::AnimationCurve island_rotate_intensity;  // spin volume over |speed| / 1200
     engine::Ref<engine::GameObject> sub_pivot_y_01;  // per-view yaw: +angle_modifier
     engine::Ref<engine::GameObject> sub_pivot_y_02;  // -angle_modifier
-    glm::vec3 gyroOffset{0.0f};  // y: yaw sway, z: pitch sway, x unused
+    glm::vec3 gyroOffset{0.0f};                      // y: yaw sway, z: pitch sway, x unused
     float gyroOffsetZ_min = -10;
     float gyroOffsetZ_max = 25;
     float gyroOffsetY_range = 25;
@@ -69,7 +68,7 @@ public:
     engine::AnimationCurve up_animation;
     float up_duration = 1;
     float up_top = 40;
-    float orthoZoomSpeed = 0.5f;  // only decides whether a pinch counts as a use of zoom
+    float orthoZoomSpeed = 0.5f;         // only decides whether a pinch counts as a use of zoom
     float orthoZoomSpeedMobile = 0.05f;  // orthographic size per pixel of finger distance
     float Zoom_Min = 7;
     float ZoomMaxMult = 1.15f;

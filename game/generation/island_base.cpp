@@ -102,7 +102,12 @@ engine::Color IslandBase::GetColor(const engine::Color& base_color,
     const float s = base_color.r + base_color.g + base_color.b;
     // No weight at all (authored black) would divide by zero: read it as pure green.
     if (!(s > 0.0f)) return palette.base_top;
-    engine::Color c1 = engine::Color::Lerp(palette.base_top, palette.base_middle, base_color.r / s);
+    // The first blend is between green and red alone (r / (r + g), not r / s), so that each
+    // channel is a true weight: red and blue half and half give the middle of base_middle and
+    // base_bottom, with nothing of base_top. Pure channels come out the same either way.
+    const float rg = base_color.r + base_color.g;
+    const engine::Color c1 =
+        engine::Color::Lerp(palette.base_top, palette.base_middle, rg > 0.0f ? base_color.r / rg : 0.0f);
     return engine::Color::Lerp(c1, palette.base_bottom, base_color.b / s);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/atmosphere/particle_system_setters.h"
 #include "game/generation/collision_checker.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
@@ -359,6 +360,7 @@ engine::Routine IslandGenerator::GenerateIsland(IslandProperties ip) {
     island->radius = ip.radius;
     if (ib) ib->ToggleCollision(false);
     island->biome = ip.biome;
+    if (particleSetters) particleSetters->Radius(ip.radius);
 
     if (ip.special) {
         // The quest prize: placed first, always difference number one; no landmark is tried.

@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/generation/biome.h"
+#include "game/generation/island.h"
 #include "game/generation/island_properties.h"
 
 namespace engine {
@@ -22,9 +23,9 @@ class Material;
 
 namespace twin {
 
-class Island;
 class IslandBase;
 class IslandColorPalette;
+class ParticleSystemSetters;
 class WorldObject;
 
 class IslandGenerator : public engine::ComponentOf<IslandGenerator> {
@@ -35,6 +36,8 @@ public:
     static engine::Event<IslandGenerator*, const IslandProperties&> OnIslandGenerated;
 
     std::vector<std::shared_ptr<IslandColorPalette>> palettes;
+    // An island-wide particle effect whose emission radius follows the island; may be none.
+    engine::Ref<ParticleSystemSetters> particleSetters;
     engine::Ref<IslandBase> ib;  // found by type before the first frame when not set
     engine::Ref<engine::GameObject> objects_cont;
     engine::Ref<Island> island;  // the record on the same object

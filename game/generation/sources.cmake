@@ -8,8 +8,14 @@ target_sources(game PRIVATE
   generation/island_generation_params.cpp
   generation/island_generator.cpp
   generation/island_layers.cpp
+  generation/island_motion_builder.cpp
+  generation/island_movement.cpp
+  generation/island_position_to_radius.cpp
+  generation/island_satellite.cpp
+  generation/island_satellite_manager.cpp
   generation/mesh_circle.cpp
   generation/mesh_loader_object.cpp
+  generation/pin_to_generated_island.cpp
   generation/progression_manager.cpp
   generation/quest_list.cpp
   generation/random_manager.cpp

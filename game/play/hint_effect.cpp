@@ -16,7 +16,7 @@ void HintEffect::SetObject(WorldObject* wo) {
     m_hadTarget = true;
     target_bound = {};
     if (auto* filter = wo->GetComponentInChildren<engine::MeshFilter>(true)) {
-        if (filter->sharedMesh) target_bound = filter->sharedMesh->bounds;
+        if (filter->sharedMesh) target_bound = filter->sharedMesh->bounds();
     }
     float r = base_orbit_radius + wo->radius * world_object_size_Mult;
     if (rotator1) rotator1->transform().SetLocalPosition({r * (1 - roundness), 0, 0});

@@ -1,7 +1,19 @@
 target_sources(game PRIVATE
   play/coroutinator.cpp
+  play/currency.cpp
+  play/current_level_sign.cpp
+  play/current_level_text.cpp
+  play/current_level_tittle.cpp
+  play/diference_counter.cpp
+  play/end_level_canvas.cpp
+  play/game_manager.cpp
+  play/hint_counter.cpp
+  play/hint_effect.cpp
   play/input_toggler.cpp
+  play/level_labels.cpp
+  play/play_hud.cpp
   play/queue_runner.cpp
   play/settings.cpp
+  play/time_counter.cpp
   play/vibration.cpp
 )

@@ -107,7 +107,7 @@ Model MiddleBand() {
     for (int j = 0; j < kRimCorners; ++j) {
         rim.push_back(RimPoint(j));
         const float a = kTau * static_cast<float>(j) / kRimCorners;
-        const float r1 = 6.07f + rng.Spread(0.05f), r2 = 5.8f + rng.Spread(0.04f);
+        const float r1 = 6.03f + rng.Spread(0.04f), r2 = 5.8f + rng.Spread(0.04f);
         bulge.emplace_back(r1 * std::cos(a), -0.36f + rng.Spread(0.05f), r1 * std::sin(a));
         foot.emplace_back(r2 * std::cos(a), -0.8f + rng.Spread(0.05f), r2 * std::sin(a));
     }
@@ -206,7 +206,7 @@ Model BottomDesert() {
         if (ring >= 9) return kBottomWeight;
         const int layer = (ring - 1) / 2;
         // Alternate layers: the full stone colour and a paler one toward base_top.
-        return layer % 2 == 0 ? Blend(rng.Range(0.9f, 1.0f)) : Blend(rng.Range(0.45f, 0.55f));
+        return layer % 2 == 0 ? Blend(rng.Range(0.92f, 1.0f)) : Blend(rng.Range(0.25f, 0.35f));
     });
 }
 
@@ -228,24 +228,24 @@ Model BottomForest() {
         m.Add(Blob(glm::vec3(rng.Range(0.35f, 0.6f)), 0, 0.25f, rng.Seed(), Blend(0.35f))
                   .Translate({r * std::cos(a), y, r * std::sin(a)}));
     }
-    // Roots curling out of the underside: the bottom colour.
-    for (int i = 0; i < 11; ++i) {
-        const float a = kTau * (static_cast<float>(i) + rng.Spread(0.35f)) / 11;
-        const float y = rng.Range(-3.4f, -1.8f);
+    // Roots creeping down the underside, then hanging free: the bottom colour.
+    for (int i = 0; i < 14; ++i) {
+        const float a = kTau * (static_cast<float>(i) + rng.Spread(0.35f)) / 14;
+        const float y = rng.Range(-3.2f, -2.0f);
         const float t = (-y - 1.5f) / (3.8f - 1.5f);
-        const float r = (5.5f + (3.0f - 5.5f) * t) * 0.96f;
+        const float r = (5.5f + (3.0f - 5.5f) * t) * 0.97f;
         const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
         const glm::vec3 side(-dir.z, 0.0f, dir.x);
-        const float len = rng.Range(1.2f, 2.2f);
-        const float curl = rng.Spread(0.4f);
+        const float len = rng.Range(0.9f, 1.7f);
+        const float curl = rng.Spread(0.5f);
         std::vector<glm::vec3> path;
-        for (int s = 0; s <= 4; ++s) {
-            const float u = static_cast<float>(s) / 4;
-            path.push_back(dir * (r + 0.35f * std::sin(u * 2.6f)) + side * (curl * u * u) +
-                           glm::vec3(0, y - len * u, 0));
+        for (int s = 0; s <= 5; ++s) {
+            const float u = static_cast<float>(s) / 5;
+            // Hugging the rock inward first, so the root reads as grown out of it.
+            path.push_back(dir * (r - 0.9f * u + 0.15f * std::sin(u * 5.0f)) + side * (curl * u) +
+                           glm::vec3(0, y - len * u * (0.6f + 0.4f * u), 0));
         }
-        std::vector<float> radii = {0.22f, 0.17f, 0.12f, 0.08f, 0.04f};
-        m.Add(Tube(path, radii, 5, kBottomWeight));
+        m.Add(Tube(path, {0.26f, 0.2f, 0.15f, 0.11f, 0.07f, 0.03f}, 5, kBottomWeight));
     }
     return m;
 }

@@ -271,7 +271,7 @@ void SandRipples(MeshSet& set) {
 void OasisFort(MeshSet& set) {
     Rng rng = Rng::For("oasis_fort");
     Model m;
-    const float h = 1.6f, half = 1.4f;
+    const float h = 1.9f, half = 1.4f;
     // Four walls with crenels and four round corner towers.
     m.Add(Block({-half, 0, -half}, {half, h, -half + 0.3f}, kAdobe));
     m.Add(Block({-half, 0, half - 0.3f}, {half, h, half}, kAdobe));
@@ -286,9 +286,9 @@ void OasisFort(MeshSet& set) {
     }
     for (float x : {-half, half})
         for (float z : {-half, half}) {
-            m.Add(Lathe({{0, 0}, {0.5f, 0}, {0.42f, 2.3f}, {0.5f, 2.4f}, {0.5f, 2.6f}, {0, 2.6f}}, {kSandstone, kSandstone, kAdobe, kAdobe, kTerracotta},
+            m.Add(Lathe({{0, 0}, {0.5f, 0}, {0.42f, 2.8f}, {0.5f, 2.9f}, {0.5f, 3.1f}, {0, 3.1f}}, {kSandstone, kSandstone, kAdobe, kAdobe, kTerracotta},
                         {8, 0.0f, 0.03f, 0.0f, rng.Seed()}).Translate({x, 0, z}));
-            m.Add(Window({x, 1.8f, z - 0.44f}, {0.14f, 0.26f}, kSandstoneDark, kDark));
+            m.Add(Window({x, 2.2f, z - 0.44f}, {0.14f, 0.26f}, kSandstoneDark, kDark));
         }
     // The gateway: an arch in the front wall, dark until the gate closes it.
     m.Add(Door({0, 0, -half - 0.02f}, {0.8f, 1.2f}, kDark, kSandstoneDark, true));
@@ -301,7 +301,7 @@ void OasisFort(MeshSet& set) {
         gate.Add(Block({x - 0.02f, 0.05f, -half - 0.16f}, {x + 0.02f, 0.95f, -half - 0.1f}, kDark));
     set.Add("oasis_fort_diff_gate", gate);
     Model flag = Flag(1.3f, {0.8f, 0.5f}, kDark, kTeal, rng);
-    flag.Translate({half, 2.6f, -half});
+    flag.Translate({half, 3.1f, -half});
     set.Add("oasis_fort_diff_flag", flag);
 }
 
@@ -508,6 +508,7 @@ void Tumbleweed(MeshSet& set) {
         m.Add(Tube(loop, {0.025f}, 4, i % 2 ? kPalmTrunk : kSandstoneDark));
     }
     m.Add(Icosphere(0.18f, 0, Shade(kPalmTrunk, 0.9f)).Translate({0, 0.38f, 0}));
+    m.Translate({0, -m.Bounds().min.y, 0});  // resting on the ground, not hovering
     set.Add("tumbleweed", m);
 }
 

@@ -64,7 +64,7 @@ void Igloo(MeshSet& set) {
     for (int i = 0; i <= steps; ++i) {
         const float a = 1.5707963f * static_cast<float>(i) / steps;
         profile.emplace_back(1.05f * std::cos(a), 0.95f * std::sin(a));
-        bands.push_back(i % 2 ? kSnow : kSnowShade);
+        bands.push_back(i % 2 ? kSnow : kIce);
     }
     profile.front().y = 0.0f;
     profile.insert(profile.begin(), glm::vec2(0, 0));
@@ -111,7 +111,7 @@ void Penguin(MeshSet& set) {
         body.Add(Icosphere(0.035f, 0, kSnow).Translate({s * 0.08f, 0.82f, -0.16f}));
     }
     set.Add("penguin", body);
-    Model beak = Cone(0.14f, 0.36f, 6, kCarrot);
+    Model beak = Cone(0.16f, 0.42f, 6, kCarrot);
     beak.Scale({1.0f, 1.0f, 0.8f}).RotateX(-96.0f).Translate({0, 0.75f, -0.17f});
     set.Add("penguin_diff_beak", beak);
 }
@@ -312,7 +312,7 @@ void SnowFort(MeshSet& set) {
     for (int i = 0; i < 7; ++i) {
         const float a = glm::radians(-60.0f + 20.0f * i);
         const glm::vec3 at(1.0f * std::sin(a), 0, -1.0f * std::cos(a) + 0.6f);
-        Model block = Box({0.36f, 0.5f, 0.3f}, i % 2 ? kSnow : kSnowShade);
+        Model block = Box({0.36f, 0.5f, 0.3f}, i % 2 ? kSnow : kIce);
         if (i % 2 == 0) block.Add(Box({0.3f, 0.22f, 0.28f}, kSnow).Translate({0, 0.5f, 0}));
         block.Wobble(glm::vec3(0.02f), rng.Seed()).RotateY(-glm::degrees(a)).Translate(at);
         m.Add(block);
@@ -483,6 +483,7 @@ void SnowLantern(MeshSet& set) {
         m.Add(Icosphere(0.1f, 0, kSnow).Translate({0.2f * std::cos(a), 0.36f, 0.2f * std::sin(a)}));
     }
     m.Add(Icosphere(0.13f, 1, kSnow).Translate({0, 0.55f, 0}));
+    m.Wobble(glm::vec3(0.012f), rng.Seed());
     m.Scale(1.4f);
     set.Add("snow_lantern", m);
 }

@@ -1,8 +1,6 @@
 #include "tools/bake_meshes/model.h"
 
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -126,6 +124,13 @@ Model& Model::PaintBy(
         Rgb c = paint((t.p[0] + t.p[1] + t.p[2]) / 3.0f, t.c[0]);
         t.c = {c, c, c};
     }
+    return *this;
+}
+
+Model& Model::Deform(const std::function<glm::vec3(const glm::vec3&)>& f) {
+    for (Triangle& t : triangles)
+        for (glm::vec3& p : t.p)
+            p = f(p);
     return *this;
 }
 

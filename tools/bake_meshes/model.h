@@ -54,6 +54,8 @@ public:
     Model& Paint(const Rgb& color);
     // Recolours each triangle from its centroid.
     Model& PaintBy(const std::function<Rgb(const glm::vec3& centroid, const Rgb& old)>& paint);
+    // Moves every corner through `f`; corners that share a position move together.
+    Model& Deform(const std::function<glm::vec3(const glm::vec3&)>& f);
     // Moves every distinct position by a small offset drawn from the position itself, so faces
     // that share a corner stay joined and the same input always gives the same output.
     Model& Wobble(const glm::vec3& amount, uint32_t seed);

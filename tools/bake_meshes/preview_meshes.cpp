@@ -311,7 +311,7 @@ public:
                     std::vector<uint8_t>(static_cast<size_t>(w * columns) * h * rows * 4, 40)};
         for (size_t i = 0; i < m_palettes.size(); ++i) {
             engine::GameObject* island = BuildIsland(m_palettes[i], 1234.5f + 77.0f * i);
-            Image img = Render(w, h, {0, -1.6f, 0}, 6.2f, 30.0f, 24.0f);
+            Image img = Render(w, h, {0, -2.0f, 0}, 6.6f, 30.0f, 16.0f);
             island->SetActive(false);
             m_world->Destroy(island);
             sheet.Blit(img, static_cast<int>(i % columns) * w, static_cast<int>(i / columns) * h);

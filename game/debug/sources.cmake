@@ -1,0 +1,3 @@
+target_sources(game PRIVATE
+  debug/auto_player.cpp
+)

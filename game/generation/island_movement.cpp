@@ -1,0 +1,64 @@
+#include "game/generation/island_movement.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "game/audio/audio_player.h"
+
+namespace twin {
+
+void IslandMovement::Start() {
+    transform().SetPosition(glm::vec3(0.0f, bottom_Y, 0.0f));
+}
+
+void IslandMovement::GoIn() {
+    StartRoutine(OnIn());
+}
+
+void IslandMovement::GoOut() {
+    is_in = false;
+    StartRoutine(OnOut());
+}
+
+engine::Routine IslandMovement::OnIn() {
+    engine::Ref<IslandMovement> self(this);
+    engine::Log::Debug("OnIn");
+    if (!entering_sound.empty()) AudioPlayer::PlayAudio(entering_sound);
+    co_await Move(bottom_Y, center_Y);
+    if (self) is_in = true;
+}
+
+engine::Routine IslandMovement::OnOut() {
+    engine::Ref<IslandMovement> self(this);
+    is_in = false;
+    engine::Log::Debug("OnOut");
+    if (!leaving_sound.empty()) AudioPlayer::PlayAudio(leaving_sound);
+    co_await Move(center_Y, top_Y);
+}
+
+engine::Routine IslandMovement::Move(float from, float to) {
+    engine::Ref<IslandMovement> self(this);
+    auto place = [this](float y) {
+        glm::vec3 p = transform().position();
+        p.y = y;
+        transform().SetPosition(p);
+    };
+    if (!(duration > 0.0f)) {
+        // No time to move in: land where the curve ends.
+        place(from + (to - from) * curve.Evaluate(1.0f));
+        co_return;
+    }
+    float t = 0;
+    while (t < duration) {
+        t += world().time().deltaTime;
+        // Not clamped: an overshooting curve carries the island past its mark and back.
+        place(from + (to - from) * curve.Evaluate(t / duration));
+        co_await engine::NextFrame();
+        if (!self) co_return;
+    }
+}
+
+}  // namespace twin

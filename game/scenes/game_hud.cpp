@@ -1,0 +1,286 @@
+#include "game/scenes/game_hud.h"
+
+#include <cmath>
+
+#include "engine/core/animation_curve.h"
+#include "engine/core/gradient.h"
+#include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/atmosphere/particle_system_setters.h"
+#include "game/audio/audio_player.h"
+#include "game/play/hint_counter.h"
+#include "game/play/hint_effect.h"
+#include "game/play/settings.h"
+#include "game/play/time_counter.h"
+#include "game/ui/open_close_menu_slide_alpha.h"
+#include "game/ui/ui_graphics_fader.h"
+#include "game/ui/ui_kit.h"
+
+namespace twin {
+
+namespace {
+
+constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
+constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
+const engine::Color kHintGold{1.0f, 0.84f, 0.36f, 1.0f};
+const engine::Color kFoundGold{1.0f, 0.86f, 0.45f, 1.0f};
+
+void ClickSound(engine::Button* button) {
+    button->onClick.Subscribe([] { AudioPlayer::PlayAudio("button_click"); });
+}
+
+// An eight-faced gem, centred, `r` from the centre to each tip.
+std::shared_ptr<engine::Mesh> Gem(float r, const engine::Color& color) {
+    engine::MeshBuilder b;
+    const glm::vec3 tips[6] = {{r, 0, 0}, {0, 0, r}, {-r, 0, 0}, {0, 0, -r}, {0, r * 1.4f, 0}, {0, -r * 1.4f, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3& a = tips[i];
+        const glm::vec3& c = tips[(i + 1) % 4];
+        for (int pole = 4; pole < 6; ++pole) {
+            const glm::vec3 centre = (a + c + tips[pole]) / 3.0f;
+            b.AddTriangle(a, c, tips[pole], centre, color);
+        }
+    }
+    return b.Build("hint_gem");
+}
+
+engine::GameObject* MeshChild(engine::GameObject* parent, const std::string& name,
+                              std::shared_ptr<engine::Mesh> mesh,
+                              std::shared_ptr<engine::Material> material) {
+    engine::GameObject* o = parent->CreateChild(name);
+    o->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return o;
+}
+
+}  // namespace
+
+engine::GameObject* TemplateStore::Keep(std::unique_ptr<engine::GameObject> t) {
+    engine::GameObject* raw = t.get();
+    templates.emplace_back(std::move(t));
+    return raw;
+}
+
+std::unique_ptr<engine::GameObject> GameHud::HintMarkerTemplate() {
+    std::unique_ptr<engine::GameObject> root = engine::GameObject::CreateTemplate("HintEffect");
+    auto* effect = root->AddComponent<HintEffect>();
+    // Unlit so the marker reads as a light whatever side of the island it is on.
+    auto glow = engine::Material::Create(engine::MaterialShader::Unlit, engine::Color::kWhite);
+    glow->name = "hint_glow";
+    engine::GameObject* inner = MeshChild(root.get(), "rotator1", Gem(0.35f, kHintGold), glow);
+    engine::GameObject* outer = MeshChild(root.get(), "rotator2", Gem(0.22f, engine::Color::kWhite), glow);
+    auto* trail = outer->AddComponent<engine::TrailRenderer>();
+    trail->time = 0.45f;
+    trail->startWidth = 0.22f;
+    trail->endWidth = 0.0f;
+    trail->minVertexDistance = 0.08f;
+    trail->colorGradient = engine::Gradient({{kHintGold, 0.0f}, {engine::Color::kWhite, 1.0f}},
+                                            {{0.9f, 0.0f}, {0.0f, 1.0f}});
+    effect->rotator1 = inner;
+    effect->rotator2 = outer;
+    effect->trail = trail;
+    // About one turn every two seconds: readable, and the trail stays a short arc.
+    effect->orbit_speed = 180.0f;
+    effect->base_orbit_radius = 1.2f;
+    effect->roundness = 0.6f;
+    effect->world_object_size_Mult = 1.0f;
+    effect->riseValue = 1.2f;
+    effect->riseCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    return root;
+}
+
+HintCounter* GameHud::HintButton(engine::GameObject* canvas, TemplateStore& store) {
+    engine::GameObject* host = &UiKit::Fill(canvas, "Hint Counter")->gameObject();
+    auto* counter = host->AddComponent<HintCounter>();
+
+    engine::RectTransform* buttonRect =
+        UiKit::Rect(canvas, "Hint Button", kBottomRight, glm::vec2(-56.0f, 48.0f), glm::vec2(132.0f));
+    engine::GameObject* button = &buttonRect->gameObject();
+    auto* press = button->AddComponent<engine::Button>();
+    ClickSound(press);
+    press->onClick.Subscribe(counter, &HintCounter::OnClick);
+
+    engine::Image* icon = UiKit::Icon(button, "Icon", "icons/hint.png", glm::vec2(0.0f), 112.0f);
+    press->targetGraphic = icon;
+    counter->icon = icon;
+    counter->icon_hint = icon->sprite;
+    // A rewarded ad is never offered, so the refill icon is never seen; keep the hint's.
+    counter->icon_ad = icon->sprite;
+
+    std::unique_ptr<engine::GameObject> dot = engine::GameObject::CreateTemplate("Hint Dot");
+    auto* dotRect = dot->AddComponent<engine::RectTransform>();
+    dotRect->sizeDelta = glm::vec2(18.0f);
+    auto* dotImage = dot->AddComponent<engine::Image>();
+    dotImage->sprite = UiKit::DiscSprite();
+    dotImage->type = engine::Image::Type::Sliced;
+    dotImage->pixelsPerUnitMultiplier = 4.0f;
+    dotImage->raycastTarget = false;
+    counter->dot_prefab = store.Keep(std::move(dot));
+    counter->hint_effect_prefab = store.Keep(HintMarkerTemplate())->GetComponent<HintEffect>();
+
+    counter->color_normal = engine::Color::kWhite;
+    counter->color_activated = engine::Color(0.62f, 0.66f, 0.74f, 0.85f);
+    counter->off_alpha = 0.2f;
+    // The dots arc over the icon, just outside its plate.
+    counter->h = 82.0f;
+    counter->v = 82.0f;
+    counter->angle_range = 148.0f;
+    counter->dot_effect_duration = 0.25f;
+    counter->dot_effect_scale = 2.0f;
+    counter->fade_in_icon_duration = 0.3f;
+    counter->fade_in_dot_duration = 0.1f;
+
+    // The authored dots: one per possible hint, as the designer's CreatePoints lays them out.
+    Settings* settings = Settings::Instance();
+    const int n = settings ? settings->max_hint_amount : 5;
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* d = icon->gameObject().CreateChild("dot_" + std::to_string(i));
+        auto* rt = d->AddComponent<engine::RectTransform>();
+        rt->sizeDelta = dotRect->sizeDelta;
+        auto* image = d->AddComponent<engine::Image>();
+        image->sprite = dotImage->sprite;
+        image->type = dotImage->type;
+        image->pixelsPerUnitMultiplier = dotImage->pixelsPerUnitMultiplier;
+        image->raycastTarget = false;
+        counter->points_image.emplace_back(image);
+    }
+    counter->PlacePoints();
+    return counter;
+}
+
+TimeCounter* GameHud::Timer(engine::GameObject* canvas) {
+    engine::GameObject* host = &UiKit::Fill(canvas, "Time Counter")->gameObject();
+    auto* timer = host->AddComponent<TimeCounter>();
+
+    engine::Image* plate = UiKit::Plate(canvas, "Timer", glm::vec2(-40.0f, -34.0f),
+                                        glm::vec2(300.0f, 64.0f), UiKit::kHudPlate, kTopRight);
+    plate->raycastTarget = false;
+    engine::GameObject* container = &plate->gameObject();
+    auto* group = container->AddComponent<engine::CanvasGroup>();
+    group->blocksRaycasts = false;
+
+    engine::RectTransform* track =
+        UiKit::Rect(container, "Track", glm::vec2(0.0f, 0.5f), glm::vec2(20.0f, 0.0f), glm::vec2(190.0f, 16.0f));
+    auto* trackImage = track->gameObject().AddComponent<engine::Image>();
+    trackImage->color = engine::Color(1.0f, 1.0f, 1.0f, 0.22f);
+    trackImage->raycastTarget = false;
+    // Pivot on the left: scaling x shrinks the bar toward its start.
+    engine::RectTransform* fill =
+        UiKit::Rect(&track->gameObject(), "Fill", glm::vec2(0.0f, 0.5f), glm::vec2(0.0f), glm::vec2(190.0f, 16.0f));
+    auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
+    fillImage->color = UiKit::kGold;
+    fillImage->raycastTarget = false;
+    engine::Text* number = UiKit::Label(container, "Seconds", glm::vec2(-18.0f, 0.0f), glm::vec2(70.0f, 48.0f),
+                                        32, true, engine::Color::kWhite, engine::TextAnchor::MiddleRight,
+                                        glm::vec2(1.0f, 0.5f));
+
+    timer->i_Fill = fillImage;
+    timer->t_counter = number;
+    timer->timerContainer = container;
+    timer->canvasGroup = group;
+    timer->showAnimationTime = 0.4f;
+    timer->showAnimationCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    return timer;
+}
+
+TimeUpParts GameHud::TimeUpPanel(engine::World& world) {
+    TimeUpParts parts;
+    // Opened while the input gate is closed, so its buttons must not depend on the gate.
+    SlidePanelParts panel = UiKit::SlidePanel(world, "Time Up Canvas", 30, true);
+    engine::Image* card = UiKit::Plate(panel.content, "Card", glm::vec2(0.0f), glm::vec2(520.0f, 360.0f),
+                                       UiKit::kCard, kCentre);
+    engine::GameObject* body = &UiKit::Fill(&card->gameObject(), "Body")->gameObject();
+    UiKit::LocalizedLabel(body, "Heading", "time_up", glm::vec2(0.0f, 110.0f), glm::vec2(460.0f, 64.0f),
+                          46, true, UiKit::kInk);
+    UiKit::LocalizedLabel(body, "Message", "time_up_message", glm::vec2(0.0f, 30.0f),
+                          glm::vec2(440.0f, 70.0f), 24, false, UiKit::kInkSoft);
+    parts.leave = UiKit::IconButton(body, "Leave", "icons/back.png", glm::vec2(-150.0f, -96.0f), 96.0f);
+    parts.retry = UiKit::PlateButton(body, "Retry", UiKit::kGreen, "retry", "icons/play.png",
+                                     glm::vec2(60.0f, -96.0f), glm::vec2(240.0f, 96.0f));
+    for (engine::Button* b : {parts.leave, parts.retry}) ClickSound(b);
+    parts.panel = panel.slider;
+    return parts;
+}
+
+UIGraphicsFader* GameHud::PauseButton(engine::GameObject* canvas) {
+    engine::Button* button = UiKit::IconButton(canvas, "Pause Button", "icons/pause.png",
+                                               glm::vec2(40.0f, -34.0f), 96.0f, kTopLeft);
+    ClickSound(button);
+    auto* fader = button->gameObject().AddComponent<UIGraphicsFader>();
+    fader->initialState = InitialState::Hidden;
+    fader->fadeSpeed = 2.5f;
+    fader->useUnscaledTime = true;
+    // A faded-out pause button must not take the taps meant for the island.
+    fader->disable_raycast_target = true;
+    return fader;
+}
+
+engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas) {
+    engine::GameObject* root = &UiKit::Fill(canvas, "Bottom Corners")->gameObject();
+    auto* group = root->AddComponent<engine::CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    // Two soft discs half off the screen frame the bottom of the views.
+    const engine::Color tint(1.0f, 1.0f, 1.0f, 0.12f);
+    for (const auto& [name, anchor, offset] :
+         {std::tuple{"Left", glm::vec2(0.0f, 0.0f), glm::vec2(-110.0f, -110.0f)},
+          std::tuple{"Right", glm::vec2(1.0f, 0.0f), glm::vec2(110.0f, -110.0f)}}) {
+        engine::Image* disc = UiKit::Plate(root, name, offset, glm::vec2(330.0f), tint, anchor);
+        disc->sprite = UiKit::DiscSprite();
+        disc->pixelsPerUnitMultiplier = 0.18f;
+        disc->raycastTarget = false;
+    }
+    return group;
+}
+
+std::unique_ptr<engine::GameObject> GameHud::FoundBurstTemplate() {
+    std::unique_ptr<engine::GameObject> t = engine::GameObject::CreateTemplate("FoundBurst");
+    auto* ps = t->AddComponent<engine::ParticleSystem>();
+    ps->duration = 0.6f;
+    ps->looping = false;
+    ps->playOnAwake = true;
+    ps->startLifetime = engine::ParticleRange(0.45f, 0.9f);
+    ps->startSpeed = engine::ParticleRange(1.2f, 2.6f);
+    ps->startSize = engine::ParticleRange(0.12f, 0.26f);
+    ps->startColor = kFoundGold;
+    ps->startColor2 = engine::Color::kWhite;
+    ps->gravityModifier = -0.05f;
+    ps->rateOverTime = 0.0f;
+    ps->bursts = {engine::ParticleBurst{0.0f, 28, 1, 0.0f}};
+    ps->maxParticles = 64;
+    ps->drag = 1.5f;
+    ps->useColorOverLifetime = true;
+    ps->colorOverLifetime = engine::Gradient({{engine::Color::kWhite, 0.0f}, {engine::Color::kWhite, 1.0f}},
+                                             {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
+    ps->sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
+    t->AddComponent<ParticleSystemSetters>();
+    return t;
+}
+
+DifferenceMaterials GameHud::Materials() {
+    DifferenceMaterials m;
+    // Unlit and over-bright: a found object glows warm in both views whatever its own colours,
+    // and reads apart from the lit props around it.
+    m.seen = engine::Material::Create(engine::MaterialShader::Unlit, engine::Color(1.55f, 1.3f, 0.55f, 1.0f));
+    m.seen->name = "diff_found";
+    m.other = engine::Material::Create(engine::MaterialShader::Unlit, engine::Color(1.45f, 1.2f, 0.5f, 1.0f));
+    m.other->name = "diff_found_other";
+    m.plain = engine::Material::Create(engine::MaterialShader::Lit, engine::Color::kWhite);
+    m.plain->name = "world_object";
+    return m;
+}
+
+}  // namespace twin

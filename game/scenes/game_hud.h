@@ -1,0 +1,67 @@
+// `GameHud`: builds the play controls of the "Game" scene with their authored values: the hint
+// button with its arc of dots and the hint marker, the timer bar, the time-up panel, the pause
+// button, the bottom corners, the found-difference burst and the difference materials. Built
+// objects belong to the world's scene; templates go to the scene's `TemplateStore`.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Material;
+class World;
+}  // namespace engine
+
+namespace twin {
+
+class HintCounter;
+class OpenCloseMenuSlideAlpha;
+class TimeCounter;
+class UIGraphicsFader;
+
+// Keeps the scene's templates (hint marker, dots, burst) alive as long as the scene.
+class TemplateStore : public engine::ComponentOf<TemplateStore> {
+public:
+    std::vector<std::shared_ptr<engine::GameObject>> templates;
+
+    // Takes a template and returns it, still usable by the caller.
+    engine::GameObject* Keep(std::unique_ptr<engine::GameObject> t);
+};
+
+struct TimeUpParts {
+    OpenCloseMenuSlideAlpha* panel = nullptr;
+    engine::Button* retry = nullptr;
+    engine::Button* leave = nullptr;
+};
+
+struct DifferenceMaterials {
+    std::shared_ptr<engine::Material> seen;   // diff_material
+    std::shared_ptr<engine::Material> other;  // diff_material2
+    std::shared_ptr<engine::Material> plain;  // wo_material
+};
+
+class GameHud {
+public:
+    // The hint button at the bottom right of `canvas`, with its dots (one per possible hint) and
+    // its marker template; `island` is set by the caller.
+    static HintCounter* HintButton(engine::GameObject* canvas, TemplateStore& store);
+    // The marker a hint puts on a difference: an orbiting gem and a rising spark with a trail.
+    static std::unique_ptr<engine::GameObject> HintMarkerTemplate();
+    // The countdown at the top right of `canvas`, hidden until a timed level starts.
+    static TimeCounter* Timer(engine::GameObject* canvas);
+    // The closed time-up panel on its own canvas, exempt from the input gate.
+    static TimeUpParts TimeUpPanel(engine::World& world);
+    // The pause button at the top left, with the fader the level loop drives.
+    static UIGraphicsFader* PauseButton(engine::GameObject* canvas);
+    // The soft decoration of the bottom corners, faded by its group.
+    static engine::CanvasGroup* BottomCorners(engine::GameObject* canvas);
+    // The sparkle burst copied onto every found difference.
+    static std::unique_ptr<engine::GameObject> FoundBurstTemplate();
+    static DifferenceMaterials Materials();
+};
+
+}  // namespace twin

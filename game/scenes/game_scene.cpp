@@ -1,0 +1,130 @@
+#include "game/scenes/game_scene.h"
+
+#include <vector>
+
+#include "engine/core/animation_curve.h"
+#include "engine/core/log.h"
+#include "engine/core/math_util.h"
+#include "engine/core/world.h"
+#include "engine/render/light.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "game/atmosphere/day_night_cycle.h"
+#include "game/atmosphere/wind_manager.h"
+#include "game/audio/biome_music_track.h"
+#include "game/audio/music_manager.h"
+#include "game/camera/camera_rig_builder.h"
+#include "game/generation/island.h"
+#include "game/generation/island_base.h"
+#include "game/generation/island_factory.h"
+#include "game/generation/island_motion_builder.h"
+#include "game/play/current_level_sign.h"
+#include "game/play/current_level_tittle.h"
+#include "game/play/diference_counter.h"
+#include "game/play/end_level_canvas.h"
+#include "game/play/game_manager.h"
+#include "game/play/hint_counter.h"
+#include "game/play/play_hud.h"
+#include "game/play/time_counter.h"
+#include "game/scenes/game_hud.h"
+#include "game/scenes/game_start.h"
+#include "game/ui/open_close_menu_slide_alpha.h"
+#include "game/ui/ui_graphics_fader.h"
+#include "game/ui/ui_kit.h"
+
+namespace twin {
+
+namespace {
+
+void AddSky(engine::World& world) {
+    engine::GameObject* sun = world.CreateGameObject("Sun");
+    // Low from the front left: the relief and the props' faces stay apart in both views.
+    sun->transform().SetRotation(engine::LookRotation(glm::normalize(glm::vec3(0.45f, -0.8f, 0.55f))));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->color = engine::Color(1.0f, 0.96f, 0.88f, 1.0f);
+    light->intensity = 1.05f;
+    world.CreateGameObject("Sky")->AddComponent<DayNightCycle>();
+    world.CreateGameObject("Weather")->AddComponent<WindManager>();
+}
+
+void AddMusic(engine::World& world) {
+    // A manager kept from an earlier scene wins; this one then removes itself.
+    engine::GameObject* music = world.CreateGameObject("Music");
+    music->SetActive(false);
+    music->AddComponent<MusicManager>()->biomeMusicTracks = BiomeMusicTrack::Load();
+    music->SetActive(true);
+}
+
+// The overlay's flash peaks half-way through the merge and is gone when the views meet.
+engine::AnimationCurve SplitFlash() {
+    return engine::AnimationCurve(std::vector<engine::Keyframe>{
+        {0.0f, 0.0f, 0.0f, 0.0f}, {0.45f, 0.85f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
+}
+
+}  // namespace
+
+GameManager* BuildGameScene(engine::World& world) {
+    EnsureCurrentChallenge();
+    UiKit::TransitionCover(world);
+    AddSky(world);
+    AddMusic(world);
+    auto* store = world.CreateGameObject("Templates")->AddComponent<TemplateStore>();
+
+    IslandParts island = IslandFactory::Build(world);
+    CameraRigParts rig = CameraRigBuilder::Build(world);
+    IslandMotionBuilder::Add(*island.root, island.base ? &island.base->gameObject() : nullptr, rig.root);
+
+    engine::GameObject* hud = PlayHud::Canvas(world);
+    engine::CanvasGroup* corners = GameHud::BottomCorners(hud);
+    DiferenceCounter* dots = PlayHud::DifferenceDots(hud);
+    LevelTitleParts title = PlayHud::LevelTitle(hud);
+    UIGraphicsFader* pause = GameHud::PauseButton(hud);
+    TimeCounter* timer = GameHud::Timer(hud);
+    HintCounter* hints = GameHud::HintButton(hud, *store);
+    hints->island = island.island;
+    LevelSignParts sign = PlayHud::LevelSign(hud);
+    EndLevelParts endLevel = PlayHud::EndLevelPanel(world);
+    TimeUpParts timeUp = GameHud::TimeUpPanel(world);
+
+    // Last, so that everything it looks up before its first frame is in place.
+    engine::GameObject* loop = world.CreateGameObject("GameManager");
+    loop->SetActive(false);
+    auto* gm = loop->AddComponent<GameManager>();
+    gm->diff_counter = dots;
+    gm->current_level_sign = sign.sign;
+    gm->min_time_showing_level = 2.0f;
+    gm->level_sign_superposition = false;
+    gm->skippingIslandFindSeparation = 0.3f;
+    gm->pause_button = pause;
+    gm->currentLevelTitle = title.title;
+    gm->found_audio = "found_diff";
+    gm->vibrateOnFound = Vibration::Type::Success;
+    DifferenceMaterials materials = GameHud::Materials();
+    gm->diff_material = materials.seen;
+    gm->diff_material2 = materials.other;
+    gm->wo_material = materials.plain;
+    gm->hint_counter = hints;
+    gm->time_counter = timer;
+    gm->timeUpPopUp = timeUp.panel;
+    gm->endLevelPopUp = endLevel.endLevel;
+    gm->islandToSideTime = 0.8f;
+    gm->islandToSideCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    // Negative: the centre camera shifts right, so the island stands in the free left part
+    // beside the panel.
+    gm->islandToSideValue = -0.22f;
+    gm->bottomCorners = corners;
+    gm->screenSplit = rig.screenSplit;
+    gm->splitShowTime = 1.0f;
+    gm->splitShowCurve = SplitFlash();
+    gm->ps = store->Keep(GameHud::FoundBurstTemplate());
+
+    endLevel.next->onClick.Subscribe(gm, &GameManager::OnNextLevel);
+    endLevel.leave->onClick.Subscribe(gm, &GameManager::OnLeave);
+    timeUp.retry->onClick.Subscribe(gm, &GameManager::GoToRetry);
+    timeUp.leave->onClick.Subscribe(gm, &GameManager::OnLeave);
+    loop->SetActive(true);
+    return gm;
+}
+
+}  // namespace twin

@@ -1,0 +1,35 @@
+// `GameStart`: what the command line asks the first scene to play: the challenge (a quest id or
+// free play), a level counter to set first, and the bot. Checked once the game data is loaded,
+// applied just before the first scene loads.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class CommandLine;
+}
+
+namespace twin {
+
+class Challenge;
+
+struct GameStart {
+    std::shared_ptr<Challenge> challenge;  // free play unless --challenge names a quest
+    std::optional<int> level;
+    bool autoplay = false;
+    int islands = -1;  // -1: play on until closed
+
+    // --challenge ID, --level N, --autoplay, --islands N. False with `error` set when a value
+    // is not usable (unknown quest, a level or island count below 0 or not a number).
+    static bool FromCommandLine(const engine::CommandLine& commandLine, GameStart& start,
+                                std::string& error);
+    // Makes the challenge current and writes its level counter when one was given.
+    void Apply() const;
+};
+
+// The challenge the "Game" scene plays when nothing chose one: free play.
+std::shared_ptr<Challenge> EnsureCurrentChallenge();
+
+}  // namespace twin

@@ -1,0 +1,233 @@
+// Real pixels of the play screen's displays at 1280x720, offscreen. Set TWIN_RENDER_SHOTS to a
+// folder to keep the frames as PNGs.
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/screen.h"
+#include "engine/platform/app.h"
+#include "engine/platform/image_io.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_renderer.h"
+#include "game/play/current_level_sign.h"
+#include "game/play/current_level_tittle.h"
+#include "game/play/diference_counter.h"
+#include "game/play/end_level_canvas.h"
+#include "game/play/play_hud.h"
+#include "game/ui/open_close_menu_slide_alpha.h"
+#include "game/ui/ui_graphics_fader.h"
+#include "game/ui/ui_kit.h"
+#include "tests/game/play/level_fixture.h"
+
+using twin::PlayHud;
+using twin::UiKit;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct Rgb {
+    int r, g, b;
+    float Brightness() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+};
+
+// The level data of LevelWorld, drawn by a real renderer into an offscreen window.
+struct HudShots : twin_test::LevelWorld {
+    engine::App app;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::optional<std::string> previousDriver;
+    std::vector<uint8_t> pixels;  // rows top down
+
+    void SetUp() override {
+        LevelWorld::SetUp();
+        if (const char* previous = std::getenv("SDL_VIDEODRIVER")) previousDriver = previous;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::AppConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        {
+            engine::LogCapture quiet;
+            if (!app.Init(config)) GTEST_SKIP() << "no offscreen GL context";
+        }
+        renderer = engine::Renderer::Install(app);
+        if (!renderer) GTEST_SKIP() << "the renderer could not start on this context";
+        engine::Screen::SetSize(kWidth, kHeight);
+        world.SetRenderHook([this] {
+            engine::UiRenderer::Emit();
+            app.Render();
+        });
+        Sky();
+    }
+    void TearDown() override {
+        world.Clear();
+        renderer.reset();
+        app.Shutdown();
+        if (previousDriver) {
+            setenv("SDL_VIDEODRIVER", previousDriver->c_str(), 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        engine::Screen::SetSize(800, 600);
+        LevelWorld::TearDown();
+    }
+
+    // A daytime sky behind everything, so that contrast is judged against what play shows.
+    void Sky() {
+        engine::GameObject* canvas = world.CreateGameObject("Sky");
+        canvas->AddComponent<engine::Canvas>()->sortingOrder = -100;
+        auto* raw = UiKit::Fill(canvas, "Gradient")->gameObject().AddComponent<engine::RawImage>();
+        const int h = 64;
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < h; ++y) {
+            float t = static_cast<float>(y) / (h - 1);
+            rgba.insert(rgba.end(),
+                        {static_cast<uint8_t>(110 + 90 * t), static_cast<uint8_t>(170 + 60 * t),
+                         static_cast<uint8_t>(225 + 20 * t), 255});
+        }
+        raw->texture = engine::Texture::FromRGBA(1, h, std::move(rgba));
+        raw->raycastTarget = false;
+    }
+
+    void Run(int frames, const std::string& shot) {
+        for (int i = 0; i < frames; ++i)
+            world.Frame(1.0f / 60.0f);
+        std::vector<uint8_t> bottomUp(static_cast<size_t>(kWidth) * kHeight * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        pixels.assign(bottomUp.size(), 0);
+        const size_t stride = static_cast<size_t>(kWidth) * 4;
+        for (int y = 0; y < kHeight; ++y) {
+            std::copy_n(bottomUp.data() + static_cast<size_t>(kHeight - 1 - y) * stride, stride,
+                        pixels.data() + static_cast<size_t>(y) * stride);
+        }
+        if (const char* dir = std::getenv("TWIN_RENDER_SHOTS"); dir && !shot.empty()) {
+            std::vector<uint8_t> opaque = pixels;
+            for (size_t i = 3; i < opaque.size(); i += 4)
+                opaque[i] = 255;
+            std::string error;
+            engine::WritePng(std::string(dir) + "/" + shot + ".png", kWidth, kHeight, opaque,
+                             error);
+        }
+    }
+    // Canvas units from the screen's centre (y up) are pixels at this size.
+    Rgb At(glm::vec2 fromCentre) const {
+        int x = static_cast<int>(kWidth / 2 + fromCentre.x);
+        int y = static_cast<int>(kHeight / 2 - fromCentre.y);
+        const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+    Rgb AtScreen(glm::vec2 bottomLeftOrigin) const {
+        return At(bottomLeftOrigin - glm::vec2(kWidth, kHeight) * 0.5f);
+    }
+    // Pixels much darker than the card inside a screen rectangle (y up): ink.
+    int Ink(const engine::UiRect& r) const {
+        int ink = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                ink += AtScreen({x + 0.5f, y + 0.5f}).Brightness() < 140.0f;
+            }
+        }
+        return ink;
+    }
+    static engine::UiRect ScreenRectOf(engine::Component* c) {
+        return c->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    }
+    static bool Near(Rgb got, const engine::Color& want, int tolerance = 8) {
+        auto off = [&](int a, float b) {
+            return std::abs(a - static_cast<int>(b * 255.0f + 0.5f)) > tolerance;
+        };
+        return !off(got.r, want.r) && !off(got.g, want.g) && !off(got.b, want.b);
+    }
+};
+
+TEST_F(HudShots, TitleAndDotsReadOverTheSky) {
+    auto quest = Quest("q5", 5, 1);
+    twin::Challenge::currentChallenge = quest;
+    engine::GameObject* canvas = PlayHud::Canvas(world);
+    twin::LevelTitleParts title = PlayHud::LevelTitle(canvas);
+    twin::DiferenceCounter* dots = PlayHud::DifferenceDots(canvas);
+    Run(1, "");
+    title.title->UpdateText();
+    title.fader->FadeIn();
+    dots->SetDiffCant(5);
+    Run(40, "");
+    dots->FindDiff();
+    dots->FindDiff();
+    Run(30, "play_hud_dots");
+
+    const glm::vec2 row =
+        dots->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().center();
+    Rgb marked = AtScreen(row + glm::vec2(-80, 0));
+    Rgb unmarked = AtScreen(row + glm::vec2(40, 0));
+    Rgb between = AtScreen(row + glm::vec2(-60, 0));
+    EXPECT_GT(marked.Brightness(), 240.0f);
+    EXPECT_GT(marked.Brightness(), unmarked.Brightness() + 40.0f);
+    EXPECT_GT(unmarked.Brightness(), between.Brightness() + 10.0f);  // faint but there
+    // The title's white letters over its dark card.
+    engine::UiRect text = ScreenRectOf(title.title->text.Get());
+    int white = 0;
+    for (int x = static_cast<int>(text.x); x < text.x + text.width; ++x) {
+        white += AtScreen({x + 0.5f, text.center().y}).Brightness() > 200.0f;
+    }
+    EXPECT_GT(white, 40);
+    EXPECT_LT(AtScreen({text.x + 4, text.center().y}).Brightness(), 140.0f);
+}
+
+TEST_F(HudShots, LevelSignShowsTheQuestAndItsLevel) {
+    auto quest = Quest("q5", 5, 0);
+    twin::Challenge::currentChallenge = quest;
+    engine::GameObject* canvas = PlayHud::Canvas(world);
+    twin::LevelSignParts sign = PlayHud::LevelSign(canvas);
+    Run(1, "");
+    sign.sign->UpdateSign(quest);
+    sign.sign->FadeIn();
+    Run(60, "level_sign");
+    EXPECT_TRUE(Near(At({-250, -130}), UiKit::kCard));
+    EXPECT_GT(Ink(ScreenRectOf(sign.sign->object_text.Get())), 300);
+    EXPECT_GT(Ink(ScreenRectOf(sign.sign->level_number_text.Get())), 300);
+    // The theme icon: a gold plate with a white crown.
+    engine::UiRect icon = ScreenRectOf(sign.sign->theme_icon.Get());
+    EXPECT_TRUE(
+        Near(AtScreen({icon.x + 24, icon.center().y}), engine::Color(0.91f, 0.72f, 0.29f), 12));
+}
+
+TEST_F(HudShots, EndLevelPanelBesideTheIsland) {
+    auto quest = Quest("q5", 5, 1);
+    twin::Challenge::currentChallenge = quest;
+    twin::SlidePanelParts share = UiKit::SlidePanel(world, "Share", 40);
+    twin::EndLevelParts end = PlayHud::EndLevelPanel(world, share.slider);
+    Run(1, "");
+    end.endLevel->Open(quest, true);
+    Run(40, "end_level_panel");
+
+    engine::UiRect next = ScreenRectOf(end.next);
+    engine::UiRect count = ScreenRectOf(end.endLevel->t_chapterCount.Get());
+    engine::UiRect heading = ScreenRectOf(end.endLevel->t_themeTitle.Get());
+    // The green plate of the next button around its white label.
+    EXPECT_TRUE(Near(AtScreen({next.x + 10, next.center().y}), UiKit::kGreen, 12));
+    int white = 0;
+    for (int x = static_cast<int>(next.x); x < next.x + next.width; ++x) {
+        white += AtScreen({x + 0.5f, next.center().y}).Brightness() > 235.0f;
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_GT(Ink(count), 300);
+    EXPECT_GT(Ink(heading), 300);
+    // The panel sits right of centre; the island's half stays sky.
+    EXPECT_GT(next.x, kWidth * 0.5f);
+    EXPECT_TRUE(Near(At({-300, 0}), engine::Color(0.61f, 0.78f, 0.92f), 20));
+}
+
+}  // namespace
