@@ -21,9 +21,6 @@
 #include "game/generation/island_generator.h"
 #include "game/generation/progression_manager.h"
 #include "game/play/settings.h"
-#include "game/generation/mesh_loader_object.h"
-#include "engine/physics/mesh_collider.h"
-#include <cstdlib>
 
 namespace {
 
@@ -58,31 +55,19 @@ void BM_FreeplayIsland(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = CpuSeconds();
-        twin::IslandProperties ip = twin::ProgressionManager::GenerateLevel(*freeplay, level % kLevels);
-        engine::RoutineHandle run = parts.generator->StartRoutine(parts.generator->GenerateIsland(ip));
+        twin::IslandProperties ip =
+            twin::ProgressionManager::GenerateLevel(*freeplay, level % kLevels);
+        engine::RoutineHandle run =
+            parts.generator->StartRoutine(parts.generator->GenerateIsland(ip));
         while (run.Running()) {
             world.Frame(world.time().fixedDeltaTime);
             ++frames;
         }
         cpu += CpuSeconds() - cpuStart;
-        wall.push_back(std::chrono::duration<double, std::milli>(
-                           std::chrono::steady_clock::now() - start)
-                           .count());
+        wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         ++level;
-        if (level == 1 && std::getenv("PIN")) {
-            auto& physics = *engine::PhysicsWorld::Of(world);
-            for (int l = 0; l < 32; ++l) physics.SetLayerCollision(31, l, false);
-            engine::GameObject* keeper = world.CreateGameObject("keeper");
-            keeper->SetLayer(31);
-            for (auto& [k, e] : twin::MeshLoaderObject::index()) {
-                e.count += 1000;
-                if (std::getenv("PIN")[0] == '2') continue;
-                engine::GameObject* o = keeper->CreateChild(k);
-                o->SetLayer(31);
-                auto* mc = o->AddComponent<engine::MeshCollider>();
-                mc->convex = true; mc->isTrigger = true; mc->sharedMesh = e.mesh;
-            }
-        }
     }
     std::vector<double> sorted = wall;
     std::sort(sorted.begin(), sorted.end());

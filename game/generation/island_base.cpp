@@ -106,8 +106,8 @@ engine::Color IslandBase::GetColor(const engine::Color& base_color,
     // channel is a true weight: red and blue half and half give the middle of base_middle and
     // base_bottom, with nothing of base_top. Pure channels come out the same either way.
     const float rg = base_color.r + base_color.g;
-    const engine::Color c1 =
-        engine::Color::Lerp(palette.base_top, palette.base_middle, rg > 0.0f ? base_color.r / rg : 0.0f);
+    const engine::Color c1 = engine::Color::Lerp(palette.base_top, palette.base_middle,
+                                                 rg > 0.0f ? base_color.r / rg : 0.0f);
     return engine::Color::Lerp(c1, palette.base_bottom, base_color.b / s);
 }
 

@@ -51,7 +51,8 @@ public:
     float GetNoise(const glm::vec3& v, const IslandColorPalette& icp) const;
     // Rock colour from authored weights: green gives base_top, red base_middle, blue
     // base_bottom, mixtures in proportion. A black weight (no weight at all) gives base_top.
-    static engine::Color GetColor(const engine::Color& base_color, const IslandColorPalette& palette);
+    static engine::Color GetColor(const engine::Color& base_color,
+                                  const IslandColorPalette& palette);
 
     void UpdateTopShape();
     void RecolorTop();

@@ -67,7 +67,8 @@ IslandColorPalette::List IslandColorPalette::Load(const std::string& file, Asset
             if (palette->name.empty()) {
                 e.FailAt("name", "must not be empty");
             } else if (names.contains(palette->name)) {
-                e.FailAt("name", "another palette is called " + nlohmann::json(palette->name).dump());
+                e.FailAt("name",
+                         "another palette is called " + nlohmann::json(palette->name).dump());
             }
         }
         ReadColor(e, "tapa_top", palette->tapa_top);

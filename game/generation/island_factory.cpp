@@ -26,7 +26,8 @@ std::shared_ptr<engine::Mesh> LoadOne(const std::string& name) {
     if (std::optional<std::filesystem::path> path = engine::Resources::Find(file)) {
         std::string error;
         if (std::shared_ptr<engine::Mesh> mesh = engine::LoadObjMesh(*path, error)) return mesh;
-        engine::Log::Warning("IslandFactory: " + error + "; that part of the island base stays empty");
+        engine::Log::Warning("IslandFactory: " + error +
+                             "; that part of the island base stays empty");
     } else {
         engine::Log::Warning("IslandFactory: no " + file +
                              " in the asset folders (the mesh baker makes it); that part of the "
@@ -71,7 +72,8 @@ IslandParts IslandFactory::Build(engine::World& world, engine::GameObject* paren
 IslandParts IslandFactory::Build(engine::World& world, engine::GameObject* parent,
                                  const Meshes& meshes, const IslandColorPalette::List& palettes) {
     // Everything on the island is vertex coloured.
-    std::shared_ptr<engine::Material> material = engine::Material::Create(engine::MaterialShader::Lit);
+    std::shared_ptr<engine::Material> material =
+        engine::Material::Create(engine::MaterialShader::Lit);
     material->name = "island_vertex";
 
     IslandParts parts;

@@ -46,8 +46,8 @@ public:
 
     // With the loaded meshes and the registered palettes.
     static IslandParts Build(engine::World& world, engine::GameObject* parent = nullptr);
-    static IslandParts Build(engine::World& world, engine::GameObject* parent,
-                             const Meshes& meshes, const IslandColorPalette::List& palettes);
+    static IslandParts Build(engine::World& world, engine::GameObject* parent, const Meshes& meshes,
+                             const IslandColorPalette::List& palettes);
 };
 
 }  // namespace twin

@@ -34,7 +34,8 @@ IslandGenerator::Pool CatalogPool(Biome biome, bool allowDiff, bool isLandmark, 
     IslandGenerator::Pool pool;
     WorldObjectManager* catalog = WorldObjectManager::Instance();
     if (!catalog) return pool;
-    for (const engine::Ref<WorldObject>& wo : catalog->GetWorldObjects(biome, allowDiff, isLandmark, pack)) {
+    for (const engine::Ref<WorldObject>& wo :
+         catalog->GetWorldObjects(biome, allowDiff, isLandmark, pack)) {
         if (wo && !wo->GetComponent<ThemedObject>()) pool.push_back(wo);
     }
     return pool;
@@ -193,14 +194,16 @@ void IslandGenerator::Colorize(WorldObject& wo, const IslandColorPalette& palett
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower.find("_ter") == std::string::npos) continue;
-        if (auto* filter = child->GetComponent<engine::MeshFilter>(); filter && filter->sharedMesh) {
+        if (auto* filter = child->GetComponent<engine::MeshFilter>();
+            filter && filter->sharedMesh) {
             // A private copy: the loaded mesh is shared by every copy of every island.
             auto mesh = std::make_shared<engine::Mesh>(*filter->sharedMesh);
             mesh->colors.assign(mesh->vertices.size(), tint);
             mesh->MarkChanged();
             filter->sharedMesh = std::move(mesh);
         }
-        if (auto* renderer = child->GetComponent<engine::MeshRenderer>(); renderer && vertex_material) {
+        if (auto* renderer = child->GetComponent<engine::MeshRenderer>();
+            renderer && vertex_material) {
             renderer->SetSharedMaterial(vertex_material);
         }
     }
@@ -290,8 +293,7 @@ engine::Routine IslandGenerator::PlaceObjectUnderGround(engine::Ref<WorldObject>
     Decide(*obj, !IsColliding(*obj));
 }
 
-engine::Routine IslandGenerator::PlaceObjectBorder(engine::Ref<WorldObject> obj,
-                                                   int failTryCount) {
+engine::Routine IslandGenerator::PlaceObjectBorder(engine::Ref<WorldObject> obj, int failTryCount) {
     co_await engine::NextFrame();
     if (!obj) co_return;
     for (int i = 0; i < failTryCount; ++i) {

@@ -26,9 +26,9 @@ std::shared_ptr<engine::Mesh> MeshCircle::BuildMesh() const {
         mesh->vertices[s + i] = glm::vec3(std::sin(a) * outer, 0.0f, std::cos(a) * outer);
     }
     auto tri = [&](int a, int b, int c) {
-        mesh->triangles.insert(mesh->triangles.end(), {static_cast<uint32_t>(a),
-                                                       static_cast<uint32_t>(b),
-                                                       static_cast<uint32_t>(c)});
+        mesh->triangles.insert(
+            mesh->triangles.end(),
+            {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)});
     };
     for (int i = 0; i <= s - 2; ++i) {
         tri(i, i + 1, s + i);

@@ -142,7 +142,8 @@ void WorldObject::Show(std::shared_ptr<engine::Material> mat,
 }
 
 void WorldObject::SetMaterial(std::shared_ptr<engine::Material> mat) {
-    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    for (engine::MeshRenderer* r :
+         gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
         r->SetSharedMaterial(mat);
     }
 }

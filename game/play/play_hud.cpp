@@ -164,8 +164,8 @@ EndLevelParts PlayHud::EndLevelPanel(engine::World& world,
     endLevel->t_themeTitle = OneLine(UiKit::Label(body, "Theme Title", glm::vec2(0.0f, 126.0f),
                                                   glm::vec2(440.0f, 58.0f), 40, true, UiKit::kInk));
 
-    engine::Image* inset = UiKit::Plate(body, "Progress", glm::vec2(0.0f, -8.0f),
-                                        glm::vec2(300.0f, 160.0f), UiKit::kCardInset);
+    engine::Image* inset = UiKit::Plate(body, "Progress", glm::vec2(0.0f, -20.0f),
+                                        glm::vec2(300.0f, 168.0f), UiKit::kCardInset);
     inset->raycastTarget = false;
     engine::GameObject* insetObject = &inset->gameObject();
     OneLine(UiKit::LocalizedLabel(insetObject, "Caption", "level", glm::vec2(0.0f, 44.0f),

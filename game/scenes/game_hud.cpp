@@ -114,6 +114,8 @@ HintCounter* GameHud::HintButton(engine::GameObject* canvas, TemplateStore& stor
     press->onClick.Subscribe(counter, &HintCounter::OnClick);
 
     engine::Image* icon = UiKit::Icon(button, "Icon", "icons/hint.png", glm::vec2(0.0f), 112.0f);
+    // The icon is the button's face: it takes the taps.
+    icon->raycastTarget = true;
     press->targetGraphic = icon;
     counter->icon = icon;
     counter->icon_hint = icon->sprite;

@@ -32,6 +32,7 @@ void Record(std::vector<std::pair<engine::Ref<engine::Graphic>, V>>& entries,
 }  // namespace
 
 void UIGraphicsFader::Show(bool show) {
+    if (!m_started) m_showBeforeStart = show ? 1 : 0;
     intendedVisibility = show ? 1.0f : 0.0f;
     if (!disable_raycast_target) return;
     for (auto& [ref, wasTarget] : initialRayTarget) {
@@ -73,7 +74,9 @@ void UIGraphicsFader::Start() {
         initialState == InitialState::Visible || initialState == InitialState::FadesOut;
     intendedVisibility = targetVisible ? 1.0f : 0.0f;
     CurrentVisibility(startVisible ? 1.0f : 0.0f);
+    m_started = true;
     if (initialState == InitialState::Hidden) Show(false);
+    if (m_showBeforeStart >= 0) Show(m_showBeforeStart == 1);
 }
 
 void UIGraphicsFader::Update() {

@@ -60,6 +60,11 @@ public:
 
 private:
     void ApplyVisibility(float visibility);
+
+    // A Show made before the first frame outlives the initial state: whoever asked for it
+    // (the level loop starting in the same frame) must not depend on the order of Starts.
+    bool m_started = false;
+    int m_showBeforeStart = -1;  // -1 none, else 0 or 1
 };
 
 }  // namespace twin

@@ -1,6 +1,7 @@
 #include "game/ui/ui_kit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/world.h"
@@ -150,19 +151,24 @@ engine::Button* UiKit::PlateButton(engine::GameObject* parent, const std::string
                                    glm::vec2 anchor) {
     size = glm::max(size, glm::vec2(kMinTapTarget));
     engine::Image* plate = Plate(parent, name, position, size, color, anchor);
-    // Drawn at the icons' own scale: an icon as high as the button has the same corners, face
-    // and lip, so at the right end it reads as the button's glyph.
+    // Drawn at the icons' own scale, so its corners match the icon set's.
     plate->pixelsPerUnitMultiplier = kIconPixels / size.y;
     engine::GameObject* o = &plate->gameObject();
     const bool withIcon = !iconPath.empty();
-    const float iconWidth = withIcon ? size.y : 0.0f;
-    glm::vec2 labelSize(size.x - iconWidth - (withIcon ? 12.0f : 28.0f), size.y - 24.0f);
-    float labelX = withIcon ? -iconWidth * 0.5f + 8.0f : 0.0f;
+    // The icon sits inside the right end as a slightly darker key on the plate.
+    const float iconSize = withIcon ? std::round(size.y * 0.74f) : 0.0f;
+    const float inset = withIcon ? (size.y - iconSize) * 0.5f : 0.0f;
+    glm::vec2 labelSize(size.x - iconSize - inset - (withIcon ? 20.0f : 28.0f), size.y - 24.0f);
+    float labelX = withIcon ? -(iconSize + inset) * 0.5f + 4.0f : 0.0f;
     engine::Text* label =
         LocalizedLabel(o, "Label", labelKey, glm::vec2(labelX, 2.0f), labelSize,
                        static_cast<int>(size.y * 0.36f), true, engine::Color::kWhite);
     label->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    if (withIcon) Icon(o, "Icon", iconPath, glm::vec2(0.0f), size.y, glm::vec2(1.0f, 0.5f));
+    if (withIcon) {
+        engine::Image* icon =
+            Icon(o, "Icon", iconPath, glm::vec2(-inset, 1.0f), iconSize, glm::vec2(1.0f, 0.5f));
+        icon->color = engine::Color(0.93f, 0.93f, 0.93f, 1.0f);
+    }
     return o->AddComponent<engine::Button>();
 }
 

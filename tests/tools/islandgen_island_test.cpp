@@ -47,7 +47,8 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     std::istringstream x(a), y(b);
     std::string la, lb;
     for (int line = 1;; ++line) {
-        bool ga = static_cast<bool>(std::getline(x, la)), gb = static_cast<bool>(std::getline(y, lb));
+        bool ga = static_cast<bool>(std::getline(x, la)),
+             gb = static_cast<bool>(std::getline(y, lb));
         if (!ga && !gb) return "none";
         if (la != lb || ga != gb) {
             return "line " + std::to_string(line) + ":\n  got:      " + la + "\n  expected: " + lb;
@@ -127,8 +128,8 @@ TEST(IslandgenIsland, AQuestsLastLevelStartsWithItsPrizeAsTheFirstDifference) {
 }
 
 TEST(IslandgenIsland, BadArgumentsExitWithTwo) {
-    for (const char* args : {"island Freeplay", "island Atlantis 0", "island Freeplay -1",
-                             "island Freeplay 1 2"}) {
+    for (const char* args :
+         {"island Freeplay", "island Atlantis 0", "island Freeplay -1", "island Freeplay 1 2"}) {
         Output r = Islandgen(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;

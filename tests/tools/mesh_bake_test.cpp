@@ -94,7 +94,8 @@ const std::vector<Template>& Catalog() {
             for (const json& p : o.value("parts", json::array())) {
                 Part part;
                 part.name = p.at("name");
-                part.file = WithSlash(p.value("meshFolder", folder)) + p.at("mesh").get<std::string>() + ".obj";
+                part.file = WithSlash(p.value("meshFolder", folder)) +
+                            p.at("mesh").get<std::string>() + ".obj";
                 part.collider = p.contains("collider");
                 if (p.contains("scale")) part.scale = {p["scale"][0], p["scale"][1], p["scale"][2]};
                 t.parts.push_back(part);
@@ -129,7 +130,8 @@ TEST(BakedMeshes, EveryMeshTheCatalogNamesIsBakedAndLoadsWithColours) {
         for (const std::string& f : files) {
             const Loaded& l = Mesh(f);
             ASSERT_TRUE(l.mesh) << t.name << ": " << l.error;
-            EXPECT_EQ(l.mesh->colors.size(), l.mesh->vertices.size()) << f << " has no vertex colours";
+            EXPECT_EQ(l.mesh->colors.size(), l.mesh->vertices.size())
+                << f << " has no vertex colours";
             for (const engine::Color& c : l.mesh->colors) {
                 ASSERT_GT(c.r + c.g + c.b, 0.05f) << f << " has a black corner";
             }
@@ -169,7 +171,8 @@ TEST(BakedMeshes, TerrainPatchesLieFlatOnTheGroundAndNothingElseIsTakenForOne) {
             const std::string lower = Lower(p.name);
             if (lower.find("_ter") == std::string::npos) continue;
             // The generator tints every "_ter" child as ground: a variant part must not be one.
-            EXPECT_EQ(lower.find("diff"), std::string::npos) << p.name << " would be painted as ground";
+            EXPECT_EQ(lower.find("diff"), std::string::npos)
+                << p.name << " would be painted as ground";
             EXPECT_FALSE(p.collider) << p.name;
             const engine::Bounds b = BoundsOf(p.file);
             EXPECT_LE(b.max().y, 0.2f) << p.name;
@@ -243,7 +246,8 @@ TEST(IslandBase, RockColoursAreWeightsTheGeneratorCanRead) {
         ASSERT_EQ(l.mesh->colors.size(), l.mesh->vertices.size()) << name;
         for (const engine::Color& c : l.mesh->colors) {
             ASSERT_GT(c.r + c.g + c.b, 0.5f) << name;
-            ASSERT_FALSE(c.b > 0.0f && c.r > 0.0f) << name << ": " << c.r << ", " << c.g << ", " << c.b;
+            ASSERT_FALSE(c.b > 0.0f && c.r > 0.0f)
+                << name << ": " << c.r << ", " << c.g << ", " << c.b;
         }
     }
 }
@@ -257,9 +261,11 @@ TEST(IslandPalettes, EachBiomeHasSeveralDistinctReadablePalettes) {
         const std::string name = p.value("name", "");
         EXPECT_TRUE(names.insert(name).second) << "two palettes called " << name;
         std::string colours;
-        for (const char* field : {"tapa_top", "tapa_bottom", "base_top", "base_middle", "base_bottom"}) {
+        for (const char* field :
+             {"tapa_top", "tapa_bottom", "base_top", "base_middle", "base_bottom"}) {
             ASSERT_TRUE(p.contains(field) && p[field].is_string()) << name << "." << field;
-            EXPECT_TRUE(engine::Color::FromHex(p[field].get<std::string>())) << name << "." << field;
+            EXPECT_TRUE(engine::Color::FromHex(p[field].get<std::string>()))
+                << name << "." << field;
             colours += p[field].get<std::string>();
         }
         EXPECT_GT(p.value("noiseSize", 0.0f), 0.0f) << name;
@@ -284,7 +290,8 @@ std::pair<int, std::string> Bake(const fs::path& catalog, const fs::path& out) {
 }
 
 fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::path(testing::TempDir()) / ("mesh_bake_" + std::to_string(getpid()) + "_" + name);
+    fs::path dir =
+        fs::path(testing::TempDir()) / ("mesh_bake_" + std::to_string(getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -14,27 +14,30 @@ namespace meshkit {
 Model Plank(const glm::vec3& center, const glm::vec3& size, const Rgb& color, Rng& rng,
             float tiltDegrees) {
     Model m = Block(-size / 2.0f, size / 2.0f, color);
-    m.RotateX(rng.Spread(tiltDegrees)).RotateZ(rng.Spread(tiltDegrees)).RotateY(rng.Spread(tiltDegrees));
+    m.RotateX(rng.Spread(tiltDegrees))
+        .RotateZ(rng.Spread(tiltDegrees))
+        .RotateY(rng.Spread(tiltDegrees));
     m.Translate(center);
     return m;
 }
 
-Model GableRoof(float width, float depth, float height, const Rgb& color) {
-    return Slab({{-width / 2, 0}, {width / 2, 0}, {0, height}}, depth, color);
-}
-
 Model PitchedRoof(float width, float depth, float height, float thickness, const Rgb& color) {
     const float w = width / 2;
-    return Slab({{-w, 0}, {0, height}, {w, 0}, {w, thickness}, {0, height + thickness}, {-w, thickness}},
-                depth, color);
+    return Slab(
+        {{-w, 0}, {0, height}, {w, 0}, {w, thickness}, {0, height + thickness}, {-w, thickness}},
+        depth, color);
 }
 
 Model RoofCover(float width, float depth, float height, float thickness, float layer,
                 const Rgb& color, uint32_t seed) {
     const float w = width / 2, a = w * 0.94f;
     auto top = [&](float x) { return thickness + height * (1.0f - std::abs(x) / w) - 0.01f; };
-    Model m = Slab({{-a, top(-a)}, {0, top(0)}, {a, top(a)}, {a, top(a) + layer * 0.7f},
-                    {0, top(0) + layer}, {-a, top(-a) + layer * 0.7f}},
+    Model m = Slab({{-a, top(-a)},
+                    {0, top(0)},
+                    {a, top(a)},
+                    {a, top(a) + layer * 0.7f},
+                    {0, top(0) + layer},
+                    {-a, top(-a) + layer * 0.7f}},
                    depth * 0.96f, color);
     // Lumpy, not machined.
     m.Wobble(glm::vec3(0.03f, 0.025f, 0.04f), seed);
@@ -47,18 +50,20 @@ Model HipRoof(float width, float depth, float height, const Rgb& color) {
     return m;
 }
 
-Model Flag(float poleHeight, const glm::vec2& cloth, const Rgb& pole, const Rgb& color,
-           Rng& rng) {
+Model Flag(float poleHeight, const glm::vec2& cloth, const Rgb& pole, const Rgb& color, Rng& rng) {
     Model m = Cylinder(0.045f, poleHeight, 5, pole);
     m.Add(Icosphere(0.075f, 0, pole).Translate({0, poleHeight, 0}));
     // Two panels with a bend, so the cloth reads as flying, not as a board.
     const float top = poleHeight - 0.06f;
     const float half = cloth.x / 2;
     const float bend = rng.Range(0.06f, 0.12f);
-    Model a = Slab({{0, top - cloth.y}, {half, top - cloth.y + 0.02f}, {half, top + 0.02f}, {0, top}},
-                   0.05f, color);
-    Model b = Slab({{half, top - cloth.y + 0.02f}, {cloth.x, top - cloth.y * 0.8f},
-                    {cloth.x, top - cloth.y * 0.1f}, {half, top + 0.02f}},
+    Model a =
+        Slab({{0, top - cloth.y}, {half, top - cloth.y + 0.02f}, {half, top + 0.02f}, {0, top}},
+             0.05f, color);
+    Model b = Slab({{half, top - cloth.y + 0.02f},
+                    {cloth.x, top - cloth.y * 0.8f},
+                    {cloth.x, top - cloth.y * 0.1f},
+                    {half, top + 0.02f}},
                    0.05f, color);
     b.Transform(glm::translate(glm::mat4(1.0f), {half, 0, 0}) *
                 glm::rotate(glm::mat4(1.0f), bend * 2.5f, glm::vec3(0, 1, 0)) *
@@ -67,8 +72,7 @@ Model Flag(float poleHeight, const glm::vec2& cloth, const Rgb& pole, const Rgb&
     return m;
 }
 
-Model Window(const glm::vec3& center, const glm::vec2& size, const Rgb& frame,
-             const Rgb& glass) {
+Model Window(const glm::vec3& center, const glm::vec2& size, const Rgb& frame, const Rgb& glass) {
     Model m = Block({-size.x / 2 - 0.04f, -size.y / 2 - 0.04f, -0.05f},
                     {size.x / 2 + 0.04f, size.y / 2 + 0.04f, 0.02f}, frame);
     m.Add(Block({-size.x / 2, -size.y / 2, -0.07f}, {size.x / 2, size.y / 2, 0.0f}, glass));
@@ -105,14 +109,15 @@ Model Door(const glm::vec3& base, const glm::vec2& size, const Rgb& color, const
     return m;
 }
 
-Model Ribbon(const std::vector<glm::vec3>& spine, const std::vector<float>& widths,
-             float thickness, const Rgb& color) {
+Model Ribbon(const std::vector<glm::vec3>& spine, const std::vector<float>& widths, float thickness,
+             const Rgb& color) {
     Model m;
     const size_t n = spine.size();
     if (n < 2) return m;
     std::vector<std::array<glm::vec3, 4>> rings;
     for (size_t i = 0; i < n; ++i) {
-        const glm::vec3 t = glm::normalize(spine[std::min(i + 1, n - 1)] - spine[i > 0 ? i - 1 : 0]);
+        const glm::vec3 t =
+            glm::normalize(spine[std::min(i + 1, n - 1)] - spine[i > 0 ? i - 1 : 0]);
         glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), t);
         if (glm::length(side) < 1e-4f) side = glm::vec3(1, 0, 0);
         side = glm::normalize(side);
@@ -125,8 +130,10 @@ Model Ribbon(const std::vector<glm::vec3>& spine, const std::vector<float>& widt
         const glm::vec3 centre = (spine[i] + spine[i + 1]) * 0.5f;
         for (int k = 0; k < 4; ++k) {
             const int l = (k + 1) % 4;
-            const glm::vec3 face = (rings[i][k] + rings[i][l] + rings[i + 1][k] + rings[i + 1][l]) * 0.25f;
-            m.AddQuad(rings[i][k], rings[i][l], rings[i + 1][l], rings[i + 1][k], face - centre, color);
+            const glm::vec3 face =
+                (rings[i][k] + rings[i][l] + rings[i + 1][k] + rings[i + 1][l]) * 0.25f;
+            m.AddQuad(rings[i][k], rings[i][l], rings[i + 1][l], rings[i + 1][k], face - centre,
+                      color);
         }
     }
     const glm::vec3 t0 = spine[0] - spine[1], t1 = spine[n - 1] - spine[n - 2];
@@ -164,8 +171,8 @@ Model Trunk(const std::vector<glm::vec3>& path, float baseRadius, float tipRadiu
     return Tube(path, radii, 6, color);
 }
 
-Model FirTiers(float radius, float height, int tiers, const Rgb& color, const Rgb& shade,
-               Rng& rng, float trunk) {
+Model FirTiers(float radius, float height, int tiers, const Rgb& color, const Rgb& shade, Rng& rng,
+               float trunk) {
     Model m = Cylinder(radius * 0.16f, trunk + 0.1f, 6, Hex(0x7C4A2A));
     const float span = height - trunk;
     for (int i = 0; i < tiers; ++i) {
@@ -193,7 +200,8 @@ Model Fence(float x0, float x1, float z, float height, float spacing, const Rgb&
         m.Add(post);
     }
     for (float y : {height * 0.35f, height * 0.72f}) {
-        m.Add(Plank({(x0 + x1) / 2, y, z + 0.075f}, {x1 - x0 + 0.1f, 0.08f, 0.05f}, color, rng, 1.5f));
+        m.Add(Plank({(x0 + x1) / 2, y, z + 0.075f}, {x1 - x0 + 0.1f, 0.08f, 0.05f}, color, rng,
+                    1.5f));
     }
     return m;
 }

@@ -68,7 +68,8 @@ Model TopCap() {
     Rng rng = Rng::For("island/top");
     // Inner heights fall toward the rim: the noise (up to half a unit either way) then gives
     // hills and hollows while the rim stays on its plane.
-    const float heights[kRings + 1] = {0.78f, 0.77f, 0.75f, 0.72f, 0.68f, 0.62f, 0.54f, 0.36f, 0.0f};
+    const float heights[kRings + 1] = {0.78f, 0.77f, 0.75f, 0.72f, 0.68f,
+                                       0.62f, 0.54f, 0.36f, 0.0f};
     std::vector<std::vector<glm::vec3>> rings;
     rings.push_back({glm::vec3(0.0f, heights[0], 0.0f)});
     for (int k = 1; k <= kRings; ++k) {
@@ -81,7 +82,8 @@ Model TopCap() {
                 continue;
             }
             // Corners stay in angle order (0 < a < 2 pi), which the stitching walks by.
-            const float a = offset + kTau * (static_cast<float>(j) + rng.Range(0.1f, 0.4f)) / corners;
+            const float a =
+                offset + kTau * (static_cast<float>(j) + rng.Range(0.1f, 0.4f)) / corners;
             const float r = kRadius * static_cast<float>(k) / kRings + rng.Spread(0.09f);
             ring.emplace_back(r * std::cos(a), heights[k] + rng.Spread(0.03f), r * std::sin(a));
         }
@@ -93,7 +95,8 @@ Model TopCap() {
     for (size_t j = 0; j < first.size(); ++j)
         m.AddTriangle(rings[0][0], first[j], first[(j + 1) % first.size()], {0, 1, 0}, white[0]);
     for (int k = 1; k < kRings; ++k)
-        Stitch(m, rings[k], rings[k + 1], white, [](const glm::vec3&) { return glm::vec3(0, 1, 0); });
+        Stitch(m, rings[k], rings[k + 1], white,
+               [](const glm::vec3&) { return glm::vec3(0, 1, 0); });
     return m;
 }
 
@@ -134,7 +137,8 @@ Model RockBody(const std::vector<glm::vec2>& profile, int sides, float jitter, f
             // The first ring hides inside the band: keep it round so it never pokes out.
             const float j = i == 0 ? 0.0f : jitter, l = i == 0 ? 0.0f : lift;
             for (int s = 0; s < sides; ++s) {
-                const float a = kTau * (static_cast<float>(s) + rng.Spread(0.25f * (j > 0))) / sides;
+                const float a =
+                    kTau * (static_cast<float>(s) + rng.Spread(0.25f * (j > 0))) / sides;
                 const float r = profile[i].x * (1.0f + rng.Spread(j));
                 ring.emplace_back(r * std::cos(a), profile[i].y + rng.Spread(l), r * std::sin(a));
             }
@@ -172,8 +176,13 @@ std::vector<glm::vec2> Profile(std::vector<glm::vec2> body) {
 
 Model BottomSnow() {
     Rng rng = Rng::For("island/bottom_snow");
-    const auto profile = Profile({{5.35f, -1.45f}, {4.6f, -2.2f}, {3.7f, -3.0f}, {2.6f, -3.8f},
-                                  {1.5f, -4.5f}, {0.6f, -5.1f}, {0.0f, -5.6f}});
+    const auto profile = Profile({{5.35f, -1.45f},
+                                  {4.6f, -2.2f},
+                                  {3.7f, -3.0f},
+                                  {2.6f, -3.8f},
+                                  {1.5f, -4.5f},
+                                  {0.6f, -5.1f},
+                                  {0.0f, -5.6f}});
     Model m = RockBody(profile, 20, 0.09f, 0.14f, rng, [&](int ring, const glm::vec3&) {
         if (ring == 0) return Blend(0.3f);
         if (ring >= 5) return kBottomWeight;  // the ice under the stone
@@ -198,9 +207,18 @@ Model BottomSnow() {
 Model BottomDesert() {
     Rng rng = Rng::For("island/bottom_desert");
     // Stepped strata: each ledge juts, then the next layer starts further in.
-    const auto profile = Profile({{5.6f, -1.1f}, {5.15f, -1.16f}, {5.1f, -1.9f}, {4.45f, -1.98f},
-                                  {4.3f, -2.8f}, {3.55f, -2.88f}, {3.35f, -3.6f}, {2.45f, -3.68f},
-                                  {2.15f, -4.3f}, {1.2f, -4.4f}, {0.55f, -4.9f}, {0.0f, -5.2f}});
+    const auto profile = Profile({{5.6f, -1.1f},
+                                  {5.15f, -1.16f},
+                                  {5.1f, -1.9f},
+                                  {4.45f, -1.98f},
+                                  {4.3f, -2.8f},
+                                  {3.55f, -2.88f},
+                                  {3.35f, -3.6f},
+                                  {2.45f, -3.68f},
+                                  {2.15f, -4.3f},
+                                  {1.2f, -4.4f},
+                                  {0.55f, -4.9f},
+                                  {0.0f, -5.2f}});
     return RockBody(profile, 18, 0.035f, 0.03f, rng, [&](int ring, const glm::vec3&) {
         if (ring == 0) return Blend(0.3f);
         if (ring >= 9) return kBottomWeight;
@@ -212,8 +230,13 @@ Model BottomDesert() {
 
 Model BottomForest() {
     Rng rng = Rng::For("island/bottom_forest");
-    const auto profile = Profile({{5.5f, -1.5f}, {4.95f, -2.3f}, {4.1f, -3.1f}, {3.0f, -3.8f},
-                                  {1.8f, -4.4f}, {0.75f, -4.85f}, {0.0f, -5.05f}});
+    const auto profile = Profile({{5.5f, -1.5f},
+                                  {4.95f, -2.3f},
+                                  {4.1f, -3.1f},
+                                  {3.0f, -3.8f},
+                                  {1.8f, -4.4f},
+                                  {0.75f, -4.85f},
+                                  {0.0f, -5.05f}});
     Model m = RockBody(profile, 20, 0.06f, 0.08f, rng, [&](int ring, const glm::vec3&) {
         if (ring == 0) return Blend(0.2f);
         if (ring >= 5) return Blend(rng.Range(0.85f, 1.0f));
@@ -236,13 +259,13 @@ Model BottomForest() {
         const float r = (5.5f + (3.0f - 5.5f) * t) * 0.97f;
         const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
         const glm::vec3 side(-dir.z, 0.0f, dir.x);
-        const float len = rng.Range(0.9f, 1.7f);
+        const float len = rng.Range(1.4f, 2.4f);
         const float curl = rng.Spread(0.5f);
         std::vector<glm::vec3> path;
         for (int s = 0; s <= 5; ++s) {
             const float u = static_cast<float>(s) / 5;
             // Hugging the rock inward first, so the root reads as grown out of it.
-            path.push_back(dir * (r - 0.9f * u + 0.15f * std::sin(u * 5.0f)) + side * (curl * u) +
+            path.push_back(dir * (r - 0.6f * u + 0.15f * std::sin(u * 5.0f)) + side * (curl * u) +
                            glm::vec3(0, y - len * u * (0.6f + 0.4f * u), 0));
         }
         m.Add(Tube(path, {0.26f, 0.2f, 0.15f, 0.11f, 0.07f, 0.03f}, 5, kBottomWeight));

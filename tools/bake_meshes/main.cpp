@@ -143,11 +143,13 @@ int main(int argc, char** argv) {
 
     size_t bytes = 0;
     for (const auto& [relative, model] : files) {
-        const std::string text = meshkit::ObjWriter::Text(fs::path(relative).stem().string(), *model);
+        const std::string text =
+            meshkit::ObjWriter::Text(fs::path(relative).stem().string(), *model);
         const fs::path target = out / relative;
         // Unchanged files keep their dates, so nothing downstream rebuilds for nothing.
         std::ifstream existing(target, std::ios::binary);
-        std::string old((std::istreambuf_iterator<char>(existing)), std::istreambuf_iterator<char>());
+        std::string old((std::istreambuf_iterator<char>(existing)),
+                        std::istreambuf_iterator<char>());
         if (old != text && !meshkit::ObjWriter::Save(target, text, error)) {
             std::fprintf(stderr, "bake_meshes: %s\n", error.c_str());
             return 1;

@@ -31,15 +31,24 @@ const Rgb kCrystal = Hex(0xA77BE6);
 const Rgb kCrystalTip = Hex(0xD8C2FF);
 
 void StreetLamp(MeshSet& set) {
-    Model m = Lathe({{0, 0}, {0.22f, 0}, {0.2f, 0.12f}, {0.09f, 0.2f}, {0.06f, 0.5f}, {0.06f, 1.95f}, {0.09f, 2.0f}, {0, 2.02f}},
+    Model m = Lathe({{0, 0},
+                     {0.22f, 0},
+                     {0.2f, 0.12f},
+                     {0.09f, 0.2f},
+                     {0.06f, 0.5f},
+                     {0.06f, 1.95f},
+                     {0.09f, 2.0f},
+                     {0, 2.02f}},
                     {kIron, kIron, kIron, kIron, kIron, kIronLight, kIronLight}, {6});
     m.Add(Torus(0.1f, 0.03f, 6, 3, kIronLight).Translate({0, 1.2f, 0}));
-    m.Add(Trunk({{0.05f, 1.6f, 0}, {0.25f, 1.75f, 0}, {0.3f, 1.6f, 0}}, 0.025f, 0.02f, kIron));  // a curl for the look
+    m.Add(Trunk({{0.05f, 1.6f, 0}, {0.25f, 1.75f, 0}, {0.3f, 1.6f, 0}}, 0.025f, 0.02f,
+                kIron));  // a curl for the look
     set.Add("street_lamp", m);
     Model light = Frustum(0.13f, 0.2f, 0.4f, 6, kGlow).Translate({0, 2.05f, 0});
     for (int i = 0; i < 6; ++i) {
         const float a = kTau * (i + 0.5f) / 6;
-        light.Add(Block({-0.025f, 0, -0.025f}, {0.025f, 0.4f, 0.025f}, kIron).Translate({0.17f * std::cos(a), 2.05f, 0.17f * std::sin(a)}));
+        light.Add(Block({-0.025f, 0, -0.025f}, {0.025f, 0.4f, 0.025f}, kIron)
+                      .Translate({0.17f * std::cos(a), 2.05f, 0.17f * std::sin(a)}));
     }
     light.Add(Cone(0.3f, 0.25f, 6, kIron).Translate({0, 2.45f, 0}));
     light.Add(Icosphere(0.06f, 0, kIronLight).Translate({0, 2.72f, 0}));
@@ -55,7 +64,8 @@ void WoodenCrate(MeshSet& set) {
         for (float z : {-0.31f, 0.31f})
             m.Add(Block({x - 0.04f, 0, z - 0.04f}, {x + 0.04f, 0.6f, z + 0.04f}, kWoodDark));
     for (int side = 0; side < 4; ++side) {
-        Model brace = Block({-0.04f, -0.33f, -0.02f}, {0.04f, 0.33f, 0.02f}, kWoodDark).RotateZ(side % 2 ? 45.0f : -45.0f);
+        Model brace = Block({-0.04f, -0.33f, -0.02f}, {0.04f, 0.33f, 0.02f}, kWoodDark)
+                          .RotateZ(side % 2 ? 45.0f : -45.0f);
         m.Add(brace.Translate({0, 0.3f, -0.32f}).RotateY(90.0f * side));
     }
     m.RotateY(rng.Spread(6.0f));
@@ -68,8 +78,9 @@ void WoodenCrate(MeshSet& set) {
 }
 
 void Barrel(MeshSet& set) {
-    Model m = Lathe({{0, 0}, {0.3f, 0}, {0.36f, 0.2f}, {0.38f, 0.4f}, {0.36f, 0.6f}, {0.3f, 0.8f}, {0, 0.8f}},
-                    {kWoodDark, kWood, kWood, kWood, kWood, kWoodDark}, {10, 0.0f, 0.02f});
+    Model m = Lathe(
+        {{0, 0}, {0.3f, 0}, {0.36f, 0.2f}, {0.38f, 0.4f}, {0.36f, 0.6f}, {0.3f, 0.8f}, {0, 0.8f}},
+        {kWoodDark, kWood, kWood, kWood, kWood, kWoodDark}, {10, 0.0f, 0.02f});
     for (float y : {0.12f, 0.68f})
         m.Add(Torus(0.34f, 0.025f, 10, 3, kIron).Translate({0, y, 0}));
     set.Add("barrel", m);
@@ -86,7 +97,14 @@ void Signpost(MeshSet& set) {
     m.Add(Plank({0.05f, 1.1f, -0.07f}, {0.6f, 0.24f, 0.04f}, kWood, rng, 3.0f));
     m.Add(Lathe({{0, 0}, {0.2f, 0}, {0.1f, 0.08f}, {0, 0.09f}}, {kStone}, {6}));
     set.Add("signpost", m);
-    Model arrow = Slab({{-0.35f, -0.12f}, {0.3f, -0.12f}, {0.3f, -0.2f}, {0.52f, 0}, {0.3f, 0.2f}, {0.3f, 0.12f}, {-0.35f, 0.12f}}, 0.05f, kRed);
+    Model arrow = Slab({{-0.35f, -0.12f},
+                        {0.3f, -0.12f},
+                        {0.3f, -0.2f},
+                        {0.52f, 0},
+                        {0.3f, 0.2f},
+                        {0.3f, 0.12f},
+                        {-0.35f, 0.12f}},
+                       0.05f, kRed);
     arrow.RotateZ(4.0f).Translate({0.28f, 1.42f, -0.08f});
     set.Add("signpost_diff_arrow", arrow);
 }
@@ -101,14 +119,16 @@ void TreasureChest(MeshSet& set) {
     m.Add(Icosphere(0.07f, 0, kRed).Translate({0.1f, 0.44f, -0.05f}));
     m.Add(Block({-0.06f, 0.2f, -0.29f}, {0.06f, 0.34f, -0.25f}, kGold));
     set.Add("treasure_chest", m);
-    Model lid = Lathe({{0, -0.41f}, {0.27f, -0.41f}, {0.27f, 0.41f}, {0, 0.41f}}, {kWood, kWood, kWood}, {10});
+    Model lid = Lathe({{0, -0.41f}, {0.27f, -0.41f}, {0.27f, 0.41f}, {0, 0.41f}},
+                      {kWood, kWood, kWood}, {10});
     Model half;
     for (const Triangle& t : lid.RotateZ(90.0f).triangles)
         if ((t.p[0].y + t.p[1].y + t.p[2].y) / 3.0f > -0.02f) half.triangles.push_back(t);
     half.Add(Block({-0.41f, 0, -0.27f}, {0.41f, 0.02f, 0.27f}, kWoodDark));
     half.Scale({1.0f, 0.75f, 1.0f});
     for (float x : {-0.3f, 0.3f}) {
-        Model band = Lathe({{0, -0.045f}, {0.285f, -0.045f}, {0.285f, 0.045f}, {0, 0.045f}}, {kGold}, {10});
+        Model band =
+            Lathe({{0, -0.045f}, {0.285f, -0.045f}, {0.285f, 0.045f}, {0, 0.045f}}, {kGold}, {10});
         Model b;
         for (const Triangle& t : band.RotateZ(90.0f).triangles)
             if ((t.p[0].y + t.p[1].y + t.p[2].y) / 3.0f > -0.02f) b.triangles.push_back(t);
@@ -120,18 +140,23 @@ void TreasureChest(MeshSet& set) {
 
 void GardenGnome(MeshSet& set) {
     Rng rng = Rng::For("garden_gnome");
-    Model m = Lathe({{0, 0}, {0.22f, 0}, {0.24f, 0.15f}, {0.2f, 0.45f}, {0.12f, 0.55f}, {0, 0.56f}}, {kBlue}, {8});
+    Model m = Lathe({{0, 0}, {0.22f, 0}, {0.24f, 0.15f}, {0.2f, 0.45f}, {0.12f, 0.55f}, {0, 0.56f}},
+                    {kBlue}, {8});
     m.Add(Blob({0.14f, 0.14f, 0.14f}, 1, 0.03f, rng.Seed(), kSkin).Translate({0, 0.65f, 0}));
-    m.Add(Lathe({{0, 0.62f}, {0.15f, 0.64f}, {0.11f, 0.5f}, {0, 0.3f}}, {kBeard}, {7}).Translate({0, 0, -0.05f}));
+    m.Add(Lathe({{0, 0.62f}, {0.15f, 0.64f}, {0.11f, 0.5f}, {0, 0.3f}}, {kBeard}, {7})
+              .Translate({0, 0, -0.05f}));
     m.Add(Icosphere(0.045f, 0, Hex(0xF09A8A)).Translate({0, 0.66f, -0.15f}));
     for (float s : {-1.0f, 1.0f}) {
         m.Add(Icosphere(0.02f, 0, Hex(0x2E2A28)).Translate({s * 0.05f, 0.7f, -0.13f}));
-        m.Add(Blob({0.06f, 0.12f, 0.06f}, 0, 0.03f, rng.Seed(), kBlue).RotateZ(s * 20.0f).Translate({s * 0.2f, 0.35f, -0.04f}));
+        m.Add(Blob({0.06f, 0.12f, 0.06f}, 0, 0.03f, rng.Seed(), kBlue)
+                  .RotateZ(s * 20.0f)
+                  .Translate({s * 0.2f, 0.35f, -0.04f}));
     }
     m.Add(Box({0.32f, 0.06f, 0.16f}, Hex(0x6B4424)).Translate({0, 0.26f, 0}));
     m.Scale(1.2f);
     set.Add("garden_gnome", m);
-    Model hat = Lathe({{0, 0}, {0.17f, 0}, {0.12f, 0.25f}, {0.04f, 0.48f}, {0, 0.52f}}, {kRed}, {8});
+    Model hat =
+        Lathe({{0, 0}, {0.17f, 0}, {0.12f, 0.25f}, {0.04f, 0.48f}, {0, 0.52f}}, {kRed}, {8});
     hat.RotateX(-12.0f).Translate({0, 0.73f, 0.02f}).Scale(1.2f);
     set.Add("garden_gnome_diff_hat", hat);
 }
@@ -139,7 +164,8 @@ void GardenGnome(MeshSet& set) {
 void Boulder(MeshSet& set) {
     Rng rng = Rng::For("boulder");
     Model m = Blob({0.75f, 0.6f, 0.65f}, 1, 0.18f, rng.Seed(), kStone).Translate({0, 0.45f, 0});
-    m.Add(Blob({0.3f, 0.25f, 0.3f}, 0, 0.2f, rng.Seed(), kStoneDark).Translate({0.6f, 0.15f, -0.3f}));
+    m.Add(
+        Blob({0.3f, 0.25f, 0.3f}, 0, 0.2f, rng.Seed(), kStoneDark).Translate({0.6f, 0.15f, -0.3f}));
     m.Mottle(0.07f, rng.Seed());
     set.Add("boulder", m);
 }
@@ -148,10 +174,16 @@ void RimRocks(MeshSet& set) {
     Rng rng = Rng::For("rim_rocks");
     // Chunks of the island floating just outside its rim (the centre is toward +Z).
     Model m;
-    const glm::vec4 chunks[] = {{0, -0.2f, 0, 0.7f}, {0.95f, -0.6f, -0.2f, 0.42f}, {-0.85f, 0.1f, 0.2f, 0.35f}};
+    const glm::vec4 chunks[] = {
+        {0, -0.2f, 0, 0.7f}, {0.95f, -0.6f, -0.2f, 0.42f}, {-0.85f, 0.1f, 0.2f, 0.35f}};
     for (const glm::vec4& c : chunks) {
-        Model rock = Lathe({{0, -c.w * 1.6f}, {c.w * 0.6f, -c.w}, {c.w, -c.w * 0.2f}, {c.w * 0.9f, 0.1f}, {0, c.w * 0.25f}},
-                           {kStoneDark, kStone, kStone, Hex(0xB9BEC4)}, {6, rng.Range(0.0f, 60.0f), 0.15f, 0.05f, rng.Seed()});
+        Model rock = Lathe({{0, -c.w * 1.6f},
+                            {c.w * 0.6f, -c.w},
+                            {c.w, -c.w * 0.2f},
+                            {c.w * 0.9f, 0.1f},
+                            {0, c.w * 0.25f}},
+                           {kStoneDark, kStone, kStone, Hex(0xB9BEC4)},
+                           {6, rng.Range(0.0f, 60.0f), 0.15f, 0.05f, rng.Seed()});
         m.Add(rock.Translate(glm::vec3(c)));
     }
     set.Add("rim_rocks", m);
@@ -168,7 +200,8 @@ void HangingRoots(MeshSet& set) {
         std::vector<glm::vec3> path;
         for (int k = 0; k <= 4; ++k) {
             const float t = static_cast<float>(k) / 4;
-            path.push_back(start + glm::vec3(0.2f * std::sin(t * 3.0f + i) * t, -len * t, 0.15f * std::cos(t * 2.0f + i) * t));
+            path.push_back(start + glm::vec3(0.2f * std::sin(t * 3.0f + i) * t, -len * t,
+                                             0.15f * std::cos(t * 2.0f + i) * t));
         }
         m.Add(Tube(path, {0.09f, 0.07f, 0.05f, 0.035f, 0.02f}, 5, kRoot));
     }
@@ -177,8 +210,11 @@ void HangingRoots(MeshSet& set) {
 
 void CrystalCluster(MeshSet& set) {
     Rng rng = Rng::For("crystal_cluster");
-    Model m = Blob({0.5f, 0.35f, 0.45f}, 1, 0.2f, rng.Seed(), kStoneDark).Translate({0, 0.3f, 0.25f});
-    m.Add(Spikes(7, 1.25f, 0.26f, 65.0f, rng.Seed(), kCrystal, kCrystalTip).RotateX(160.0f).Translate({0, 0.15f, 0.1f}));
+    Model m =
+        Blob({0.5f, 0.35f, 0.45f}, 1, 0.2f, rng.Seed(), kStoneDark).Translate({0, 0.3f, 0.25f});
+    m.Add(Spikes(7, 1.25f, 0.26f, 65.0f, rng.Seed(), kCrystal, kCrystalTip)
+              .RotateX(160.0f)
+              .Translate({0, 0.15f, 0.1f}));
     set.Add("crystal_cluster", m);
 }
 

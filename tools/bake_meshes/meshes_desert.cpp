@@ -27,7 +27,10 @@ Model Ribbed(Model m, const Rgb& light, const Rgb& dark, int ribs) {
 
 // A cactus column from y0 to y1 with a rounded top.
 Model Column(float radius, float y0, float y1) {
-    return Lathe({{0, y0}, {radius, y0}, {radius, y1 - radius * 0.6f}, {radius * 0.7f, y1 - radius * 0.15f},
+    return Lathe({{0, y0},
+                  {radius, y0},
+                  {radius, y1 - radius * 0.6f},
+                  {radius * 0.7f, y1 - radius * 0.15f},
                   {0, y1}},
                  {kCactus}, {8});
 }
@@ -53,13 +56,15 @@ Model Palm(float height, float lean, int fronds, Rng& rng, float scale = 1.0f) {
     }
     // Ringed trunk: segments in two shades.
     for (int i = 0; i < steps; ++i) {
-        m.Add(Trunk({path[i], path[i + 1]}, 0.13f * scale * (1.0f - 0.05f * i), 0.12f * scale * (1.0f - 0.05f * i),
+        m.Add(Trunk({path[i], path[i + 1]}, 0.13f * scale * (1.0f - 0.05f * i),
+                    0.12f * scale * (1.0f - 0.05f * i),
                     i % 2 ? kPalmTrunk : Shade(kPalmTrunk, 0.85f)));
     }
     const glm::vec3 top = path.back();
     for (int i = 0; i < fronds; ++i) {
         const float yaw = 360.0f * i / fronds + rng.Spread(15.0f);
-        m.Add(Frond(1.1f * scale * rng.Range(0.85f, 1.1f), 0.34f * scale, 0.9f, i % 2 ? kPalm : Shade(kPalm, 0.85f))
+        m.Add(Frond(1.1f * scale * rng.Range(0.85f, 1.1f), 0.34f * scale, 0.9f,
+                    i % 2 ? kPalm : Shade(kPalm, 0.85f))
                   .RotateY(yaw)
                   .Translate(top));
     }
@@ -72,16 +77,24 @@ void Cactus(MeshSet& set) {
     Model trunk = Ribbed(Column(0.22f, 0.0f, 1.85f), kCactus, kCactusDark, 8);
     trunk.Wobble(glm::vec3(0.015f, 0.0f, 0.015f), rng.Seed());
     set.Add("cactus", trunk);
-    Model left = Ribbed(Trunk({{-0.15f, 0.75f, 0}, {-0.45f, 0.8f, 0}, {-0.5f, 0.95f, 0}}, 0.14f, 0.14f, kCactus), kCactus, kCactusDark, 6);
+    Model left = Ribbed(
+        Trunk({{-0.15f, 0.75f, 0}, {-0.45f, 0.8f, 0}, {-0.5f, 0.95f, 0}}, 0.14f, 0.14f, kCactus),
+        kCactus, kCactusDark, 6);
     left.Add(Ribbed(Column(0.14f, 0.9f, 1.45f), kCactus, kCactusDark, 6).Translate({-0.5f, 0, 0}));
     set.Add("cactus_diff_arm_left", left);
-    Model right = Ribbed(Trunk({{0.15f, 1.0f, 0.02f}, {0.42f, 1.02f, 0.02f}, {0.46f, 1.15f, 0.02f}}, 0.13f, 0.13f, kCactus), kCactus, kCactusDark, 6);
-    right.Add(Ribbed(Column(0.13f, 1.1f, 1.6f), kCactus, kCactusDark, 6).Translate({0.46f, 0, 0.02f}));
+    Model right = Ribbed(Trunk({{0.15f, 1.0f, 0.02f}, {0.42f, 1.02f, 0.02f}, {0.46f, 1.15f, 0.02f}},
+                               0.13f, 0.13f, kCactus),
+                         kCactus, kCactusDark, 6);
+    right.Add(
+        Ribbed(Column(0.13f, 1.1f, 1.6f), kCactus, kCactusDark, 6).Translate({0.46f, 0, 0.02f}));
     set.Add("cactus_diff_arm_right", right);
     Model flower;
     for (int i = 0; i < 5; ++i) {
-        flower.Add(Slab({{0, -0.07f}, {0.2f, -0.1f}, {0.26f, 0}, {0.2f, 0.1f}, {0, 0.07f}}, 0.04f, kRose)
-                       .RotateX(90.0f).RotateZ(20.0f).RotateY(72.0f * i));
+        flower.Add(
+            Slab({{0, -0.07f}, {0.2f, -0.1f}, {0.26f, 0}, {0.2f, 0.1f}, {0, 0.07f}}, 0.04f, kRose)
+                .RotateX(90.0f)
+                .RotateZ(20.0f)
+                .RotateY(72.0f * i));
     }
     flower.Add(Icosphere(0.08f, 0, kSaffron).Translate({0, 0.05f, 0}));
     flower.Translate({0, 1.88f, 0});
@@ -95,7 +108,9 @@ void PalmTree(MeshSet& set) {
     Model nuts;
     for (int i = 0; i < 4; ++i) {
         const float a = kTau * i / 4 + 0.4f;
-        nuts.Add(Icosphere(0.14f, 1, kDark).Translate({0.45f + 0.15f * std::cos(a), 2.06f - 0.06f * (i % 2), 0.15f * std::sin(a)}));
+        nuts.Add(Icosphere(0.14f, 1, kDark)
+                     .Translate({0.45f + 0.15f * std::cos(a), 2.06f - 0.06f * (i % 2),
+                                 0.15f * std::sin(a)}));
     }
     set.Add("palm_tree_diff_coconuts", nuts);
     set.Add("palm_tree_ter", GroundPatch(0.7f, rng.Seed(), kSand));
@@ -104,8 +119,15 @@ void PalmTree(MeshSet& set) {
 void NomadTent(MeshSet& set) {
     Rng rng = Rng::For("nomad_tent");
     // A round tent of striped cloth on a low wall of felt.
-    Model m = Lathe({{0, 0}, {1.0f, 0}, {1.0f, 0.55f}, {0.85f, 0.75f}, {0.35f, 1.35f}, {0.12f, 1.55f}, {0, 1.6f}},
-                    {kBone, kBone, kTerracotta, kBone, kTerracotta, kTerracotta}, {10, 0.0f, 0.02f, 0.0f, rng.Seed()});
+    Model m = Lathe({{0, 0},
+                     {1.0f, 0},
+                     {1.0f, 0.55f},
+                     {0.85f, 0.75f},
+                     {0.35f, 1.35f},
+                     {0.12f, 1.55f},
+                     {0, 1.6f}},
+                    {kBone, kBone, kTerracotta, kBone, kTerracotta, kTerracotta},
+                    {10, 0.0f, 0.02f, 0.0f, rng.Seed()});
     m.PaintBy([](const glm::vec3& c, const Rgb& old) {
         if (c.y > 0.1f && c.y < 0.55f) {
             const float a = std::atan2(c.z, c.x) / kTau * 10.0f;
@@ -114,7 +136,8 @@ void NomadTent(MeshSet& set) {
         return old;
     });
     // The doorway, dark until its flap covers it.
-    m.Add(Slab({{-0.28f, 0}, {0.28f, 0}, {0.2f, 0.8f}, {-0.2f, 0.8f}}, 0.04f, kDark).Translate({0, 0, -1.0f}));
+    m.Add(Slab({{-0.28f, 0}, {0.28f, 0}, {0.2f, 0.8f}, {-0.2f, 0.8f}}, 0.04f, kDark)
+              .Translate({0, 0, -1.0f}));
     m.Add(Cylinder(0.05f, 1.9f, 5, kPalmTrunk));
     set.Add("nomad_tent", m);
     Model flag = Flag(0.7f, {0.55f, 0.32f}, kPalmTrunk, kSaffron, rng);
@@ -122,9 +145,11 @@ void NomadTent(MeshSet& set) {
     set.Add("nomad_tent_diff_flag", flag);
     // The door flap, thrown open and tied back.
     Model flap = Slab({{-0.34f, 0}, {0.3f, 0}, {0.24f, 0.82f}, {-0.1f, 0.85f}}, 0.05f, kTeal);
-    flap.Add(Slab({{-0.34f, 0.25f}, {0.3f, 0.25f}, {0.29f, 0.33f}, {-0.33f, 0.33f}}, 0.07f, kSaffron));
+    flap.Add(
+        Slab({{-0.34f, 0.25f}, {0.3f, 0.25f}, {0.29f, 0.33f}, {-0.33f, 0.33f}}, 0.07f, kSaffron));
     flap.RotateY(-25.0f).Translate({0.2f, 0, -1.05f});
     set.Add("nomad_tent_diff_door", flap);
+    set.Add("nomad_tent_ter", GroundPatch(1.2f, rng.Seed(), kSand));
 }
 
 void Camel(MeshSet& set) {
@@ -138,11 +163,14 @@ void Camel(MeshSet& set) {
     m.Add(Blob({0.12f, 0.12f, 0.24f}, 0, 0.05f, rng.Seed(), kCamel).Translate({0, 1.68f, -0.98f}));
     for (float x : {-0.08f, 0.08f}) {
         m.Add(Icosphere(0.03f, 0, kDark).Translate({x * 1.2f, 1.74f, -1.02f}));
-        m.Add(Slab({{0, 0}, {0.05f, 0.1f}, {-0.03f, 0.08f}}, 0.03f, kCamel).RotateY(90.0f).Translate({x, 1.78f, -0.9f}));
+        m.Add(Slab({{0, 0}, {0.05f, 0.1f}, {-0.03f, 0.08f}}, 0.03f, kCamel)
+                  .RotateY(90.0f)
+                  .Translate({x, 1.78f, -0.9f}));
     }
     for (float x : {-0.17f, 0.17f}) {
         for (float z : {-0.4f, 0.45f}) {
-            m.Add(Trunk({{x, 1.0f, z}, {x, 0.55f, z + 0.03f}, {x, 0.05f, z}}, 0.08f, 0.06f, Shade(kCamel, 0.9f)));
+            m.Add(Trunk({{x, 1.0f, z}, {x, 0.55f, z + 0.03f}, {x, 0.05f, z}}, 0.08f, 0.06f,
+                        Shade(kCamel, 0.9f)));
             m.Add(Cylinder(0.08f, 0.06f, 6, kDark).Translate({x, 0, z}));
         }
     }
@@ -158,18 +186,25 @@ void Camel(MeshSet& set) {
 }
 
 Model Pot(float radius, float height, const Rgb& color, uint32_t seed) {
-    return Lathe({{0, 0}, {radius * 0.6f, 0}, {radius, height * 0.4f}, {radius * 0.85f, height * 0.78f},
-                  {radius * 0.45f, height * 0.9f}, {radius * 0.55f, height}, {radius * 0.4f, height},
-                  {0, height * 0.9f}},
-                 {color, color, color, Shade(color, 1.15f), color, Shade(color, 0.6f), Shade(color, 0.5f)},
-                 {9, 0.0f, 0.03f, 0.0f, seed});
+    return Lathe(
+        {{0, 0},
+         {radius * 0.6f, 0},
+         {radius, height * 0.4f},
+         {radius * 0.85f, height * 0.78f},
+         {radius * 0.45f, height * 0.9f},
+         {radius * 0.55f, height},
+         {radius * 0.4f, height},
+         {0, height * 0.9f}},
+        {color, color, color, Shade(color, 1.15f), color, Shade(color, 0.6f), Shade(color, 0.5f)},
+        {9, 0.0f, 0.03f, 0.0f, seed});
 }
 
 void ClayPots(MeshSet& set) {
     Rng rng = Rng::For("clay_pots");
     Model m = Pot(0.34f, 0.75f, kTerracotta, rng.Seed());
     m.Add(Pot(0.24f, 0.5f, kTerracottaLight, rng.Seed()).Translate({0.48f, 0, 0.15f}));
-    m.Add(Pot(0.2f, 0.4f, kSandstoneDark, rng.Seed()).RotateZ(80.0f).Translate({-0.3f, 0.2f, 0.42f}));
+    m.Add(
+        Pot(0.2f, 0.4f, kSandstoneDark, rng.Seed()).RotateZ(80.0f).Translate({-0.3f, 0.2f, 0.42f}));
     set.Add("clay_pots", m);
     // A small pot stacked on the big one.
     Model top = Pot(0.2f, 0.42f, kTeal, rng.Seed());
@@ -179,21 +214,25 @@ void ClayPots(MeshSet& set) {
 
 void DesertWell(MeshSet& set) {
     Rng rng = Rng::For("desert_well");
-    Model m = Lathe({{0.5f, 0.6f}, {0.5f, 0}, {0.68f, 0}, {0.68f, 0.6f}, {0.5f, 0.6f}}, {kAdobe, kAdobe, kSandstone, kSandstoneDark},
-                    {10, 0.0f, 0.03f, 0.02f, rng.Seed()});
+    Model m =
+        Lathe({{0.5f, 0.6f}, {0.5f, 0}, {0.68f, 0}, {0.68f, 0.6f}, {0.5f, 0.6f}},
+              {kAdobe, kAdobe, kSandstone, kSandstoneDark}, {10, 0.0f, 0.03f, 0.02f, rng.Seed()});
     m.Add(Cylinder(0.5f, 0.45f, 10, kWater));
     for (float x : {-0.6f, 0.6f})
         m.Add(Box({0.1f, 1.45f, 0.1f}, kPalmTrunk).Translate({x, 0.5f, 0}));
     m.Add(Trunk({{-0.7f, 1.75f, 0}, {0.7f, 1.75f, 0}}, 0.05f, 0.05f, kPalmTrunk));
     set.Add("desert_well", m);
     Model roof = PitchedRoof(1.7f, 0.9f, 0.5f, 0.08f, kTerracotta).Translate({0, 1.85f, 0});
-    roof.Add(Slab({{-0.75f, 0}, {0.75f, 0}, {0, 0.42f}}, 0.06f, kSandstone).Translate({0, 1.85f, 0}));
+    roof.Add(
+        Slab({{-0.75f, 0}, {0.75f, 0}, {0, 0.42f}}, 0.06f, kSandstone).Translate({0, 1.85f, 0}));
     set.Add("desert_well_diff_roof", roof);
-    Model bucket = Lathe({{0, 0}, {0.15f, 0}, {0.19f, 0.3f}, {0.16f, 0.3f}, {0, 0.05f}}, {kPalmTrunk, kPalmTrunk, kDark, kDark}, {8});
+    Model bucket = Lathe({{0, 0}, {0.15f, 0}, {0.19f, 0.3f}, {0.16f, 0.3f}, {0, 0.05f}},
+                         {kPalmTrunk, kPalmTrunk, kDark, kDark}, {8});
     bucket.Add(Torus(0.12f, 0.02f, 8, 3, kDark).RotateX(90.0f).Translate({0, 0.3f, 0}));
     bucket.Translate({0.15f, 1.0f, 0});
     bucket.Add(Tube({{0.15f, 1.42f, 0}, {0.15f, 1.75f, 0}}, {0.03f}, 4, kBone));
     set.Add("desert_well_diff_bucket", bucket);
+    set.Add("desert_well_ter", GroundPatch(0.95f, rng.Seed(), kSand));
 }
 
 void Scorpion(MeshSet& set) {
@@ -201,21 +240,27 @@ void Scorpion(MeshSet& set) {
     const Rgb body = kTerracotta;
     Model m;
     for (int i = 0; i < 3; ++i)
-        m.Add(Blob({0.16f - 0.02f * i, 0.08f, 0.13f}, 0, 0.08f, rng.Seed(), body).Translate({0, 0.12f, -0.08f + 0.18f * i}));
+        m.Add(Blob({0.16f - 0.02f * i, 0.08f, 0.13f}, 0, 0.08f, rng.Seed(), body)
+                  .Translate({0, 0.12f, -0.08f + 0.18f * i}));
     for (float s : {-1.0f, 1.0f}) {
         for (int i = 0; i < 3; ++i)
-            m.Add(Trunk({{s * 0.1f, 0.12f, 0.0f + 0.14f * i}, {s * 0.28f, 0.16f, 0.02f + 0.15f * i}, {s * 0.36f, 0.0f, 0.04f + 0.16f * i}},
+            m.Add(Trunk({{s * 0.1f, 0.12f, 0.0f + 0.14f * i},
+                         {s * 0.28f, 0.16f, 0.02f + 0.15f * i},
+                         {s * 0.36f, 0.0f, 0.04f + 0.16f * i}},
                         0.025f, 0.02f, Shade(body, 0.8f)));
         // Pincers forward.
         m.Add(Trunk({{s * 0.12f, 0.12f, -0.15f}, {s * 0.24f, 0.14f, -0.32f}}, 0.035f, 0.03f, body));
-        m.Add(Blob({0.08f, 0.05f, 0.12f}, 0, 0.1f, rng.Seed(), body).Translate({s * 0.26f, 0.14f, -0.44f}));
+        m.Add(Blob({0.08f, 0.05f, 0.12f}, 0, 0.1f, rng.Seed(), body)
+                  .Translate({s * 0.26f, 0.14f, -0.44f}));
     }
     set.Add("scorpion", m);
     // The tail curls over the back: the silhouette itself.
     Model tail;
-    std::vector<glm::vec3> path = {{0, 0.12f, 0.34f}, {0, 0.28f, 0.5f}, {0, 0.5f, 0.52f}, {0, 0.66f, 0.38f}, {0, 0.68f, 0.2f}};
+    std::vector<glm::vec3> path = {
+        {0, 0.12f, 0.34f}, {0, 0.28f, 0.5f}, {0, 0.5f, 0.52f}, {0, 0.66f, 0.38f}, {0, 0.68f, 0.2f}};
     for (size_t i = 0; i + 1 < path.size(); ++i)
-        tail.Add(Blob(glm::vec3(0.075f - 0.008f * i), 0, 0.05f, rng.Seed(), body).Translate(path[i]));
+        tail.Add(
+            Blob(glm::vec3(0.075f - 0.008f * i), 0, 0.05f, rng.Seed(), body).Translate(path[i]));
     tail.Add(Trunk(path, 0.06f, 0.04f, body));
     tail.Add(Cone(0.06f, 0.18f, 5, kDark).RotateX(150.0f).Translate({0, 0.66f, 0.18f}));
     set.Add("scorpion_diff_tail", tail);
@@ -224,7 +269,8 @@ void Scorpion(MeshSet& set) {
 void DesertRock(MeshSet& set) {
     Rng rng = Rng::For("desert_rock");
     Model m = Blob({0.65f, 0.5f, 0.5f}, 1, 0.2f, rng.Seed(), kSandstone).Translate({0, 0.38f, 0});
-    m.Add(Blob({0.35f, 0.28f, 0.3f}, 0, 0.2f, rng.Seed(), kSandstone).Translate({0.55f, 0.18f, 0.2f}));
+    m.Add(Blob({0.35f, 0.28f, 0.3f}, 0, 0.2f, rng.Seed(), kSandstone)
+              .Translate({0.55f, 0.18f, 0.2f}));
     set.Add("desert_rock", Strata(m, 0.16f, rng.Seed()));
 }
 
@@ -234,9 +280,13 @@ void DryBush(MeshSet& set) {
     for (int i = 0; i < 9; ++i) {
         const float a = kTau * i / 9 + rng.Spread(0.3f);
         const float r = rng.Range(0.3f, 0.5f), h = rng.Range(0.45f, 0.7f);
-        m.Add(Trunk({{0, 0, 0}, {r * 0.5f * std::cos(a), h * 0.6f, r * 0.5f * std::sin(a)}, {r * std::cos(a), h, r * std::sin(a)}},
+        m.Add(Trunk({{0, 0, 0},
+                     {r * 0.5f * std::cos(a), h * 0.6f, r * 0.5f * std::sin(a)},
+                     {r * std::cos(a), h, r * std::sin(a)}},
                     0.04f, 0.015f, kPalmTrunk));
-        if (i % 2 == 0) m.Add(Foliage({r * std::cos(a), h, r * std::sin(a)}, glm::vec3(0.12f), kSage, rng.Seed()));
+        if (i % 2 == 0)
+            m.Add(Foliage({r * std::cos(a), h, r * std::sin(a)}, glm::vec3(0.12f), kSage,
+                          rng.Seed()));
     }
     set.Add("dry_bush", m);
 }
@@ -247,7 +297,8 @@ void CowSkull(MeshSet& set) {
     m.Add(Blob({0.13f, 0.1f, 0.16f}, 0, 0.06f, rng.Seed(), kBone).Translate({0, 0.1f, -0.3f}));
     for (float s : {-1.0f, 1.0f}) {
         m.Add(Icosphere(0.05f, 0, kDark).Translate({s * 0.09f, 0.2f, -0.2f}));
-        m.Add(Trunk({{s * 0.15f, 0.2f, 0.1f}, {s * 0.38f, 0.24f, 0.08f}, {s * 0.5f, 0.38f, 0.0f}}, 0.05f, 0.02f, kBone));
+        m.Add(Trunk({{s * 0.15f, 0.2f, 0.1f}, {s * 0.38f, 0.24f, 0.08f}, {s * 0.5f, 0.38f, 0.0f}},
+                    0.05f, 0.02f, kBone));
     }
     m.RotateY(rng.Spread(20.0f));
     set.Add("cow_skull", m);
@@ -260,7 +311,8 @@ void SandRipples(MeshSet& set) {
         std::vector<glm::vec3> path;
         for (int k = 0; k <= 5; ++k) {
             const float t = static_cast<float>(k) / 5;
-            path.emplace_back(-0.7f + 1.4f * t, 0.0f, -0.45f + 0.3f * i + 0.08f * std::sin(t * 6.0f + i));
+            path.emplace_back(-0.7f + 1.4f * t, 0.0f,
+                              -0.45f + 0.3f * i + 0.08f * std::sin(t * 6.0f + i));
         }
         m.Add(Ribbon(path, {0.05f, 0.16f, 0.2f, 0.2f, 0.16f, 0.05f}, 0.06f, kSandLight));
     }
@@ -286,15 +338,19 @@ void OasisFort(MeshSet& set) {
     }
     for (float x : {-half, half})
         for (float z : {-half, half}) {
-            m.Add(Lathe({{0, 0}, {0.5f, 0}, {0.42f, 2.8f}, {0.5f, 2.9f}, {0.5f, 3.1f}, {0, 3.1f}}, {kSandstone, kSandstone, kAdobe, kAdobe, kTerracotta},
-                        {8, 0.0f, 0.03f, 0.0f, rng.Seed()}).Translate({x, 0, z}));
+            m.Add(Lathe({{0, 0}, {0.5f, 0}, {0.42f, 2.8f}, {0.5f, 2.9f}, {0.5f, 3.1f}, {0, 3.1f}},
+                        {kSandstone, kSandstone, kAdobe, kAdobe, kTerracotta},
+                        {8, 0.0f, 0.03f, 0.0f, rng.Seed()})
+                      .Translate({x, 0, z}));
             m.Add(Window({x, 2.2f, z - 0.44f}, {0.14f, 0.26f}, kSandstoneDark, kDark));
         }
     // The gateway: an arch in the front wall, dark until the gate closes it.
     m.Add(Door({0, 0, -half - 0.02f}, {0.8f, 1.2f}, kDark, kSandstoneDark, true));
     // A palm in the courtyard.
     m.Add(Palm(2.2f, 0.3f, 6, rng, 0.9f).Translate({0.4f, 0, 0.4f}));
-    m.Add(Strata(Block({-half - 0.1f, 0, -half - 0.1f}, {half + 0.1f, 0.2f, half + 0.1f}, kSandstone), 0.5f, rng.Seed()));
+    m.Add(
+        Strata(Block({-half - 0.1f, 0, -half - 0.1f}, {half + 0.1f, 0.2f, half + 0.1f}, kSandstone),
+               0.5f, rng.Seed()));
     set.Add("oasis_fort", m);
     Model gate = Door({0, 0, -half - 0.08f}, {0.72f, 1.12f}, kPalmTrunk, kPalmTrunk, true);
     for (float x : {-0.2f, 0.0f, 0.2f})
@@ -308,10 +364,13 @@ void OasisFort(MeshSet& set) {
 void AdobeHouse(MeshSet& set) {
     Rng rng = Rng::For("adobe_house");
     Model m = Box({1.5f, 1.2f, 1.2f}, kAdobe).Wobble(glm::vec3(0.03f), rng.Seed());
-    m.Add(Box({0.9f, 0.6f, 0.9f}, kAdobe).Wobble(glm::vec3(0.03f), rng.Seed()).Translate({0.25f, 1.2f, 0.1f}));
+    m.Add(Box({0.9f, 0.6f, 0.9f}, kAdobe)
+              .Wobble(glm::vec3(0.03f), rng.Seed())
+              .Translate({0.25f, 1.2f, 0.1f}));
     // Roof beams sticking out.
     for (int i = 0; i < 4; ++i)
-        m.Add(Trunk({{-0.6f + 0.4f * i, 1.08f, -0.45f}, {-0.6f + 0.4f * i, 1.08f, -0.75f}}, 0.05f, 0.05f, kPalmTrunk));
+        m.Add(Trunk({{-0.6f + 0.4f * i, 1.08f, -0.45f}, {-0.6f + 0.4f * i, 1.08f, -0.75f}}, 0.05f,
+                    0.05f, kPalmTrunk));
     m.Add(Door({-0.2f, 0, -0.61f}, {0.42f, 0.78f}, kTeal, kSandstoneDark, true));
     m.Add(Window({0.45f, 0.7f, -0.61f}, {0.28f, 0.28f}, kTeal, kDark));
     m.Add(Window({0.25f, 1.55f, -0.36f}, {0.22f, 0.22f}, kTeal, kDark));
@@ -320,7 +379,8 @@ void AdobeHouse(MeshSet& set) {
     for (float x : {-0.18f, 0.18f})
         ladder.Add(Block({x - 0.035f, 0, -0.035f}, {x + 0.035f, 1.5f, 0.035f}, kPalmTrunk));
     for (int i = 0; i < 5; ++i)
-        ladder.Add(Block({-0.2f, 0.2f + 0.27f * i, -0.03f}, {0.2f, 0.25f + 0.27f * i, 0.03f}, kPalmTrunk));
+        ladder.Add(
+            Block({-0.2f, 0.2f + 0.27f * i, -0.03f}, {0.2f, 0.25f + 0.27f * i, 0.03f}, kPalmTrunk));
     // Leaning on the wall from outside: the top rests on the roof's edge.
     ladder.RotateX(18.0f).RotateY(90.0f).Translate({-1.25f, 0, 0.1f});
     set.Add("adobe_house_diff_ladder", ladder);
@@ -349,7 +409,8 @@ void MarketStall(MeshSet& set) {
     // Goods: fruit and cloth.
     const Rgb fruit[] = {kSaffron, kRose, kCactus, kTerracotta};
     for (int i = 0; i < 4; ++i)
-        m.Add(Blob({0.15f, 0.1f, 0.15f}, 0, 0.15f, rng.Seed(), fruit[i]).Translate({-0.45f + 0.3f * i, 0.7f, -0.1f}));
+        m.Add(Blob({0.15f, 0.1f, 0.15f}, 0, 0.15f, rng.Seed(), fruit[i])
+                  .Translate({-0.45f + 0.3f * i, 0.7f, -0.1f}));
     m.Add(Box({0.35f, 0.12f, 0.3f}, kIndigo).Translate({0.35f, 0.66f, 0.18f}));
     set.Add("market_stall", m);
     Model awning = PitchedRoof(1.6f, 1.0f, 0.3f, 0.05f, kTeal).Translate({0, 1.55f, 0});
@@ -367,13 +428,19 @@ void Lizard(MeshSet& set) {
     const Rgb skin = kSageDark;
     Model m = Blob({0.14f, 0.08f, 0.3f}, 1, 0.05f, rng.Seed(), skin).Translate({0, 0.1f, 0});
     m.Add(Blob({0.1f, 0.07f, 0.14f}, 0, 0.05f, rng.Seed(), skin).Translate({0, 0.13f, -0.36f}));
-    m.Add(Trunk({{0, 0.08f, 0.25f}, {0.08f, 0.06f, 0.5f}, {0.0f, 0.04f, 0.72f}, {-0.12f, 0.03f, 0.82f}}, 0.06f, 0.015f, skin));
+    m.Add(Trunk(
+        {{0, 0.08f, 0.25f}, {0.08f, 0.06f, 0.5f}, {0.0f, 0.04f, 0.72f}, {-0.12f, 0.03f, 0.82f}},
+        0.06f, 0.015f, skin));
     for (float s : {-1.0f, 1.0f}) {
         for (float z : {-0.15f, 0.18f})
-            m.Add(Trunk({{s * 0.1f, 0.1f, z}, {s * 0.22f, 0.1f, z - 0.04f}, {s * 0.25f, 0.0f, z - 0.08f}}, 0.03f, 0.02f, skin));
+            m.Add(Trunk(
+                {{s * 0.1f, 0.1f, z}, {s * 0.22f, 0.1f, z - 0.04f}, {s * 0.25f, 0.0f, z - 0.08f}},
+                0.03f, 0.02f, skin));
         m.Add(Icosphere(0.025f, 0, kSaffron).Translate({s * 0.07f, 0.18f, -0.42f}));
     }
-    m.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y > 0.15f && old == kSageDark ? kSage : old; });
+    m.PaintBy([](const glm::vec3& c, const Rgb& old) {
+        return c.y > 0.15f && old == kSageDark ? kSage : old;
+    });
     m.Scale(1.5f);
     set.Add("lizard", m);
     // A frilled collar, spread wide.
@@ -388,20 +455,26 @@ void SandstoneArch(MeshSet& set) {
     Model m;
     // Two weathered legs and a span, banded by strata.
     m.Add(Blob({0.6f, 1.5f, 0.55f}, 1, 0.12f, rng.Seed(), kSandstone).Translate({-1.35f, 1.3f, 0}));
-    m.Add(Blob({0.55f, 1.5f, 0.5f}, 1, 0.12f, rng.Seed(), kSandstone).Translate({1.35f, 1.3f, 0.1f}));
+    m.Add(
+        Blob({0.55f, 1.5f, 0.5f}, 1, 0.12f, rng.Seed(), kSandstone).Translate({1.35f, 1.3f, 0.1f}));
     std::vector<glm::vec3> span;
     for (int i = 0; i <= 8; ++i) {
         const float a = 3.14159265f * static_cast<float>(i) / 8;
         span.emplace_back(-1.35f * std::cos(a), 2.3f + 1.0f * std::sin(a), 0.05f * i / 8.0f);
     }
-    m.Add(Tube(span, {0.55f, 0.5f, 0.45f, 0.42f, 0.4f, 0.42f, 0.45f, 0.5f, 0.55f}, 7, kSandstone).Wobble(glm::vec3(0.06f), rng.Seed()));
+    m.Add(Tube(span, {0.55f, 0.5f, 0.45f, 0.42f, 0.4f, 0.42f, 0.45f, 0.5f, 0.55f}, 7, kSandstone)
+              .Wobble(glm::vec3(0.06f), rng.Seed()));
     m.Add(Blob({1.9f, 0.3f, 1.2f}, 1, 0.12f, rng.Seed(), kSandstone).Translate({0, 0.05f, 0}));
     set.Add("sandstone_arch", Strata(m, 0.35f, rng.Seed()));
-    Model boulder = Blob({0.55f, 0.45f, 0.5f}, 1, 0.15f, rng.Seed(), kSandstone).Translate({0.3f, 3.8f, 0.05f});
+    Model boulder =
+        Blob({0.55f, 0.45f, 0.5f}, 1, 0.15f, rng.Seed(), kSandstone).Translate({0.3f, 3.8f, 0.05f});
     set.Add("sandstone_arch_diff_boulder", Strata(boulder, 0.3f, rng.Seed()));
     Model cactus = Ribbed(Column(0.2f, 0.0f, 1.7f), kCactus, kCactusDark, 8);
-    cactus.Add(Ribbed(Trunk({{0.12f, 0.8f, 0}, {0.4f, 0.85f, 0}, {0.44f, 1.0f, 0}}, 0.12f, 0.12f, kCactus), kCactus, kCactusDark, 6));
-    cactus.Add(Ribbed(Column(0.12f, 0.95f, 1.35f), kCactus, kCactusDark, 6).Translate({0.44f, 0, 0}));
+    cactus.Add(
+        Ribbed(Trunk({{0.12f, 0.8f, 0}, {0.4f, 0.85f, 0}, {0.44f, 1.0f, 0}}, 0.12f, 0.12f, kCactus),
+               kCactus, kCactusDark, 6));
+    cactus.Add(
+        Ribbed(Column(0.12f, 0.95f, 1.35f), kCactus, kCactusDark, 6).Translate({0.44f, 0, 0}));
     cactus.Translate({-0.3f, 0.2f, -1.0f});
     set.Add("sandstone_arch_diff_cactus", cactus);
     set.Add("sandstone_arch_ter", GroundPatch(2.0f, rng.Seed(), kSand));
@@ -415,14 +488,17 @@ void Oasis(MeshSet& set) {
     for (int i = 0; i < 14; ++i) {
         const float a = kTau * i / 14 + rng.Spread(0.1f);
         const float r = rng.Range(1.45f, 1.6f);
-        m.Add(Blob(glm::vec3(rng.Range(0.14f, 0.24f)), 0, 0.2f, rng.Seed(), i % 3 ? kSandstone : kBone)
+        m.Add(Blob(glm::vec3(rng.Range(0.14f, 0.24f)), 0, 0.2f, rng.Seed(),
+                   i % 3 ? kSandstone : kBone)
                   .Translate({r * std::cos(a), 0.05f, r * std::sin(a)}));
     }
     for (int i = 0; i < 6; ++i) {
         const float a = kTau * i / 6 + 0.5f;
         for (int k = 0; k < 3; ++k)
-            m.Add(Ribbon({{0, 0, 0}, {0.02f, 0.3f, 0.0f}, {0.06f * k - 0.06f, 0.55f, 0.02f}}, {0.06f, 0.05f, 0.01f}, 0.015f, kCactus)
-                      .RotateY(40.0f * k).Translate({1.2f * std::cos(a), 0, 1.2f * std::sin(a)}));
+            m.Add(Ribbon({{0, 0, 0}, {0.02f, 0.3f, 0.0f}, {0.06f * k - 0.06f, 0.55f, 0.02f}},
+                         {0.06f, 0.05f, 0.01f}, 0.015f, kCactus)
+                      .RotateY(40.0f * k)
+                      .Translate({1.2f * std::cos(a), 0, 1.2f * std::sin(a)}));
     }
     m.Add(Palm(3.0f, -0.8f, 7, rng).RotateY(30.0f).Translate({1.7f, 0, 0.6f}));
     m.Add(Palm(2.5f, 0.7f, 7, rng).RotateY(160.0f).Translate({-1.6f, 0, 0.9f}));
@@ -455,23 +531,36 @@ void SandDune(MeshSet& set) {
 
 void Hoodoo(MeshSet& set) {
     Rng rng = Rng::For("hoodoo");
-    Model m = Lathe({{0, 0}, {0.5f, 0}, {0.32f, 0.5f}, {0.36f, 0.9f}, {0.22f, 1.4f}, {0.28f, 1.8f}, {0.2f, 2.1f}, {0, 2.12f}},
+    Model m = Lathe({{0, 0},
+                     {0.5f, 0},
+                     {0.32f, 0.5f},
+                     {0.36f, 0.9f},
+                     {0.22f, 1.4f},
+                     {0.28f, 1.8f},
+                     {0.2f, 2.1f},
+                     {0, 2.12f}},
                     {kSandstone}, {7, 0.0f, 0.15f, 0.06f, rng.Seed()});
     m = Strata(m, 0.25f, rng.Seed());
-    m.Add(Blob({0.45f, 0.22f, 0.42f}, 0, 0.15f, rng.Seed(), kSandstoneDark).Translate({0.05f, 2.2f, 0}));
+    m.Add(Blob({0.45f, 0.22f, 0.42f}, 0, 0.15f, rng.Seed(), kSandstoneDark)
+              .Translate({0.05f, 2.2f, 0}));
     set.Add("hoodoo", m);
 }
 
 void BarrelCactus(MeshSet& set) {
     Rng rng = Rng::For("barrel_cactus");
-    Model m = Ribbed(Lathe({{0, 0}, {0.3f, 0}, {0.38f, 0.25f}, {0.32f, 0.52f}, {0.15f, 0.62f}, {0, 0.64f}}, {kCactus}, {10}),
-                     kCactus, kCactusDark, 10);
+    Model m = Ribbed(
+        Lathe({{0, 0}, {0.3f, 0}, {0.38f, 0.25f}, {0.32f, 0.52f}, {0.15f, 0.62f}, {0, 0.64f}},
+              {kCactus}, {10}),
+        kCactus, kCactusDark, 10);
     m.Wobble(glm::vec3(0.02f), rng.Seed());
     for (int i = 0; i < 4; ++i) {
         const float a = kTau * i / 4;
-        m.Add(Icosphere(0.07f, 0, i % 2 ? kRose : kSaffron).Translate({0.1f * std::cos(a), 0.64f, 0.1f * std::sin(a)}));
+        m.Add(Icosphere(0.07f, 0, i % 2 ? kRose : kSaffron)
+                  .Translate({0.1f * std::cos(a), 0.64f, 0.1f * std::sin(a)}));
     }
-    m.Add(Ribbed(Lathe({{0, 0}, {0.18f, 0}, {0.22f, 0.16f}, {0.1f, 0.34f}, {0, 0.35f}}, {kCactus}, {8}), kCactus, kCactusDark, 8)
+    m.Add(Ribbed(Lathe({{0, 0}, {0.18f, 0}, {0.22f, 0.16f}, {0.1f, 0.34f}, {0, 0.35f}}, {kCactus},
+                       {8}),
+                 kCactus, kCactusDark, 8)
               .Translate({0.42f, 0, 0.2f}));
     set.Add("barrel_cactus", m);
 }
@@ -489,7 +578,8 @@ void PricklyPear(MeshSet& set) {
     m.Add(pad({0.12f, 0.5f, 0}, 0.24f, 40.0f, -30.0f));
     m.Add(pad({-0.1f, 0.52f, 0.02f}, 0.22f, -20.0f, 35.0f));
     m.Add(pad({0.3f, 0.85f, 0.02f}, 0.17f, 60.0f, -10.0f));
-    for (const glm::vec3& p : {glm::vec3(0.42f, 1.18f, 0.02f), glm::vec3(-0.35f, 0.86f, 0.0f), glm::vec3(0.2f, 0.98f, 0.15f)})
+    for (const glm::vec3& p : {glm::vec3(0.42f, 1.18f, 0.02f), glm::vec3(-0.35f, 0.86f, 0.0f),
+                               glm::vec3(0.2f, 0.98f, 0.15f)})
         m.Add(Icosphere(0.06f, 0, kRose).Translate(p));
     set.Add("prickly_pear", m);
 }
@@ -502,7 +592,8 @@ void Tumbleweed(MeshSet& set) {
         std::vector<glm::vec3> loop;
         for (int k = 0; k <= 6; ++k) {
             const float t = a + 1.6f * k / 6;
-            loop.emplace_back(0.38f * std::cos(t) * std::cos(b + 0.3f * k), 0.38f + 0.34f * std::sin(b + 0.3f * k),
+            loop.emplace_back(0.38f * std::cos(t) * std::cos(b + 0.3f * k),
+                              0.38f + 0.34f * std::sin(b + 0.3f * k),
                               0.38f * std::sin(t) * std::cos(b + 0.3f * k));
         }
         m.Add(Tube(loop, {0.025f}, 4, i % 2 ? kPalmTrunk : kSandstoneDark));
@@ -521,8 +612,9 @@ void Agave(MeshSet& set) {
             const float yaw = 360.0f * i / count + ring * 30.0f + rng.Spread(8.0f);
             const float len = ring ? 0.45f : 0.6f;
             const float rise = ring ? 0.7f : 0.45f;
-            Model leaf = Ribbon({{0, 0.02f, 0}, {len * 0.5f, len * rise * 0.8f, 0}, {len, len * rise, 0}}, {0.16f, 0.12f, 0.01f}, 0.03f,
-                                ring ? kSage : kSageDark);
+            Model leaf =
+                Ribbon({{0, 0.02f, 0}, {len * 0.5f, len * rise * 0.8f, 0}, {len, len * rise, 0}},
+                       {0.16f, 0.12f, 0.01f}, 0.03f, ring ? kSage : kSageDark);
             m.Add(leaf.RotateY(yaw));
         }
     }
@@ -544,8 +636,10 @@ void DesertGrass(MeshSet& set) {
         for (int i = 0; i < 6; ++i) {
             const float yaw = 60.0f * i + rng.Spread(20.0f);
             const float h = rng.Range(0.35f, 0.6f);
-            m.Add(Ribbon({{0, 0, 0}, {0.05f, h * 0.6f, 0}, {0.16f, h, 0}}, {0.06f, 0.04f, 0.005f}, 0.012f, i % 2 ? kSage : kSandstone)
-                      .RotateY(yaw).Translate(at));
+            m.Add(Ribbon({{0, 0, 0}, {0.05f, h * 0.6f, 0}, {0.16f, h, 0}}, {0.06f, 0.04f, 0.005f},
+                         0.012f, i % 2 ? kSage : kSandstone)
+                      .RotateY(yaw)
+                      .Translate(at));
         }
     }
     set.Add("desert_grass", m);
@@ -554,24 +648,35 @@ void DesertGrass(MeshSet& set) {
 void DesertLedge(MeshSet& set) {
     Rng rng = Rng::For("desert_ledge");
     // A floating slab of sandstone beside the island (the centre is toward +Z).
-    Model m = Lathe({{0, -1.2f}, {0.45f, -0.9f}, {0.7f, -0.55f}, {0.8f, -0.3f}, {0.9f, 0}, {0.85f, 0.1f}, {0, 0.12f}},
+    Model m = Lathe({{0, -1.2f},
+                     {0.45f, -0.9f},
+                     {0.7f, -0.55f},
+                     {0.8f, -0.3f},
+                     {0.9f, 0},
+                     {0.85f, 0.1f},
+                     {0, 0.12f}},
                     {kSandstone}, {7, 0.0f, 0.12f, 0.05f, rng.Seed()});
     m = Strata(m, 0.22f, rng.Seed());
     m.Add(GroundPatch(0.7f, rng.Seed(), kSand, 0.05f).Translate({0, 0.1f, 0}));
     Model cactus = Ribbed(Column(0.1f, 0.0f, 0.65f), kCactus, kCactusDark, 6);
-    cactus.Add(Ribbed(Trunk({{0.05f, 0.3f, 0}, {0.2f, 0.32f, 0}, {0.22f, 0.4f, 0}}, 0.07f, 0.07f, kCactus), kCactus, kCactusDark, 6));
-    cactus.Add(Ribbed(Column(0.07f, 0.38f, 0.55f), kCactus, kCactusDark, 6).Translate({0.22f, 0, 0}));
+    cactus.Add(
+        Ribbed(Trunk({{0.05f, 0.3f, 0}, {0.2f, 0.32f, 0}, {0.22f, 0.4f, 0}}, 0.07f, 0.07f, kCactus),
+               kCactus, kCactusDark, 6));
+    cactus.Add(
+        Ribbed(Column(0.07f, 0.38f, 0.55f), kCactus, kCactusDark, 6).Translate({0.22f, 0, 0}));
     m.Add(cactus.Translate({0.15f, 0.1f, -0.1f}));
     set.Add("desert_ledge", m);
 }
 
 void SandStalactites(MeshSet& set) {
     Rng rng = Rng::For("sand_stalactites");
-    Model m = Blob({0.6f, 0.35f, 0.5f}, 1, 0.2f, rng.Seed(), kSandstone).Translate({0, 0.3f, 0.25f});
+    Model m =
+        Blob({0.6f, 0.35f, 0.5f}, 1, 0.2f, rng.Seed(), kSandstone).Translate({0, 0.3f, 0.25f});
     for (int i = 0; i < 5; ++i) {
         const float a = kTau * i / 5 + rng.Spread(0.3f);
         const float len = rng.Range(0.5f, 1.1f);
-        m.Add(Lathe({{0, -len}, {0.14f, -len * 0.4f}, {0.2f, 0.1f}, {0, 0.15f}}, {kSandstoneDark, kSandstone, kSandstone}, {6, 0.0f, 0.1f, 0.0f, rng.Seed()})
+        m.Add(Lathe({{0, -len}, {0.14f, -len * 0.4f}, {0.2f, 0.1f}, {0, 0.15f}},
+                    {kSandstoneDark, kSandstone, kSandstone}, {6, 0.0f, 0.1f, 0.0f, rng.Seed()})
                   .Translate({0.32f * std::cos(a), 0.1f, 0.25f + 0.25f * std::sin(a)}));
     }
     set.Add("sand_stalactites", Strata(m, 0.2f, rng.Seed()));

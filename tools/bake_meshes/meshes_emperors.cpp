@@ -20,8 +20,14 @@ constexpr float kTau = 6.2831853f;
 // on y = 0; `sides` 4 (square) or 6.
 Model SweptRoof(float halfWidth, float height, float lift, const Rgb& color, int sides = 4) {
     const float corner = halfWidth / std::cos(3.14159265f / sides);
-    Model m = Lathe({{0, 0.02f}, {corner, 0}, {corner, 0.08f}, {corner * 0.5f, height * 0.55f}, {corner * 0.2f, height * 0.9f}, {0, height}},
-                    {Shade(color, 0.7f), color, color, color, color}, {sides, sides == 4 ? 45.0f : 0.0f});
+    Model m =
+        Lathe({{0, 0.02f},
+               {corner, 0},
+               {corner, 0.08f},
+               {corner * 0.5f, height * 0.55f},
+               {corner * 0.2f, height * 0.9f},
+               {0, height}},
+              {Shade(color, 0.7f), color, color, color, color}, {sides, sides == 4 ? 45.0f : 0.0f});
     m.Deform([=](const glm::vec3& p) {
         const float d = std::sqrt(p.x * p.x + p.z * p.z) / corner;
         const float t = std::clamp((d - 0.72f) / 0.28f, 0.0f, 1.0f);
@@ -31,7 +37,12 @@ Model SweptRoof(float halfWidth, float height, float lift, const Rgb& color, int
 }
 
 Model Lantern(float radius, float height, const Rgb& color) {
-    Model m = Lathe({{0, 0}, {radius * 0.6f, 0}, {radius, height * 0.3f}, {radius, height * 0.7f}, {radius * 0.6f, height}, {0, height}},
+    Model m = Lathe({{0, 0},
+                     {radius * 0.6f, 0},
+                     {radius, height * 0.3f},
+                     {radius, height * 0.7f},
+                     {radius * 0.6f, height},
+                     {0, height}},
                     {color, color, Shade(color, 1.15f), color, color}, {8});
     m.Add(Cylinder(radius * 0.5f, 0.05f, 6, kGold).Translate({0, height, 0}));
     m.Add(Cylinder(radius * 0.5f, 0.05f, 6, kGold).Translate({0, -0.05f, 0}));
@@ -52,10 +63,13 @@ void Pagoda(MeshSet& set) {
         for (float x : {-w, w})
             for (float z : {-w, w})
                 m.Add(Box({0.14f, h, 0.14f}, kVermilion).Translate({x, y, z}));
-        if (i == 0) m.Add(Door({0, y, -w - 0.01f}, {0.6f, 0.75f}, kLacquer, kGold, false));
-        else m.Add(Window({0, y + h * 0.5f, -w - 0.01f}, {0.35f, 0.3f}, kVermilion, Hex(0xF6D36A)));
+        if (i == 0)
+            m.Add(Door({0, y, -w - 0.01f}, {0.6f, 0.75f}, kLacquer, kGold, false));
+        else
+            m.Add(Window({0, y + h * 0.5f, -w - 0.01f}, {0.35f, 0.3f}, kVermilion, Hex(0xF6D36A)));
         y += h;
-        m.Add(SweptRoof(w + 0.45f, 0.55f, 0.4f, i % 2 ? kTileLight : kTile).Translate({0, y - 0.05f, 0}));
+        m.Add(SweptRoof(w + 0.45f, 0.55f, 0.4f, i % 2 ? kTileLight : kTile)
+                  .Translate({0, y - 0.05f, 0}));
         y += 0.22f;
     }
     m.Mottle(0.03f, rng.Seed());
@@ -63,12 +77,15 @@ void Pagoda(MeshSet& set) {
     // The finial: rings on a mast and a pearl.
     Model spire = Cylinder(0.07f, 1.3f, 6, kGold).Translate({0, y + 0.1f, 0});
     for (int i = 0; i < 4; ++i)
-        spire.Add(Cylinder(0.22f - 0.03f * i, 0.08f, 8, kGold).Translate({0, y + 0.3f + 0.22f * i, 0}));
+        spire.Add(
+            Cylinder(0.22f - 0.03f * i, 0.08f, 8, kGold).Translate({0, y + 0.3f + 0.22f * i, 0}));
     spire.Add(Icosphere(0.16f, 1, kJade).Translate({0, y + 1.45f, 0}));
     set.Add("emperors_pagoda_diff_spire", spire);
     // A bronze bell hung from the lowest roof's front corner.
     const float corner = (1.0f + 0.45f) * 1.3f;
-    Model bell = Lathe({{0, 0}, {0.28f, 0}, {0.24f, 0.08f}, {0.18f, 0.42f}, {0.08f, 0.52f}, {0, 0.52f}}, {kBronze}, {8});
+    Model bell =
+        Lathe({{0, 0}, {0.28f, 0}, {0.24f, 0.08f}, {0.18f, 0.42f}, {0.08f, 0.52f}, {0, 0.52f}},
+              {kBronze}, {8});
     bell.Add(Tube({{0, 0.5f, 0}, {0, 0.62f, 0}}, {0.03f}, 4, kGold));
     // Just inside the corner, under the swept-up eave.
     bell.Translate({-corner * 0.62f, 1.45f - 0.05f + 0.2f - 0.62f, -corner * 0.62f});
@@ -105,9 +122,12 @@ void GreatWall(MeshSet& set) {
         m.Add(Window({x, 1.9f, -0.71f}, {0.16f, 0.3f}, Shade(kGranite, 0.8f), Hex(0x2E2A36)));
     set.Add("emperors_great_wall", m);
     Model banner = Cylinder(0.05f, 2.2f, 5, kLacquer).Translate({1.55f, 1.38f, -0.3f});
-    banner.Add(Block({0, -1.1f, -0.02f}, {0.55f, 0, 0.02f}, kVermilion).Translate({1.6f, 3.45f, -0.3f}));
-    banner.Add(Block({0.12f, -0.8f, -0.04f}, {0.43f, -0.4f, -0.02f}, kGold).Translate({1.6f, 3.45f, -0.3f}));
-    banner.Add(Block({-0.02f, -0.03f, -0.03f}, {0.62f, 0.03f, 0.03f}, kLacquer).Translate({1.58f, 3.47f, -0.3f}));
+    banner.Add(
+        Block({0, -1.1f, -0.02f}, {0.55f, 0, 0.02f}, kVermilion).Translate({1.6f, 3.45f, -0.3f}));
+    banner.Add(Block({0.12f, -0.8f, -0.04f}, {0.43f, -0.4f, -0.02f}, kGold)
+                   .Translate({1.6f, 3.45f, -0.3f}));
+    banner.Add(Block({-0.02f, -0.03f, -0.03f}, {0.62f, 0.03f, 0.03f}, kLacquer)
+                   .Translate({1.58f, 3.47f, -0.3f}));
     set.Add("emperors_great_wall_diff_banner", banner);
 }
 
@@ -137,7 +157,13 @@ void Torii(MeshSet& set) {
     Model r = Tube(rope, {0.06f, 0.08f, 0.09f, 0.1f, 0.1f, 0.1f, 0.09f, 0.08f, 0.06f}, 6, kGold);
     for (float x : {-0.35f, 0.0f, 0.35f}) {
         const float y = 1.35f - 0.18f * std::sin(3.14159265f * (x + 0.68f) / 1.36f) - 0.08f;
-        r.Add(Slab({{-0.06f, 0}, {0.06f, 0}, {0.06f, -0.12f}, {-0.04f, -0.14f}, {0.02f, -0.26f}, {-0.08f, -0.12f}}, 0.02f, kPlaster)
+        r.Add(Slab({{-0.06f, 0},
+                    {0.06f, 0},
+                    {0.06f, -0.12f},
+                    {-0.04f, -0.14f},
+                    {0.02f, -0.26f},
+                    {-0.08f, -0.12f}},
+                   0.02f, kPlaster)
                   .Translate({x, y, -0.05f}));
     }
     set.Add("emperors_torii_diff_rope", r);
@@ -145,17 +171,27 @@ void Torii(MeshSet& set) {
 
 void StoneLantern(MeshSet& set) {
     Rng rng = Rng::For("emperors_stone_lantern");
-    Model m = Lathe({{0, 0}, {0.4f, 0}, {0.36f, 0.15f}, {0.14f, 0.25f}, {0.12f, 0.8f}, {0.36f, 0.9f}, {0.36f, 1.0f}, {0, 1.0f}},
+    Model m = Lathe({{0, 0},
+                     {0.4f, 0},
+                     {0.36f, 0.15f},
+                     {0.14f, 0.25f},
+                     {0.12f, 0.8f},
+                     {0.36f, 0.9f},
+                     {0.36f, 1.0f},
+                     {0, 1.0f}},
                     {kGranite}, {6, 0.0f, 0.02f, 0.0f, rng.Seed()});
     m.Add(Lathe({{0, 1.0f}, {0.26f, 1.0f}, {0.26f, 1.4f}, {0, 1.4f}}, {kGranite}, {6}));
     for (int i = 0; i < 3; ++i) {
         const float a = kTau * i / 3 + 0.5f;
-        m.Add(Block({-0.1f, 1.08f, -0.01f}, {0.1f, 1.32f, 0.02f}, Hex(0xF6D36A)).RotateY(-glm::degrees(a) + 90.0f).Translate({0.255f * std::cos(a), 0, 0.255f * std::sin(a)}));
+        m.Add(Block({-0.1f, 1.08f, -0.01f}, {0.1f, 1.32f, 0.02f}, Hex(0xF6D36A))
+                  .RotateY(-glm::degrees(a) + 90.0f)
+                  .Translate({0.255f * std::cos(a), 0, 0.255f * std::sin(a)}));
     }
     m.Mottle(0.05f, rng.Seed());
     set.Add("emperors_stone_lantern", m);
     Model cap = SweptRoof(0.45f, 0.35f, 0.12f, kGranite, 6).Translate({0, 1.4f, 0});
-    cap.Add(Lathe({{0, 0}, {0.08f, 0}, {0.12f, 0.12f}, {0, 0.25f}}, {kGranite}, {6}).Translate({0, 1.72f, 0}));
+    cap.Add(Lathe({{0, 0}, {0.08f, 0}, {0.12f, 0.12f}, {0, 0.25f}}, {kGranite}, {6})
+                .Translate({0, 1.72f, 0}));
     set.Add("emperors_stone_lantern_diff_cap", cap);
 }
 
@@ -166,20 +202,27 @@ void TerracottaWarrior(MeshSet& set) {
     for (float s : {-1.0f, 1.0f})
         m.Add(Trunk({{s * 0.12f, 0.2f, 0}, {s * 0.12f, 0.7f, 0}}, 0.09f, 0.09f, dark));
     // Robe and armour in rows of plates.
-    m.Add(Lathe({{0, 0.5f}, {0.3f, 0.5f}, {0.26f, 0.9f}, {0.28f, 1.3f}, {0, 1.35f}}, {dark, clay, clay, clay}, {8}));
+    m.Add(Lathe({{0, 0.5f}, {0.3f, 0.5f}, {0.26f, 0.9f}, {0.28f, 1.3f}, {0, 1.35f}},
+                {dark, clay, clay, clay}, {8}));
     for (int i = 0; i < 3; ++i)
-        m.Add(Block({-0.25f, 0.85f + 0.14f * i, -0.29f}, {0.25f, 0.95f + 0.14f * i, -0.24f}, i % 2 ? dark : clay));
+        m.Add(Block({-0.25f, 0.85f + 0.14f * i, -0.29f}, {0.25f, 0.95f + 0.14f * i, -0.24f},
+                    i % 2 ? dark : clay));
     for (float s : {-1.0f, 1.0f}) {
-        m.Add(Blob({0.12f, 0.1f, 0.12f}, 0, 0.05f, rng.Seed(), dark).Translate({s * 0.3f, 1.25f, 0}));
-        m.Add(Trunk({{s * 0.32f, 1.2f, 0}, {s * 0.34f, 0.95f, -0.12f}, {s * 0.2f, 0.9f, -0.25f}}, 0.07f, 0.06f, clay));
+        m.Add(
+            Blob({0.12f, 0.1f, 0.12f}, 0, 0.05f, rng.Seed(), dark).Translate({s * 0.3f, 1.25f, 0}));
+        m.Add(Trunk({{s * 0.32f, 1.2f, 0}, {s * 0.34f, 0.95f, -0.12f}, {s * 0.2f, 0.9f, -0.25f}},
+                    0.07f, 0.06f, clay));
     }
     m.Add(Blob({0.15f, 0.17f, 0.15f}, 1, 0.03f, rng.Seed(), clay).Translate({0, 1.5f, 0}));
     m.Add(Icosphere(0.08f, 0, dark).Translate({0.06f, 1.68f, 0.05f}));  // top knot
     set.Add("emperors_terracotta_warrior", m);
     Model spear = Cylinder(0.035f, 2.0f, 5, kLacquer).Translate({0.32f, 0.2f, -0.25f});
-    spear.Add(Slab({{0, 0}, {0.1f, 0.12f}, {0, 0.42f}, {-0.1f, 0.12f}}, 0.03f, kSteel).Translate({0.32f, 2.2f, -0.25f}));
-    spear.Add(Slab({{0, 0}, {0.22f, 0.05f}, {0.26f, 0.2f}, {0, 0.14f}}, 0.03f, kSteel).Translate({0.32f, 2.12f, -0.25f}));
-    spear.Add(Blob({0.1f, 0.14f, 0.1f}, 0, 0.1f, rng.Seed(), kVermilion).Translate({0.32f, 2.08f, -0.25f}));
+    spear.Add(Slab({{0, 0}, {0.1f, 0.12f}, {0, 0.42f}, {-0.1f, 0.12f}}, 0.03f, kSteel)
+                  .Translate({0.32f, 2.2f, -0.25f}));
+    spear.Add(Slab({{0, 0}, {0.22f, 0.05f}, {0.26f, 0.2f}, {0, 0.14f}}, 0.03f, kSteel)
+                  .Translate({0.32f, 2.12f, -0.25f}));
+    spear.Add(Blob({0.1f, 0.14f, 0.1f}, 0, 0.1f, rng.Seed(), kVermilion)
+                  .Translate({0.32f, 2.08f, -0.25f}));
     set.Add("emperors_terracotta_warrior_diff_spear", spear);
 }
 
@@ -199,14 +242,17 @@ void MoonGate(MeshSet& set) {
     m.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y < 0.2f ? kGranite : old; });
     m.Add(Torus(0.75f, 0.07f, 14, 4, kGranite).RotateX(90.0f).Translate({0, 0.95f, 0}));
     m.Add(Block({-1.25f, 1.9f, -0.2f}, {1.25f, 2.0f, 0.2f}, kJade));
-    m.Add(Block({-1.28f, 0, -0.22f}, {1.28f, 0.12f, 0.22f}, kGranite).Wobble(glm::vec3(0.02f), rng.Seed()));
+    m.Add(Block({-1.28f, 0, -0.22f}, {1.28f, 0.12f, 0.22f}, kGranite)
+              .Wobble(glm::vec3(0.02f), rng.Seed()));
     set.Add("emperors_moon_gate", m);
-    Model roof = SweptRoof(0.5f, 0.4f, 0.15f, kTile).Scale({2.9f, 1.0f, 0.9f}).Translate({0, 2.0f, 0});
+    Model roof =
+        SweptRoof(0.5f, 0.4f, 0.15f, kTile).Scale({2.9f, 1.0f, 0.9f}).Translate({0, 2.0f, 0});
     roof.Add(Block({-1.3f, 2.4f, -0.06f}, {1.3f, 2.5f, 0.06f}, kTileLight));
     set.Add("emperors_moon_gate_diff_roof", roof);
     Model lanterns;
     for (float x : {-0.95f, 0.95f}) {
-        lanterns.Add(Block({-0.03f, 1.75f, -0.3f}, {0.03f, 1.8f, 0.0f}, kLacquer).Translate({x, 0, 0}));
+        lanterns.Add(
+            Block({-0.03f, 1.75f, -0.3f}, {0.03f, 1.8f, 0.0f}, kLacquer).Translate({x, 0, 0}));
         lanterns.Add(Lantern(0.17f, 0.38f, kVermilion).Translate({x, 1.28f, -0.3f}));
     }
     set.Add("emperors_moon_gate_diff_lanterns", lanterns);
@@ -224,7 +270,13 @@ void Gong(MeshSet& set) {
     m.Add(beam);
     m.Add(Block({-0.75f, 1.55f, -0.05f}, {0.75f, 1.62f, 0.05f}, kLacquer));
     // The gong on two cords.
-    Model disc = Lathe({{0, -0.05f}, {0.48f, -0.04f}, {0.5f, 0.02f}, {0.42f, 0.06f}, {0.1f, 0.05f}, {0.12f, 0.09f}, {0, 0.1f}},
+    Model disc = Lathe({{0, -0.05f},
+                        {0.48f, -0.04f},
+                        {0.5f, 0.02f},
+                        {0.42f, 0.06f},
+                        {0.1f, 0.05f},
+                        {0.12f, 0.09f},
+                        {0, 0.1f}},
                        {kBronze, kGold, kBronze, kBronze, kGold, kGold}, {12});
     m.Add(disc.RotateX(-90.0f).Translate({0, 0.95f, 0}));
     for (float x : {-0.25f, 0.25f})
@@ -232,13 +284,15 @@ void Gong(MeshSet& set) {
     m.Add(Cylinder(0.03f, 0.5f, 4, kLacquer).RotateZ(-60.0f).Translate({0.7f, 0.7f, -0.2f}));
     m.Mottle(0.03f, rng.Seed());
     set.Add("emperors_gong", m);
-    Model roof = SweptRoof(0.5f, 0.38f, 0.14f, kTile).Scale({2.0f, 1.0f, 0.9f}).Translate({0, 2.05f, 0});
+    Model roof =
+        SweptRoof(0.5f, 0.38f, 0.14f, kTile).Scale({2.0f, 1.0f, 0.9f}).Translate({0, 2.05f, 0});
     set.Add("emperors_gong_diff_roof", roof);
 }
 
 Model CloudPad(const glm::vec3& at, float radius, Rng& rng) {
     Model m = Foliage(at, {radius, radius * 0.35f, radius * 0.8f}, kJade, rng.Seed());
-    m.Add(Foliage(at + glm::vec3(radius * 0.5f, radius * 0.1f, 0.1f), {radius * 0.6f, radius * 0.3f, radius * 0.55f}, Shade(kJade, 1.1f), rng.Seed()));
+    m.Add(Foliage(at + glm::vec3(radius * 0.5f, radius * 0.1f, 0.1f),
+                  {radius * 0.6f, radius * 0.3f, radius * 0.55f}, Shade(kJade, 1.1f), rng.Seed()));
     return m;
 }
 
@@ -248,12 +302,14 @@ void Bonsai(MeshSet& set) {
     m.Add(Block({-0.55f, 0.28f, -0.4f}, {0.55f, 0.36f, 0.4f}, Hex(0x335C8E)));
     m.Add(Block({-0.46f, 0.3f, -0.31f}, {0.46f, 0.38f, 0.31f}, Hex(0x5A4232)));
     const Rgb bark = Hex(0x7C5A44);
-    m.Add(Trunk({{0, 0.36f, 0}, {0.15f, 0.65f, 0}, {-0.1f, 0.95f, 0.05f}, {0.05f, 1.2f, 0}}, 0.12f, 0.06f, bark));
+    m.Add(Trunk({{0, 0.36f, 0}, {0.15f, 0.65f, 0}, {-0.1f, 0.95f, 0.05f}, {0.05f, 1.2f, 0}}, 0.12f,
+                0.06f, bark));
     m.Add(Trunk({{-0.1f, 0.95f, 0.05f}, {-0.4f, 1.1f, 0.0f}}, 0.06f, 0.04f, bark));
     m.Add(CloudPad({0.05f, 1.3f, 0}, 0.42f, rng));
     m.Add(CloudPad({-0.45f, 1.15f, 0}, 0.3f, rng));
     set.Add("emperors_bonsai", m);
-    Model branch = Trunk({{0.12f, 0.7f, 0}, {0.45f, 0.8f, -0.05f}, {0.75f, 0.72f, 0.0f}}, 0.06f, 0.04f, bark);
+    Model branch =
+        Trunk({{0.12f, 0.7f, 0}, {0.45f, 0.8f, -0.05f}, {0.75f, 0.72f, 0.0f}}, 0.06f, 0.04f, bark);
     branch.Add(CloudPad({0.78f, 0.82f, 0}, 0.34f, rng));
     set.Add("emperors_bonsai_diff_branch", branch);
 }

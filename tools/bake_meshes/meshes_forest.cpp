@@ -24,15 +24,22 @@ Model Canopy(const std::vector<glm::vec4>& lumps, const Rgb& color, Rng& rng) {
         float top = -1e9f;
         for (const glm::vec4& l : lumps)
             top = std::max(top, l.y);
-        return c.y > top ? Shade(old, 1.12f) : c.y < lumps[0].y - lumps[0].w * 0.4f ? Shade(old, 0.85f) : old;
+        return c.y > top                              ? Shade(old, 1.12f)
+               : c.y < lumps[0].y - lumps[0].w * 0.4f ? Shade(old, 0.85f)
+                                                      : old;
     });
     return m;
 }
 
 Model Flower(const glm::vec3& at, float height, const Rgb& petals, Rng& rng) {
-    Model m = Trunk({{0, 0, 0}, {rng.Spread(0.03f), height * 0.6f, rng.Spread(0.03f)}, {0, height, 0}}, 0.02f, 0.015f, kLeafDark);
+    Model m =
+        Trunk({{0, 0, 0}, {rng.Spread(0.03f), height * 0.6f, rng.Spread(0.03f)}, {0, height, 0}},
+              0.02f, 0.015f, kLeafDark);
     for (int i = 0; i < 5; ++i)
-        m.Add(Icosphere(0.05f, 0, petals).Scale({1.0f, 0.5f, 1.0f}).Translate({0.055f * std::cos(kTau * i / 5), height, 0.055f * std::sin(kTau * i / 5)}));
+        m.Add(Icosphere(0.05f, 0, petals)
+                  .Scale({1.0f, 0.5f, 1.0f})
+                  .Translate(
+                      {0.055f * std::cos(kTau * i / 5), height, 0.055f * std::sin(kTau * i / 5)}));
     m.Add(Icosphere(0.04f, 0, kYellow).Translate({0, height + 0.02f, 0}));
     return m.Translate(at);
 }
@@ -41,8 +48,9 @@ Model LogWall(float length, float height, float radius, const Rgb& a, const Rgb&
     Model m;
     const int logs = static_cast<int>(height / (radius * 1.8f));
     for (int i = 0; i < logs; ++i) {
-        Model log = Lathe({{0, -length / 2}, {radius, -length / 2}, {radius, length / 2}, {0, length / 2}},
-                          {kWoodLight, i % 2 ? a : b, kWoodLight}, {6, 30.0f});
+        Model log =
+            Lathe({{0, -length / 2}, {radius, -length / 2}, {radius, length / 2}, {0, length / 2}},
+                  {kWoodLight, i % 2 ? a : b, kWoodLight}, {6, 30.0f});
         log.RotateZ(90.0f).Translate({0, radius + i * radius * 1.8f, 0});
         m.Add(log);
     }
@@ -56,13 +64,17 @@ void OakTree(MeshSet& set) {
     // The swing's branch reaches out to +X.
     m.Add(Trunk({{0, 1.3f, 0}, {0.5f, 1.55f, -0.05f}, {1.05f, 1.62f, -0.1f}}, 0.1f, 0.06f, kBark));
     m.Add(Trunk({{0, 1.4f, 0}, {-0.45f, 1.75f, 0.1f}}, 0.09f, 0.06f, kBark));
-    m.Add(Canopy({{0, 2.15f, 0, 0.75f}, {0.55f, 1.95f, 0.15f, 0.55f}, {-0.55f, 1.95f, -0.1f, 0.55f}, {0.1f, 2.6f, 0.1f, 0.5f},
+    m.Add(Canopy({{0, 2.15f, 0, 0.75f},
+                  {0.55f, 1.95f, 0.15f, 0.55f},
+                  {-0.55f, 1.95f, -0.1f, 0.55f},
+                  {0.1f, 2.6f, 0.1f, 0.5f},
                   {1.05f, 1.85f, -0.1f, 0.35f}},
                  kLeaf, rng));
     set.Add("oak_tree", m);
     // Apples on the outside of the leaves, all round, so every side shows some.
     Model apples;
-    const glm::vec4 lumps[] = {{0, 2.15f, 0, 0.75f}, {0.55f, 1.95f, 0.15f, 0.55f}, {-0.55f, 1.95f, -0.1f, 0.55f}};
+    const glm::vec4 lumps[] = {
+        {0, 2.15f, 0, 0.75f}, {0.55f, 1.95f, 0.15f, 0.55f}, {-0.55f, 1.95f, -0.1f, 0.55f}};
     for (int i = 0; i < 9; ++i) {
         const glm::vec4& l = lumps[i % 3];
         const float a = kTau * i / 9 + 0.3f, y = (i % 3) * 0.25f - 0.15f;
@@ -80,15 +92,24 @@ void OakTree(MeshSet& set) {
 
 void BirchTree(MeshSet& set) {
     Rng rng = Rng::For("birch_tree");
-    Model m = Trunk({{0, 0, 0}, {0.04f, 0.9f, 0}, {-0.04f, 1.8f, 0.02f}, {0.02f, 2.7f, 0}}, 0.12f, 0.06f, kBirch);
+    Model m = Trunk({{0, 0, 0}, {0.04f, 0.9f, 0}, {-0.04f, 1.8f, 0.02f}, {0.02f, 2.7f, 0}}, 0.12f,
+                    0.06f, kBirch);
     for (float y : {0.3f, 0.7f, 1.1f, 1.5f, 1.9f})
-        m.Add(Block({-0.09f, y, -0.13f}, {0.06f, y + 0.06f, -0.07f}, Hex(0x3A3B40)).Translate({0.02f, 0, 0.02f}));
+        m.Add(Block({-0.09f, y, -0.13f}, {0.06f, y + 0.06f, -0.07f}, Hex(0x3A3B40))
+                  .Translate({0.02f, 0, 0.02f}));
     m.Add(Trunk({{0.03f, 1.0f, 0}, {0.42f, 1.22f, 0.0f}}, 0.05f, 0.035f, kBirch));
-    m.Add(Canopy({{0, 2.55f, 0, 0.5f}, {0.3f, 2.1f, 0.1f, 0.42f}, {-0.3f, 2.2f, -0.05f, 0.4f}, {0, 2.9f, 0, 0.32f}}, kLeafLight, rng));
+    m.Add(Canopy({{0, 2.55f, 0, 0.5f},
+                  {0.3f, 2.1f, 0.1f, 0.42f},
+                  {-0.3f, 2.2f, -0.05f, 0.4f},
+                  {0, 2.9f, 0, 0.32f}},
+                 kLeafLight, rng));
     set.Add("birch_tree", m);
     // A nest in the fork with a bluebird sitting on it.
-    Model nest = Lathe({{0.1f, 0.12f}, {0, 0.05f}, {0.15f, 0}, {0.24f, 0.1f}, {0.2f, 0.16f}, {0.1f, 0.12f}}, {kBarkDark, kBark, kBark, kBarkDark, kBarkDark}, {8});
-    nest.Add(Blob({0.1f, 0.1f, 0.14f}, 0, 0.04f, rng.Seed(), Hex(0x4C8FD8)).Translate({0, 0.2f, 0}));
+    Model nest =
+        Lathe({{0.1f, 0.12f}, {0, 0.05f}, {0.15f, 0}, {0.24f, 0.1f}, {0.2f, 0.16f}, {0.1f, 0.12f}},
+              {kBarkDark, kBark, kBark, kBarkDark, kBarkDark}, {8});
+    nest.Add(
+        Blob({0.1f, 0.1f, 0.14f}, 0, 0.04f, rng.Seed(), Hex(0x4C8FD8)).Translate({0, 0.2f, 0}));
     nest.Add(Icosphere(0.07f, 0, Hex(0x4C8FD8)).Translate({0, 0.3f, -0.1f}));
     nest.Add(Cone(0.035f, 0.08f, 4, kOrange).RotateX(-90.0f).Translate({0, 0.3f, -0.17f}));
     nest.Translate({0.4f, 1.2f, 0});
@@ -97,15 +118,19 @@ void BirchTree(MeshSet& set) {
 
 void Mushroom(MeshSet& set) {
     Rng rng = Rng::For("mushroom");
-    Model m = Lathe({{0, 0}, {0.2f, 0}, {0.15f, 0.3f}, {0.16f, 0.6f}, {0, 0.62f}}, {kWhite}, {8, 0.0f, 0.06f});
-    m.Add(Lathe({{0, 0.5f}, {0.3f, 0.5f}, {0.62f, 0.56f}, {0.58f, 0.72f}, {0.4f, 0.95f}, {0, 1.05f}}, {kCream, kRed, kRed, kRed, kRed},
-                {10, 0.0f, 0.04f, 0.02f, rng.Seed()}));
+    Model m = Lathe({{0, 0}, {0.2f, 0}, {0.15f, 0.3f}, {0.16f, 0.6f}, {0, 0.62f}}, {kWhite},
+                    {8, 0.0f, 0.06f});
+    m.Add(
+        Lathe({{0, 0.5f}, {0.3f, 0.5f}, {0.62f, 0.56f}, {0.58f, 0.72f}, {0.4f, 0.95f}, {0, 1.05f}},
+              {kCream, kRed, kRed, kRed, kRed}, {10, 0.0f, 0.04f, 0.02f, rng.Seed()}));
     set.Add("mushroom", m);
     Model spots;
-    const float rings[][2] = {{0.6f, 0.5f}, {0.6f, 2.1f}, {0.6f, 3.7f}, {0.6f, 5.3f}, {0.4f, 1.2f}, {0.4f, 3.2f}, {0.4f, 5.0f}, {0.0f, 0.0f}};
+    const float rings[][2] = {{0.6f, 0.5f}, {0.6f, 2.1f}, {0.6f, 3.7f}, {0.6f, 5.3f},
+                              {0.4f, 1.2f}, {0.4f, 3.2f}, {0.4f, 5.0f}, {0.0f, 0.0f}};
     for (const auto& r : rings) {
         const float t = r[0];
-        const glm::vec3 at(t * 0.55f * std::cos(r[1]), 1.05f - 0.45f * t * t - 0.04f, t * 0.55f * std::sin(r[1]));
+        const glm::vec3 at(t * 0.55f * std::cos(r[1]), 1.05f - 0.45f * t * t - 0.04f,
+                           t * 0.55f * std::sin(r[1]));
         const glm::vec3 n = glm::normalize(glm::vec3(at.x, 0.6f, at.z));
         Model spot = Lathe({{0, 0}, {0.1f, 0}, {0.08f, 0.05f}, {0, 0.06f}}, {kWhite}, {6});
         const float pitch = glm::degrees(std::acos(n.y));
@@ -126,7 +151,10 @@ void LogCabin(MeshSet& set) {
     m.Add(Model(side).RotateY(90.0f).Translate({0.78f, 0.09f, 0}));
     m.Add(Box({1.5f, 1.1f, 1.1f}, kWoodLight));
     m.Add(Slab({{-0.7f, 1.1f}, {0.7f, 1.1f}, {0, 1.65f}}, 1.2f, kWoodLight));
-    m.Add(PitchedRoof(1.95f, 1.6f, 0.65f, 0.1f, kRoof).Translate({0, 1.05f, 0}).RotateY(90.0f).RotateY(-90.0f));
+    m.Add(PitchedRoof(1.95f, 1.6f, 0.65f, 0.1f, kRoof)
+              .Translate({0, 1.05f, 0})
+              .RotateY(90.0f)
+              .RotateY(-90.0f));
     // The doorway: dark until the door fills it.
     m.Add(Block({-0.22f, 0, -0.71f}, {0.22f, 0.72f, -0.69f}, kBarkDark).Translate({-0.3f, 0, 0}));
     m.Add(Window({0.38f, 0.6f, -0.7f}, {0.3f, 0.28f}, kBarkDark, kYellow));
@@ -135,15 +163,19 @@ void LogCabin(MeshSet& set) {
     chimney.Add(Box({0.38f, 0.1f, 0.38f}, kStoneDark).Translate({0.5f, 2.2f, 0.3f}));
     chimney.Wobble(glm::vec3(0.02f), rng.Seed());
     set.Add("log_cabin_diff_chimney", chimney);
-    Model window = Window({0, 0.62f, 0}, {0.34f, 0.32f}, kBarkDark, kYellow).RotateY(90.0f).Translate({-0.87f, 0, 0.05f});
+    Model window = Window({0, 0.62f, 0}, {0.34f, 0.32f}, kBarkDark, kYellow)
+                       .RotateY(90.0f)
+                       .Translate({-0.87f, 0, 0.05f});
     Model box = Box({0.16f, 0.14f, 0.5f}, kRoof).Translate({-0.95f, 0.34f, 0.05f});
     for (int i = 0; i < 4; ++i)
-        box.Add(Icosphere(0.07f, 0, i % 2 ? kPink : kYellow).Translate({-0.96f, 0.52f, -0.15f + 0.13f * i}));
+        box.Add(Icosphere(0.07f, 0, i % 2 ? kPink : kYellow)
+                    .Translate({-0.96f, 0.52f, -0.15f + 0.13f * i}));
     window.Add(box);
     set.Add("log_cabin_diff_window", window);
     Model door = Door({-0.3f, 0, -0.72f}, {0.42f, 0.7f}, kWood, kBarkDark, false);
     door.Add(Box({0.6f, 0.05f, 0.3f}, kStone).Translate({-0.3f, 0, -0.85f}));
     set.Add("log_cabin_diff_door", door);
+    set.Add("log_cabin_ter", GroundPatch(1.15f, rng.Seed(), kLeaf));
 }
 
 void Rabbit(MeshSet& set) {
@@ -154,7 +186,8 @@ void Rabbit(MeshSet& set) {
     m.Add(Icosphere(0.08f, 0, kWhite).Translate({0, 0.26f, 0.33f}));
     for (float s : {-1.0f, 1.0f}) {
         m.Add(Icosphere(0.03f, 0, Hex(0x2E2A28)).Translate({s * 0.08f, 0.52f, -0.33f}));
-        m.Add(Blob({0.07f, 0.05f, 0.14f}, 0, 0.05f, rng.Seed(), fur).Translate({s * 0.12f, 0.04f, -0.05f}));
+        m.Add(Blob({0.07f, 0.05f, 0.14f}, 0, 0.05f, rng.Seed(), fur)
+                  .Translate({s * 0.12f, 0.04f, -0.05f}));
     }
     m.Add(Icosphere(0.035f, 0, kPink).Translate({0, 0.46f, -0.36f}));
     m.Scale(1.3f);
@@ -162,7 +195,8 @@ void Rabbit(MeshSet& set) {
     Model ears;
     for (float s : {-1.0f, 1.0f}) {
         Model ear = Blob({0.07f, 0.2f, 0.04f}, 0, 0.03f, rng.Seed(), fur);
-        ear.Add(Blob({0.04f, 0.14f, 0.02f}, 0, 0.02f, rng.Seed(), kPink).Translate({0, 0.02f, -0.03f}));
+        ear.Add(
+            Blob({0.04f, 0.14f, 0.02f}, 0, 0.02f, rng.Seed(), kPink).Translate({0, 0.02f, -0.03f}));
         ear.RotateZ(s * -18.0f).Translate({s * 0.08f, 0.78f, -0.16f});
         ears.Add(ear);
     }
@@ -177,7 +211,8 @@ void Scarecrow(MeshSet& set) {
     m.Add(Block({-0.32f, 0.7f, -0.14f}, {0.32f, 1.3f, 0.14f}, Hex(0x4C7BC0)));  // shirt
     m.Add(Block({-0.12f, 0.85f, -0.15f}, {0.04f, 1.0f, -0.14f}, kRed));         // a patch
     for (float s : {-1.0f, 1.0f}) {
-        m.Add(Block({-0.22f, -0.07f, -0.07f}, {0.22f, 0.07f, 0.07f}, Hex(0x4C7BC0)).Translate({s * 0.43f, 1.22f, 0}));
+        m.Add(Block({-0.22f, -0.07f, -0.07f}, {0.22f, 0.07f, 0.07f}, Hex(0x4C7BC0))
+                  .Translate({s * 0.43f, 1.22f, 0}));
         m.Add(Cone(0.08f, 0.16f, 5, kStraw).RotateZ(s * 90.0f).Translate({s * 0.66f, 1.22f, 0}));
     }
     m.Add(Blob({0.22f, 0.24f, 0.22f}, 1, 0.05f, rng.Seed(), Hex(0xEFE2C0)).Translate({0, 1.5f, 0}));
@@ -210,15 +245,22 @@ void Beehive(MeshSet& set) {
     m.Add(Slab(RegularPolygon(6, 0.07f), 0.03f, Hex(0x3A2A20)).Translate({0, 0.55f, -0.33f}));
     set.Add("beehive", m);
     Model bees;
-    const glm::vec3 path[] = {{-0.3f, 0.75f, -0.45f}, {0.05f, 0.95f, -0.55f}, {0.35f, 0.8f, -0.4f}, {0.3f, 1.15f, -0.2f}};
+    const glm::vec3 path[] = {
+        {-0.3f, 0.75f, -0.45f}, {0.05f, 0.95f, -0.55f}, {0.35f, 0.8f, -0.4f}, {0.3f, 1.15f, -0.2f}};
     for (const glm::vec3& p : path) {
         Model bee = Blob({0.06f, 0.06f, 0.09f}, 0, 0.02f, rng.Seed(), kYellow);
-        bee.PaintBy([](const glm::vec3& c, const Rgb& old) { return std::fmod(c.z + 1.0f, 0.06f) < 0.03f ? Hex(0x2E2A28) : old; });
+        bee.PaintBy([](const glm::vec3& c, const Rgb& old) {
+            return std::fmod(c.z + 1.0f, 0.06f) < 0.03f ? Hex(0x2E2A28) : old;
+        });
         for (float s : {-1.0f, 1.0f})
-            bee.Add(Slab({{0, 0}, {0.1f, 0.05f}, {0.08f, -0.03f}}, 0.01f, kWhite).RotateX(90.0f).Translate({s * 0.02f, 0.06f, 0}).RotateY(s > 0 ? 0.0f : 180.0f));
+            bee.Add(Slab({{0, 0}, {0.1f, 0.05f}, {0.08f, -0.03f}}, 0.01f, kWhite)
+                        .RotateX(90.0f)
+                        .Translate({s * 0.02f, 0.06f, 0})
+                        .RotateY(s > 0 ? 0.0f : 180.0f));
         bees.Add(bee.Scale(1.2f).Translate(p));
     }
     set.Add("beehive_diff_bees", bees);
+    set.Add("beehive_ter", GroundPatch(0.6f, rng.Seed(), kLeaf));
 }
 
 void WoodenFence(MeshSet& set) {
@@ -231,14 +273,17 @@ void WoodenFence(MeshSet& set) {
         gate.Add(Box({0.08f, 0.7f, 0.06f}, kWoodLight).Translate({x, 0.02f, 0.075f}));
     gate.Add(Plank({0, 0.22f, 0.075f}, {0.66f, 0.09f, 0.05f}, kWoodLight, rng, 1.0f));
     gate.Add(Plank({0, 0.58f, 0.075f}, {0.66f, 0.09f, 0.05f}, kWoodLight, rng, 1.0f));
-    gate.Add(Block({-0.04f, -0.36f, -0.025f}, {0.04f, 0.36f, 0.025f}, kWoodLight).RotateZ(-50.0f).Translate({0, 0.4f, 0.075f}));
+    gate.Add(Block({-0.04f, -0.36f, -0.025f}, {0.04f, 0.36f, 0.025f}, kWoodLight)
+                 .RotateZ(-50.0f)
+                 .Translate({0, 0.4f, 0.075f}));
     set.Add("wooden_fence_diff_gate", gate);
 }
 
 void ForestRock(MeshSet& set) {
     Rng rng = Rng::For("forest_rock");
     Model m = Blob({0.55f, 0.42f, 0.48f}, 1, 0.2f, rng.Seed(), kStone).Translate({0, 0.3f, 0});
-    m.Add(Blob({0.28f, 0.22f, 0.26f}, 0, 0.2f, rng.Seed(), kStoneDark).Translate({-0.45f, 0.15f, 0.25f}));
+    m.Add(Blob({0.28f, 0.22f, 0.26f}, 0, 0.2f, rng.Seed(), kStoneDark)
+              .Translate({-0.45f, 0.15f, 0.25f}));
     m.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y > 0.55f ? kMoss : old; });
     set.Add("forest_rock", m);
 }
@@ -248,15 +293,17 @@ void Fern(MeshSet& set) {
     Model m;
     for (int i = 0; i < 7; ++i) {
         m.Add(Frond(0.7f * rng.Range(0.8f, 1.1f), 0.2f, 0.75f, i % 2 ? kLeaf : kLeafDark)
-                  .RotateZ(30.0f).RotateY(360.0f * i / 7 + rng.Spread(10.0f)));
+                  .RotateZ(30.0f)
+                  .RotateY(360.0f * i / 7 + rng.Spread(10.0f)));
     }
     set.Add("fern", m);
 }
 
 void TreeStump(MeshSet& set) {
     Rng rng = Rng::For("tree_stump");
-    Model m = Lathe({{0, 0}, {0.45f, 0}, {0.34f, 0.12f}, {0.32f, 0.42f}, {0.26f, 0.44f}, {0, 0.44f}},
-                    {kBark, kBark, kBark, kWoodLight, kWoodLight}, {8, 0.0f, 0.08f, 0.02f, rng.Seed()});
+    Model m =
+        Lathe({{0, 0}, {0.45f, 0}, {0.34f, 0.12f}, {0.32f, 0.42f}, {0.26f, 0.44f}, {0, 0.44f}},
+              {kBark, kBark, kBark, kWoodLight, kWoodLight}, {8, 0.0f, 0.08f, 0.02f, rng.Seed()});
     m.Add(Torus(0.15f, 0.02f, 8, 3, kWood).Translate({0, 0.44f, 0}));
     m.Add(Trunk({{0.25f, 0.15f, 0}, {0.55f, 0.06f, 0.1f}}, 0.08f, 0.04f, kBark));
     m.Add(Trunk({{-0.2f, 0.15f, 0.15f}, {-0.45f, 0.05f, 0.38f}}, 0.07f, 0.04f, kBark));
@@ -270,10 +317,12 @@ void FlowerPatch(MeshSet& set) {
     const Rgb colors[] = {kRed, kPink, kYellow, kPurple, kWhite, kOrange};
     for (int i = 0; i < 11; ++i) {
         const float a = kTau * i / 11 + rng.Spread(0.2f), r = rng.Range(0.1f, 0.55f);
-        m.Add(Flower({r * std::cos(a), 0, r * std::sin(a)}, rng.Range(0.22f, 0.38f), colors[i % 6], rng));
+        m.Add(Flower({r * std::cos(a), 0, r * std::sin(a)}, rng.Range(0.22f, 0.38f), colors[i % 6],
+                     rng));
     }
     for (int i = 0; i < 5; ++i)
-        m.Add(Foliage({rng.Spread(0.45f), 0.05f, rng.Spread(0.45f)}, {0.12f, 0.08f, 0.12f}, kLeafDark, rng.Seed()));
+        m.Add(Foliage({rng.Spread(0.45f), 0.05f, rng.Spread(0.45f)}, {0.12f, 0.08f, 0.12f},
+                      kLeafDark, rng.Seed()));
     set.Add("flower_patch", m);
     set.Add("flower_patch_ter", GroundPatch(0.75f, rng.Seed(), kLeaf));
 }
@@ -283,8 +332,10 @@ void GrassTuft(MeshSet& set) {
     Model m;
     for (int i = 0; i < 9; ++i) {
         const float h = rng.Range(0.3f, 0.5f);
-        m.Add(Ribbon({{0, 0, 0}, {0.03f, h * 0.6f, 0}, {0.12f, h, 0}}, {0.07f, 0.05f, 0.005f}, 0.012f, i % 2 ? kLeafLight : kLeaf)
-                  .RotateY(40.0f * i + rng.Spread(15.0f)).Translate({rng.Spread(0.12f), 0, rng.Spread(0.12f)}));
+        m.Add(Ribbon({{0, 0, 0}, {0.03f, h * 0.6f, 0}, {0.12f, h, 0}}, {0.07f, 0.05f, 0.005f},
+                     0.012f, i % 2 ? kLeafLight : kLeaf)
+                  .RotateY(40.0f * i + rng.Spread(15.0f))
+                  .Translate({rng.Spread(0.12f), 0, rng.Spread(0.12f)}));
     }
     m.Scale(1.5f);
     set.Add("grass_tuft", m);
@@ -292,11 +343,14 @@ void GrassTuft(MeshSet& set) {
 
 void Windmill(MeshSet& set) {
     Rng rng = Rng::For("windmill");
-    Model m = Lathe({{0, 0}, {1.25f, 0}, {1.2f, 0.3f}, {0.95f, 3.4f}, {0, 3.4f}}, {kStone, kCream, kCream, kCream},
-                    {8, 22.5f, 0.02f, 0.0f, rng.Seed()});
-    m.Add(Lathe({{0, 3.3f}, {1.1f, 3.3f}, {0.9f, 3.9f}, {0.4f, 4.4f}, {0, 4.55f}}, {kRoof, kRoof, kRoof, kRoof}, {8, 22.5f}));
+    Model m = Lathe({{0, 0}, {1.25f, 0}, {1.2f, 0.3f}, {0.95f, 3.4f}, {0, 3.4f}},
+                    {kStone, kCream, kCream, kCream}, {8, 22.5f, 0.02f, 0.0f, rng.Seed()});
+    m.Add(Lathe({{0, 3.3f}, {1.1f, 3.3f}, {0.9f, 3.9f}, {0.4f, 4.4f}, {0, 4.55f}},
+                {kRoof, kRoof, kRoof, kRoof}, {8, 22.5f}));
     m.Add(Window({0, 2.3f, -1.0f}, {0.35f, 0.4f}, kBark, Hex(0x3A3B40)).RotateX(-4.0f));
-    m.Add(Window({0, 1.3f, 0}, {0.3f, 0.35f}, kBark, Hex(0x3A3B40)).RotateY(90.0f).Translate({-1.1f, 0, 0}));
+    m.Add(Window({0, 1.3f, 0}, {0.3f, 0.35f}, kBark, Hex(0x3A3B40))
+              .RotateY(90.0f)
+              .Translate({-1.1f, 0, 0}));
     // The hub the sails turn on; the doorway below, dark until the door fills it.
     m.Add(Cylinder(0.22f, 0.45f, 8, kBark).RotateX(-90.0f).Translate({0, 3.6f, -0.85f}));
     m.Add(Door({0, 0, -1.22f}, {0.6f, 0.95f}, Hex(0x3A3B40), kBark, true));
@@ -306,7 +360,8 @@ void Windmill(MeshSet& set) {
         Model sail = Block({-0.05f, 0.2f, -0.04f}, {0.05f, 2.3f, 0.04f}, kBark);
         sail.Add(Block({0.05f, 0.6f, -0.02f}, {0.5f, 2.25f, 0.02f}, kWhite));
         for (int k = 0; k < 4; ++k)
-            sail.Add(Block({0.05f, 0.7f + 0.42f * k, -0.03f}, {0.5f, 0.74f + 0.42f * k, 0.03f}, kBark));
+            sail.Add(
+                Block({0.05f, 0.7f + 0.42f * k, -0.03f}, {0.5f, 0.74f + 0.42f * k, 0.03f}, kBark));
         blades.Add(sail.RotateZ(90.0f * i + 20.0f));
     }
     blades.Add(Icosphere(0.2f, 0, kBarkDark));
@@ -321,7 +376,8 @@ void WatchTower(MeshSet& set) {
     // Four splayed legs with braces, a deck, a hut and a roof.
     for (float x : {-1.0f, 1.0f})
         for (float z : {-1.0f, 1.0f})
-            m.Add(Trunk({{x * 0.9f, 0, z * 0.9f}, {x * 0.65f, 3.0f, z * 0.65f}}, 0.11f, 0.09f, kBark));
+            m.Add(Trunk({{x * 0.9f, 0, z * 0.9f}, {x * 0.65f, 3.0f, z * 0.65f}}, 0.11f, 0.09f,
+                        kBark));
     for (int side = 0; side < 4; ++side) {
         Model brace = Block({-0.04f, -0.9f, -0.04f}, {0.04f, 0.9f, 0.04f}, kWood).RotateZ(38.0f);
         brace.Add(Block({-0.04f, -0.9f, -0.04f}, {0.04f, 0.9f, 0.04f}, kWood).RotateZ(-38.0f));
@@ -342,12 +398,15 @@ void WatchTower(MeshSet& set) {
     for (float x : {-0.22f, 0.22f})
         m.Add(Block({x - 0.03f, 0, -1.25f}, {x + 0.03f, 3.1f, -1.19f}, kWood).RotateX(-6.0f));
     for (int i = 0; i < 9; ++i)
-        m.Add(Block({-0.22f, 0.25f + 0.32f * i, -1.25f}, {0.22f, 0.29f + 0.32f * i, -1.19f}, kWood).RotateX(-6.0f));
+        m.Add(Block({-0.22f, 0.25f + 0.32f * i, -1.25f}, {0.22f, 0.29f + 0.32f * i, -1.19f}, kWood)
+                  .RotateX(-6.0f));
     set.Add("watch_tower", m);
     Model flag = Flag(1.3f, {0.7f, 0.45f}, kBarkDark, kRed, rng);
     flag.Translate({0, 5.45f, 0});
     set.Add("watch_tower_diff_flag", flag);
-    Model bell = Lathe({{0, 0}, {0.28f, 0}, {0.24f, 0.08f}, {0.17f, 0.35f}, {0.08f, 0.45f}, {0, 0.45f}}, {Hex(0xD8A640)}, {8});
+    Model bell =
+        Lathe({{0, 0}, {0.28f, 0}, {0.24f, 0.08f}, {0.17f, 0.35f}, {0.08f, 0.45f}, {0, 0.45f}},
+              {Hex(0xD8A640)}, {8});
     bell.Add(Cylinder(0.03f, 0.3f, 4, kBarkDark).Translate({0, 0.45f, 0}));
     bell.Translate({0, 3.85f, 0});
     set.Add("watch_tower_diff_bell", bell);
@@ -355,20 +414,22 @@ void WatchTower(MeshSet& set) {
 
 void ForestWell(MeshSet& set) {
     Rng rng = Rng::For("forest_well");
-    Model m = Lathe({{0.5f, 0.6f}, {0.5f, 0}, {0.7f, 0}, {0.7f, 0.6f}, {0.5f, 0.6f}}, {kStone, kStone, kStoneDark, kStone},
-                    {9, 0.0f, 0.05f, 0.02f, rng.Seed()});
+    Model m = Lathe({{0.5f, 0.6f}, {0.5f, 0}, {0.7f, 0}, {0.7f, 0.6f}, {0.5f, 0.6f}},
+                    {kStone, kStone, kStoneDark, kStone}, {9, 0.0f, 0.05f, 0.02f, rng.Seed()});
     m.Mottle(0.08f, rng.Seed());
     m.Add(Cylinder(0.5f, 0.45f, 9, kWater));
     for (float x : {-0.62f, 0.62f})
         m.Add(Box({0.1f, 1.45f, 0.1f}, kBark).Translate({x, 0.5f, 0}));
     m.Add(Trunk({{-0.72f, 1.55f, 0}, {0.72f, 1.55f, 0}}, 0.06f, 0.06f, kWood));
-    m.Add(Trunk({{0.72f, 1.55f, 0}, {0.82f, 1.55f, 0}, {0.82f, 1.4f, -0.1f}}, 0.03f, 0.03f, kBarkDark));
+    m.Add(Trunk({{0.72f, 1.55f, 0}, {0.82f, 1.55f, 0}, {0.82f, 1.4f, -0.1f}}, 0.03f, 0.03f,
+                kBarkDark));
     set.Add("forest_well", m);
     Model roof = PitchedRoof(1.9f, 1.0f, 0.6f, 0.09f, kRoof).Translate({0, 1.9f, 0});
     roof.Add(RoofCover(1.9f, 1.0f, 0.6f, 0.09f, 0.07f, kMoss, rng.Seed()).Translate({0, 1.9f, 0}));
     roof.Add(Slab({{-0.75f, 0}, {0.75f, 0}, {0, 0.52f}}, 0.08f, kWood).Translate({0, 1.92f, 0}));
     set.Add("forest_well_diff_roof", roof);
-    Model bucket = Lathe({{0, 0}, {0.16f, 0}, {0.2f, 0.3f}, {0.17f, 0.3f}, {0, 0.05f}}, {kWood, kWood, kBarkDark, kBarkDark}, {8});
+    Model bucket = Lathe({{0, 0}, {0.16f, 0}, {0.2f, 0.3f}, {0.17f, 0.3f}, {0, 0.05f}},
+                         {kWood, kWood, kBarkDark, kBarkDark}, {8});
     bucket.Add(Torus(0.19f, 0.025f, 8, 3, kStoneDark).Translate({0, 0.15f, 0}));
     bucket.Translate({-0.15f, 0.88f, 0});
     bucket.Add(Tube({{-0.15f, 1.2f, 0}, {-0.15f, 1.52f, 0}}, {0.03f}, 4, kCream));
@@ -393,11 +454,14 @@ void Fox(MeshSet& set) {
         m.Add(Cone(0.07f, 0.16f, 4, fur).Translate({s * 0.08f, 0.72f, -0.3f}));
         m.Add(Icosphere(0.025f, 0, Hex(0x2E2A28)).Translate({s * 0.07f, 0.66f, -0.47f}));
         for (float z : {-0.2f, 0.25f})
-            m.Add(Trunk({{s * 0.09f, 0.35f, z}, {s * 0.09f, 0.0f, z}}, 0.045f, 0.04f, Hex(0x4A3428)));
+            m.Add(
+                Trunk({{s * 0.09f, 0.35f, z}, {s * 0.09f, 0.0f, z}}, 0.045f, 0.04f, Hex(0x4A3428)));
     }
     set.Add("fox", m);
     Model tail = Trunk({{0, 0.45f, 0.36f}, {0, 0.52f, 0.6f}, {0, 0.7f, 0.78f}}, 0.09f, 0.1f, fur);
-    tail.Add(Blob({0.12f, 0.12f, 0.2f}, 0, 0.05f, rng.Seed(), fur).RotateX(-30.0f).Translate({0, 0.72f, 0.8f}));
+    tail.Add(Blob({0.12f, 0.12f, 0.2f}, 0, 0.05f, rng.Seed(), fur)
+                 .RotateX(-30.0f)
+                 .Translate({0, 0.72f, 0.8f}));
     tail.Add(Blob({0.1f, 0.1f, 0.1f}, 0, 0.05f, rng.Seed(), kWhite).Translate({0, 0.86f, 0.9f}));
     set.Add("fox_diff_tail", tail);
 }
@@ -406,20 +470,25 @@ void Frog(MeshSet& set) {
     Rng rng = Rng::For("frog");
     const Rgb skin = Hex(0x6DBB4A);
     Model m = Blob({0.3f, 0.2f, 0.28f}, 1, 0.04f, rng.Seed(), skin).Translate({0, 0.2f, 0});
-    m.Add(Blob({0.28f, 0.06f, 0.22f}, 0, 0.04f, rng.Seed(), Hex(0xDDE8A0)).Translate({0, 0.1f, -0.06f}));
+    m.Add(Blob({0.28f, 0.06f, 0.22f}, 0, 0.04f, rng.Seed(), Hex(0xDDE8A0))
+              .Translate({0, 0.1f, -0.06f}));
     for (float s : {-1.0f, 1.0f}) {
         m.Add(Icosphere(0.09f, 1, skin).Translate({s * 0.15f, 0.38f, -0.12f}));
         m.Add(Icosphere(0.05f, 0, Hex(0x2E2A28)).Translate({s * 0.16f, 0.41f, -0.19f}));
-        m.Add(Blob({0.1f, 0.08f, 0.2f}, 0, 0.04f, rng.Seed(), Shade(skin, 0.85f)).Translate({s * 0.27f, 0.08f, 0.12f}));
-        m.Add(Blob({0.07f, 0.03f, 0.1f}, 0, 0.04f, rng.Seed(), skin).Translate({s * 0.18f, 0.02f, -0.25f}));
+        m.Add(Blob({0.1f, 0.08f, 0.2f}, 0, 0.04f, rng.Seed(), Shade(skin, 0.85f))
+                  .Translate({s * 0.27f, 0.08f, 0.12f}));
+        m.Add(Blob({0.07f, 0.03f, 0.1f}, 0, 0.04f, rng.Seed(), skin)
+                  .Translate({s * 0.18f, 0.02f, -0.25f}));
     }
     m.Add(Cylinder(0.45f, 0.03f, 8, kLeafDark));  // its lily pad
     set.Add("frog", m);
     Model crown = Lathe({{0, 0}, {0.18f, 0}, {0.19f, 0.1f}, {0, 0.1f}}, {lands::kGold}, {8});
     for (int i = 0; i < 5; ++i) {
         const float a = kTau * i / 5;
-        crown.Add(Cone(0.06f, 0.16f, 4, lands::kGold).Translate({0.15f * std::cos(a), 0.1f, 0.15f * std::sin(a)}));
-        crown.Add(Icosphere(0.03f, 0, kRed).Translate({0.19f * std::cos(a), 0.05f, 0.19f * std::sin(a)}));
+        crown.Add(Cone(0.06f, 0.16f, 4, lands::kGold)
+                      .Translate({0.15f * std::cos(a), 0.1f, 0.15f * std::sin(a)}));
+        crown.Add(
+            Icosphere(0.03f, 0, kRed).Translate({0.19f * std::cos(a), 0.05f, 0.19f * std::sin(a)}));
     }
     crown.RotateZ(-10.0f).Translate({0, 0.36f, 0.02f});
     set.Add("frog_diff_crown", crown);
@@ -427,25 +496,35 @@ void Frog(MeshSet& set) {
 
 void Treehouse(MeshSet& set) {
     Rng rng = Rng::For("treehouse");
-    Model m = Trunk({{0, 0, 0}, {0.1f, 1.5f, 0}, {-0.1f, 3.0f, 0.05f}, {0, 4.3f, 0}}, 0.45f, 0.3f, kBark);
+    Model m =
+        Trunk({{0, 0, 0}, {0.1f, 1.5f, 0}, {-0.1f, 3.0f, 0.05f}, {0, 4.3f, 0}}, 0.45f, 0.3f, kBark);
     for (int i = 0; i < 5; ++i) {
         const float a = kTau * i / 5 + 0.3f;
-        m.Add(Trunk({{0, 0.35f, 0}, {0.55f * std::cos(a), 0.12f, 0.55f * std::sin(a)}, {0.85f * std::cos(a), 0.0f, 0.85f * std::sin(a)}},
+        m.Add(Trunk({{0, 0.35f, 0},
+                     {0.55f * std::cos(a), 0.12f, 0.55f * std::sin(a)},
+                     {0.85f * std::cos(a), 0.0f, 0.85f * std::sin(a)}},
                     0.2f, 0.08f, kBark));
     }
     m.Add(Trunk({{0, 3.6f, 0}, {1.0f, 4.3f, 0.2f}}, 0.16f, 0.1f, kBark));
     m.Add(Trunk({{0, 3.8f, 0}, {-0.9f, 4.6f, -0.2f}}, 0.15f, 0.1f, kBark));
-    m.Add(Canopy({{0, 5.0f, 0, 1.3f}, {1.1f, 4.6f, 0.2f, 0.9f}, {-1.0f, 4.8f, -0.2f, 0.9f}, {0.2f, 5.7f, 0.3f, 0.8f}, {-0.3f, 4.6f, 0.9f, 0.8f}},
+    m.Add(Canopy({{0, 5.0f, 0, 1.3f},
+                  {1.1f, 4.6f, 0.2f, 0.9f},
+                  {-1.0f, 4.8f, -0.2f, 0.9f},
+                  {0.2f, 5.7f, 0.3f, 0.8f},
+                  {-0.3f, 4.6f, 0.9f, 0.8f}},
                  kLeaf, rng));
     // The deck and the hut on it, toward the front.
     m.Add(Cylinder(1.25f, 0.14f, 10, kWood).Translate({0, 2.4f, 0}));
     for (int i = 0; i < 10; ++i) {
         const float a = kTau * i / 10;
-        m.Add(Box({0.07f, 0.45f, 0.07f}, kWoodLight).Translate({1.18f * std::cos(a), 2.54f, 1.18f * std::sin(a)}));
+        m.Add(Box({0.07f, 0.45f, 0.07f}, kWoodLight)
+                  .Translate({1.18f * std::cos(a), 2.54f, 1.18f * std::sin(a)}));
     }
     m.Add(Torus(1.18f, 0.04f, 10, 3, kWoodLight).Translate({0, 2.98f, 0}));
     for (float a : {0.7f, 2.4f, 4.0f, 5.5f})
-        m.Add(Trunk({{0.25f * std::cos(a), 1.5f, 0.25f * std::sin(a)}, {1.0f * std::cos(a), 2.4f, 1.0f * std::sin(a)}}, 0.06f, 0.05f, kBarkDark));
+        m.Add(Trunk({{0.25f * std::cos(a), 1.5f, 0.25f * std::sin(a)},
+                     {1.0f * std::cos(a), 2.4f, 1.0f * std::sin(a)}},
+                    0.06f, 0.05f, kBarkDark));
     Model hut = Box({1.1f, 0.9f, 0.8f}, kWoodLight);
     hut.Add(Window({0.25f, 0.5f, -0.41f}, {0.25f, 0.25f}, kBarkDark, kYellow));
     hut.Add(Door({-0.22f, 0, -0.41f}, {0.3f, 0.6f}, kWood, kBarkDark, true));
@@ -459,7 +538,8 @@ void Treehouse(MeshSet& set) {
         ladder.Add(Tube({{x, 2.45f, -1.28f}, {x, 0, -1.5f}}, {0.025f}, 4, kCream));
     for (int i = 0; i < 7; ++i) {
         const float y = 0.25f + 0.3f * i;
-        ladder.Add(Block({-0.23f, y, -0.03f}, {0.23f, y + 0.05f, 0.03f}, kWood).Translate({0, 0, -1.5f + 0.22f * y / 2.45f}));
+        ladder.Add(Block({-0.23f, y, -0.03f}, {0.23f, y + 0.05f, 0.03f}, kWood)
+                       .Translate({0, 0, -1.5f + 0.22f * y / 2.45f}));
     }
     set.Add("treehouse_diff_ladder", ladder);
     Model flag = Flag(1.0f, {0.6f, 0.38f}, kBarkDark, kYellow, rng);
@@ -475,24 +555,28 @@ void ForestPine(MeshSet& set) {
 
 void FallenLog(MeshSet& set) {
     Rng rng = Rng::For("fallen_log");
-    Model m = Lathe({{0, -0.75f}, {0.22f, -0.75f}, {0.24f, 0}, {0.2f, 0.75f}, {0, 0.75f}}, {kWoodLight, kBark, kBark, kWoodLight},
-                    {7, 0.0f, 0.06f, 0.0f, rng.Seed()});
+    Model m = Lathe({{0, -0.75f}, {0.22f, -0.75f}, {0.24f, 0}, {0.2f, 0.75f}, {0, 0.75f}},
+                    {kWoodLight, kBark, kBark, kWoodLight}, {7, 0.0f, 0.06f, 0.0f, rng.Seed()});
     m.RotateZ(90.0f).RotateY(rng.Spread(10.0f)).Translate({0, 0.22f, 0});
     m.Add(Trunk({{0.2f, 0.35f, 0}, {0.35f, 0.6f, -0.05f}}, 0.06f, 0.04f, kBark));
     m.Add(Blob({0.3f, 0.08f, 0.2f}, 0, 0.2f, rng.Seed(), kMoss).Translate({-0.25f, 0.42f, 0}));
     for (float x : {-0.5f, -0.35f})
-        m.Add(Lathe({{0, 0}, {0.04f, 0}, {0.04f, 0.12f}, {0.1f, 0.12f}, {0, 0.18f}}, {kCream, kCream, kOrange, kOrange}, {6})
+        m.Add(Lathe({{0, 0}, {0.04f, 0}, {0.04f, 0.12f}, {0.1f, 0.12f}, {0, 0.18f}},
+                    {kCream, kCream, kOrange, kOrange}, {6})
                   .Translate({x, 0.08f, -0.2f}));
     set.Add("fallen_log", m);
 }
 
 void BerryBush(MeshSet& set) {
     Rng rng = Rng::For("berry_bush");
-    Model m = Canopy({{0, 0.38f, 0, 0.42f}, {0.3f, 0.28f, 0.15f, 0.3f}, {-0.3f, 0.28f, -0.1f, 0.3f}}, kLeafDark, rng);
+    Model m =
+        Canopy({{0, 0.38f, 0, 0.42f}, {0.3f, 0.28f, 0.15f, 0.3f}, {-0.3f, 0.28f, -0.1f, 0.3f}},
+               kLeafDark, rng);
     for (int i = 0; i < 9; ++i) {
         const float a = kTau * i / 9;
         const glm::vec3 dir = glm::normalize(glm::vec3(std::cos(a), 0.2f * (i % 3), std::sin(a)));
-        m.Add(Icosphere(0.08f, 0, i % 2 ? Hex(0x6A5FE0) : kRed).Translate(glm::vec3(0, 0.38f, 0) + dir * 0.44f));
+        m.Add(Icosphere(0.08f, 0, i % 2 ? Hex(0x6A5FE0) : kRed)
+                  .Translate(glm::vec3(0, 0.38f, 0) + dir * 0.44f));
     }
     set.Add("berry_bush", m);
 }
@@ -504,8 +588,10 @@ void ToadstoolCluster(MeshSet& set) {
     const glm::vec4 caps[] = {{0, 0, 0, 0.45f}, {0.3f, 0, 0.15f, 0.3f}, {-0.2f, 0, 0.25f, 0.25f}};
     for (const glm::vec4& c : caps) {
         const float h = c.w;
-        Model t = Lathe({{0, 0}, {h * 0.18f, 0}, {h * 0.14f, h * 0.8f}, {0, h * 0.8f}}, {kCream}, {6});
-        t.Add(Lathe({{0, h * 0.72f}, {h * 0.5f, h * 0.72f}, {h * 0.38f, h * 1.0f}, {0, h * 1.1f}}, {kCream, kOrange, kOrange}, {8, 0.0f, 0.05f}));
+        Model t =
+            Lathe({{0, 0}, {h * 0.18f, 0}, {h * 0.14f, h * 0.8f}, {0, h * 0.8f}}, {kCream}, {6});
+        t.Add(Lathe({{0, h * 0.72f}, {h * 0.5f, h * 0.72f}, {h * 0.38f, h * 1.0f}, {0, h * 1.1f}},
+                    {kCream, kOrange, kOrange}, {8, 0.0f, 0.05f}));
         m.Add(t.RotateZ(rng.Spread(10.0f)).Translate(glm::vec3(c)));
     }
     set.Add("toadstool_cluster", m);
@@ -522,7 +608,10 @@ void Sunflowers(MeshSet& set) {
         f.Add(Frond(0.28f, 0.13f, 0.6f, kLeaf).RotateY(180.0f).Translate({0, h * 0.6f, 0}));
         Model head = Cylinder(0.12f, 0.06f, 8, Hex(0x6B4424));
         for (int k = 0; k < 10; ++k)
-            head.Add(Slab({{0.1f, -0.04f}, {0.24f, 0}, {0.1f, 0.04f}}, 0.02f, kYellow).RotateX(90.0f).Translate({0, 0.03f, 0}).RotateY(36.0f * k));
+            head.Add(Slab({{0.1f, -0.04f}, {0.24f, 0}, {0.1f, 0.04f}}, 0.02f, kYellow)
+                         .RotateX(90.0f)
+                         .Translate({0, 0.03f, 0})
+                         .RotateY(36.0f * k));
         head.RotateX(-70.0f).Translate({0, h, -0.08f});
         f.Add(head);
         m.Add(f.RotateY(rng.Spread(25.0f)).Translate(at[i]));
@@ -535,14 +624,26 @@ void LilyPond(MeshSet& set) {
     Model m = GroundPatch(0.8f, rng.Seed(), kWater, 0.05f).Translate({0, 0.03f, 0});
     for (int i = 0; i < 4; ++i) {
         const float a = kTau * i / 4 + 0.6f, r = rng.Range(0.25f, 0.5f);
-        Model pad = Slab({{0, 0}, {0.17f, -0.04f}, {0.15f, 0.1f}, {0.0f, 0.17f}, {-0.12f, 0.12f}, {-0.16f, -0.02f}, {-0.08f, -0.14f}, {0.06f, -0.15f}}, 0.02f, kLeaf);
-        pad.RotateX(90.0f).RotateY(rng.Range(0.0f, 360.0f)).Translate({r * std::cos(a), 0.1f, r * std::sin(a)});
+        Model pad = Slab({{0, 0},
+                          {0.17f, -0.04f},
+                          {0.15f, 0.1f},
+                          {0.0f, 0.17f},
+                          {-0.12f, 0.12f},
+                          {-0.16f, -0.02f},
+                          {-0.08f, -0.14f},
+                          {0.06f, -0.15f}},
+                         0.02f, kLeaf);
+        pad.RotateX(90.0f)
+            .RotateY(rng.Range(0.0f, 360.0f))
+            .Translate({r * std::cos(a), 0.1f, r * std::sin(a)});
         m.Add(pad);
     }
-    m.Add(Lathe({{0, 0}, {0.1f, 0.02f}, {0.06f, 0.12f}, {0, 0.08f}}, {kPink}, {6}).Translate({0.2f, 0.1f, -0.15f}));
+    m.Add(Lathe({{0, 0}, {0.1f, 0.02f}, {0.06f, 0.12f}, {0, 0.08f}}, {kPink}, {6})
+              .Translate({0.2f, 0.1f, -0.15f}));
     for (int i = 0; i < 8; ++i) {
         const float a = kTau * i / 8 + rng.Spread(0.2f);
-        m.Add(Blob(glm::vec3(rng.Range(0.08f, 0.14f)), 0, 0.2f, rng.Seed(), kStone).Translate({0.85f * std::cos(a), 0.05f, 0.85f * std::sin(a)}));
+        m.Add(Blob(glm::vec3(rng.Range(0.08f, 0.14f)), 0, 0.2f, rng.Seed(), kStone)
+                  .Translate({0.85f * std::cos(a), 0.05f, 0.85f * std::sin(a)}));
     }
     set.Add("lily_pond", m);
     set.Add("lily_pond_ter", GroundPatch(1.1f, rng.Seed(), kLeaf));
@@ -551,7 +652,8 @@ void LilyPond(MeshSet& set) {
 void Sapling(MeshSet& set) {
     Rng rng = Rng::For("sapling");
     Model m = Trunk({{0, 0, 0}, {0.03f, 0.5f, 0}, {0, 0.95f, 0.02f}}, 0.05f, 0.03f, kBark);
-    m.Add(Canopy({{0, 1.05f, 0, 0.28f}, {0.15f, 0.85f, 0.05f, 0.2f}, {-0.14f, 0.9f, -0.03f, 0.2f}}, kLeafLight, rng));
+    m.Add(Canopy({{0, 1.05f, 0, 0.28f}, {0.15f, 0.85f, 0.05f, 0.2f}, {-0.14f, 0.9f, -0.03f, 0.2f}},
+                 kLeafLight, rng));
     m.Add(Box({0.05f, 0.9f, 0.05f}, kWoodLight).RotateZ(-5.0f).Translate({0.12f, 0, 0.05f}));
     m.Add(Lathe({{0, 0}, {0.25f, 0}, {0.15f, 0.06f}, {0, 0.07f}}, {kBarkDark}, {7}));
     set.Add("sapling", m);
@@ -560,9 +662,13 @@ void Sapling(MeshSet& set) {
 void MossyRocks(MeshSet& set) {
     Rng rng = Rng::For("mossy_rocks");
     Model m;
-    const glm::vec4 rocks[] = {{0, 0.22f, 0, 0.35f}, {0.4f, 0.14f, 0.15f, 0.24f}, {-0.3f, 0.12f, 0.25f, 0.2f}, {0.1f, 0.1f, -0.38f, 0.18f}};
+    const glm::vec4 rocks[] = {{0, 0.22f, 0, 0.35f},
+                               {0.4f, 0.14f, 0.15f, 0.24f},
+                               {-0.3f, 0.12f, 0.25f, 0.2f},
+                               {0.1f, 0.1f, -0.38f, 0.18f}};
     for (const glm::vec4& r : rocks)
-        m.Add(Blob({r.w * 1.1f, r.w * 0.85f, r.w}, 0, 0.22f, rng.Seed(), kStone).Translate(glm::vec3(r)));
+        m.Add(Blob({r.w * 1.1f, r.w * 0.85f, r.w}, 0, 0.22f, rng.Seed(), kStone)
+                  .Translate(glm::vec3(r)));
     m.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y > 0.32f ? kMoss : old; });
     m.Mottle(0.06f, rng.Seed());
     set.Add("mossy_rocks", m);
@@ -571,11 +677,13 @@ void MossyRocks(MeshSet& set) {
 void ForestIslet(MeshSet& set) {
     Rng rng = Rng::For("forest_islet");
     // A clod of earth floating beside the island (the centre is toward +Z), with a tree on it.
-    Model m = Lathe({{0, -1.3f}, {0.45f, -0.95f}, {0.8f, -0.4f}, {0.9f, -0.1f}, {0.88f, 0.05f}, {0, 0.12f}},
-                    {kBarkDark, kBark, kBark, kLeafDark, kLeaf}, {7, 0.0f, 0.12f, 0.05f, rng.Seed()});
+    Model m = Lathe(
+        {{0, -1.3f}, {0.45f, -0.95f}, {0.8f, -0.4f}, {0.9f, -0.1f}, {0.88f, 0.05f}, {0, 0.12f}},
+        {kBarkDark, kBark, kBark, kLeafDark, kLeaf}, {7, 0.0f, 0.12f, 0.05f, rng.Seed()});
     m.Add(Trunk({{0.1f, 0.05f, 0}, {0.12f, 0.6f, 0}}, 0.09f, 0.07f, kBark));
     m.Add(Canopy({{0.1f, 0.95f, 0, 0.42f}, {0.35f, 0.75f, 0.1f, 0.28f}}, kLeaf, rng));
-    m.Add(Tube({{-0.3f, -0.9f, 0.1f}, {-0.35f, -1.3f, 0.05f}, {-0.25f, -1.6f, 0.0f}}, {0.06f, 0.04f, 0.02f}, 4, kBarkDark));
+    m.Add(Tube({{-0.3f, -0.9f, 0.1f}, {-0.35f, -1.3f, 0.05f}, {-0.25f, -1.6f, 0.0f}},
+               {0.06f, 0.04f, 0.02f}, 4, kBarkDark));
     m.Add(Flower({-0.45f, 0.05f, -0.3f}, 0.2f, kPink, rng));
     set.Add("forest_islet", m);
 }
@@ -583,9 +691,16 @@ void ForestIslet(MeshSet& set) {
 void HangingLantern(MeshSet& set) {
     Rng rng = Rng::For("hanging_lantern");
     // A root reaching up to the rock (+Z, up), and a paper lantern hanging from it.
-    Model m = Trunk({{0, 0.9f, 0.6f}, {0.05f, 0.55f, 0.25f}, {0, 0.3f, 0.0f}, {-0.05f, 0.25f, -0.12f}}, 0.12f, 0.05f, kBarkDark);
+    Model m =
+        Trunk({{0, 0.9f, 0.6f}, {0.05f, 0.55f, 0.25f}, {0, 0.3f, 0.0f}, {-0.05f, 0.25f, -0.12f}},
+              0.12f, 0.05f, kBarkDark);
     m.Add(Tube({{0, 0.25f, -0.1f}, {0, -0.2f, -0.1f}}, {0.02f}, 4, Hex(0x3A3B40)));
-    m.Add(Lathe({{0, -0.25f}, {0.15f, -0.3f}, {0.26f, -0.52f}, {0.24f, -0.78f}, {0.12f, -0.88f}, {0, -0.88f}},
+    m.Add(Lathe({{0, -0.25f},
+                 {0.15f, -0.3f},
+                 {0.26f, -0.52f},
+                 {0.24f, -0.78f},
+                 {0.12f, -0.88f},
+                 {0, -0.88f}},
                 {kYellow, kYellow, Hex(0xFFE9A8), kYellow, kYellow}, {8})
               .Translate({0, 0, -0.1f}));
     m.Add(Cylinder(0.14f, 0.06f, 8, kRed).Translate({0, -0.32f, -0.1f}));

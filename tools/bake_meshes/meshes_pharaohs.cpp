@@ -27,7 +27,8 @@ Model Banded(Model m, float y0, float band, const std::vector<Rgb>& colors) {
 
 // A square tapering shaft on the ground.
 Model Shaft(float base, float top, float height, const Rgb& color) {
-    return Lathe({{0, 0}, {base * 0.7071f, 0}, {top * 0.7071f, height}, {0, height}}, {color}, {4, 45.0f});
+    return Lathe({{0, 0}, {base * 0.7071f, 0}, {top * 0.7071f, height}, {0, height}}, {color},
+                 {4, 45.0f});
 }
 
 void Pyramid(MeshSet& set) {
@@ -39,7 +40,10 @@ void Pyramid(MeshSet& set) {
     for (int i = 0; i < courses; ++i) {
         const float t0 = static_cast<float>(i) / courses, t1 = static_cast<float>(i + 1) / courses;
         const float w0 = base * (1.0f - t0), w1 = base * (1.0f - t1);
-        Model course = Lathe({{0, height * t0}, {w0 * 0.7071f, height * t0}, {w1 * 0.7071f + 0.06f, height * t1}, {0, height * t1}},
+        Model course = Lathe({{0, height * t0},
+                              {w0 * 0.7071f, height * t0},
+                              {w1 * 0.7071f + 0.06f, height * t1},
+                              {0, height * t1}},
                              {i % 2 ? kSandstone : kLimestone}, {4, 45.0f});
         m.Add(course);
     }
@@ -47,7 +51,8 @@ void Pyramid(MeshSet& set) {
     m.Add(Block({-2.4f, -0.1f, -2.4f}, {2.4f, 0.08f, 2.4f}, kSandstoneDark));
     set.Add("pharaohs_pyramid", m);
     const float tipBase = base * (1.0f - static_cast<float>(courses - 1) / courses);
-    Model cap = Shaft(tipBase * 1.05f, 0.0f, height / courses * 1.2f, kGold).Translate({0, height * (courses - 1) / courses, 0});
+    Model cap = Shaft(tipBase * 1.05f, 0.0f, height / courses * 1.2f, kGold)
+                    .Translate({0, height * (courses - 1) / courses, 0});
     cap.Add(Cylinder(0.08f, 0.12f, 6, kGold).Translate({0, height + 0.02f, 0}));
     set.Add("pharaohs_pyramid_diff_capstone", cap);
     // The entrance on the front face: a lintel over a dark opening, on steps.
@@ -58,12 +63,19 @@ void Pyramid(MeshSet& set) {
     door.Add(Block({-0.15f, 1.03f, -0.12f}, {0.15f, 1.15f, -0.1f}, kGold));
     door.Translate({0, y, z});
     for (int i = 0; i < 4; ++i)
-        door.Add(Box({1.0f, 0.19f, 0.3f + 0.05f * i}, kSandstone).Translate({0, 0.19f * i, z - 0.15f - 0.25f * (4 - i)}));
+        door.Add(Box({1.0f, 0.19f, 0.3f + 0.05f * i}, kSandstone)
+                     .Translate({0, 0.19f * i, z - 0.15f - 0.25f * (4 - i)}));
     set.Add("pharaohs_pyramid_diff_door", door);
 }
 
 // Modelled at 1; the landmark stands a quarter larger.
 constexpr float kSphinxScale = 1.25f;
+
+// The face must read from afar: the head and all on it, grown about the neck.
+Model Head(Model m) {
+    const glm::vec3 neck(0, 1.9f, -0.7f);
+    return m.Translate(-neck).Scale(1.3f).Translate(neck);
+}
 
 void Sphinx(MeshSet& set) {
     Rng rng = Rng::For("pharaohs_sphinx");
@@ -73,34 +85,48 @@ void Sphinx(MeshSet& set) {
     m.Add(Blob({0.8f, 0.6f, 1.45f}, 1, 0.05f, rng.Seed(), stone).Translate({0, 0.95f, 0.45f}));
     m.Add(Blob({0.55f, 0.5f, 0.5f}, 1, 0.05f, rng.Seed(), stone).Translate({0, 1.2f, 1.45f}));
     for (float s : {-1.0f, 1.0f}) {
-        m.Add(Blob({0.22f, 0.2f, 0.75f}, 0, 0.05f, rng.Seed(), stone).Translate({s * 0.45f, 0.55f, -0.95f}));
-        m.Add(Blob({0.2f, 0.12f, 0.22f}, 0, 0.05f, rng.Seed(), dark).Translate({s * 0.45f, 0.45f, -1.65f}));
-        m.Add(Blob({0.3f, 0.25f, 0.55f}, 0, 0.05f, rng.Seed(), dark).Translate({s * 0.62f, 0.65f, 1.3f}));
+        m.Add(Blob({0.22f, 0.2f, 0.75f}, 0, 0.05f, rng.Seed(), stone)
+                  .Translate({s * 0.45f, 0.55f, -0.95f}));
+        m.Add(Blob({0.2f, 0.12f, 0.22f}, 0, 0.05f, rng.Seed(), dark)
+                  .Translate({s * 0.45f, 0.45f, -1.65f}));
+        m.Add(Blob({0.3f, 0.25f, 0.55f}, 0, 0.05f, rng.Seed(), dark)
+                  .Translate({s * 0.62f, 0.65f, 1.3f}));
     }
-    m.Add(Trunk({{0.5f, 0.5f, 1.85f}, {0.8f, 0.4f, 1.6f}, {0.9f, 0.4f, 1.0f}}, 0.08f, 0.06f, stone));
+    m.Add(
+        Trunk({{0.5f, 0.5f, 1.85f}, {0.8f, 0.4f, 1.6f}, {0.9f, 0.4f, 1.0f}}, 0.08f, 0.06f, stone));
     // Chest, neck and the face.
     m.Add(Blob({0.55f, 0.75f, 0.45f}, 1, 0.04f, rng.Seed(), stone).Translate({0, 1.35f, -0.55f}));
-    m.Add(Lathe({{0, 0}, {0.36f, 0}, {0.38f, 0.45f}, {0.3f, 0.7f}, {0, 0.72f}}, {stone}, {8}).Scale({0.95f, 1.0f, 0.85f}).Translate({0, 1.85f, -0.7f}));
+    Model head = Lathe({{0, 0}, {0.36f, 0}, {0.38f, 0.45f}, {0.3f, 0.7f}, {0, 0.72f}}, {stone}, {8})
+                     .Scale({0.95f, 1.0f, 0.85f})
+                     .Translate({0, 1.85f, -0.7f});
     for (float s : {-1.0f, 1.0f}) {
-        m.Add(Block({-0.08f, -0.03f, -0.02f}, {0.08f, 0.03f, 0.02f}, kBasalt).Translate({s * 0.14f, 2.32f, -1.02f}));
-        m.Add(Block({-0.02f, -0.1f, -0.02f}, {0.02f, 0.0f, 0.02f}, kBasalt).Translate({s * 0.22f, 2.3f, -1.01f}));
+        head.Add(Block({-0.08f, -0.03f, -0.02f}, {0.08f, 0.03f, 0.02f}, kBasalt)
+                     .Translate({s * 0.14f, 2.32f, -1.02f}));
+        head.Add(Block({-0.02f, -0.1f, -0.02f}, {0.02f, 0.0f, 0.02f}, kBasalt)
+                     .Translate({s * 0.22f, 2.3f, -1.01f}));
     }
-    m.Add(Block({-0.12f, 2.03f, -1.02f}, {0.12f, 2.06f, -0.98f}, dark));
-    m.Add(Block({-0.06f, 1.72f, -1.0f}, {0.06f, 1.92f, -0.9f}, kLapis));  // beard
+    head.Add(Block({-0.12f, 2.03f, -1.02f}, {0.12f, 2.06f, -0.98f}, dark));
+    head.Add(Block({-0.06f, 1.72f, -1.0f}, {0.06f, 1.92f, -0.9f}, kLapis));  // beard
+    m.Add(Head(head));
     m.Scale(kSphinxScale);
     set.Add("pharaohs_sphinx", m);
-    Model nose = Slab({{-0.11f, 0}, {0.11f, 0}, {0, 0.3f}}, 0.2f, stone);
+    Model nose = Slab({{-0.14f, 0}, {0.14f, 0}, {0, 0.36f}}, 0.26f, stone);
     nose.Add(Block({-0.13f, -0.02f, -0.1f}, {0.13f, 0.04f, 0.12f}, dark));
-    nose.Translate({0, 2.06f, -1.06f}).Scale(kSphinxScale);
+    nose.Translate({0, 2.06f, -1.06f});
+    nose = Head(nose).Scale(kSphinxScale);
     set.Add("pharaohs_sphinx_diff_nose", nose);
     // The striped headdress with its lappets over the shoulders.
-    Model nemes = Lathe({{0.36f, 0.3f}, {0.44f, 0.3f}, {0.46f, 0.6f}, {0.38f, 0.8f}, {0.2f, 0.9f}, {0, 0.92f}}, {kGold}, {10});
+    Model nemes = Lathe(
+        {{0.36f, 0.3f}, {0.44f, 0.3f}, {0.46f, 0.6f}, {0.38f, 0.8f}, {0.2f, 0.9f}, {0, 0.92f}},
+        {kGold}, {10});
     nemes.Scale({1.0f, 1.0f, 0.95f}).Translate({0, 1.85f, -0.62f});
     for (float s : {-1.0f, 1.0f})
-        nemes.Add(Slab({{0, 0}, {0.34f, 0}, {0.3f, -0.75f}, {0.04f, -0.75f}}, 0.1f, kGold).RotateY(90.0f).Translate({s * 0.42f, 2.2f, -0.55f}));
+        nemes.Add(Slab({{0, 0}, {0.34f, 0}, {0.3f, -0.75f}, {0.04f, -0.75f}}, 0.1f, kGold)
+                      .RotateY(90.0f)
+                      .Translate({s * 0.42f, 2.2f, -0.55f}));
     nemes.Add(Cylinder(0.06f, 0.25f, 5, kGold).Translate({0, 2.72f, -1.0f}));
     nemes = Banded(nemes, 1.4f, 0.1f, {kGold, kLapis});
-    nemes.Scale(kSphinxScale);
+    nemes = Head(nemes).Scale(kSphinxScale);
     set.Add("pharaohs_sphinx_diff_headdress", nemes);
 }
 
@@ -112,7 +138,8 @@ void Obelisk(MeshSet& set) {
     m.Add(Banded(shaft, 0.8f, 0.28f, {kLimestone, kLimestone, kSandstone}));
     // Carved marks down the front.
     for (int i = 0; i < 5; ++i)
-        m.Add(Block({-0.08f, 0, -0.02f}, {0.08f, 0.16f, 0.01f}, i % 2 ? kLapis : kTurquoise).Translate({0, 0.85f + 0.38f * i, -0.28f + 0.016f * i}));
+        m.Add(Block({-0.08f, 0, -0.02f}, {0.08f, 0.16f, 0.01f}, i % 2 ? kLapis : kTurquoise)
+                  .Translate({0, 0.85f + 0.38f * i, -0.28f + 0.016f * i}));
     m.Wobble(glm::vec3(0.008f), rng.Seed());
     set.Add("pharaohs_obelisk", m);
     Model tip = Shaft(0.4f, 0.0f, 0.45f, kGold).Translate({0, 2.88f, 0});
@@ -122,21 +149,36 @@ void Obelisk(MeshSet& set) {
 void Sarcophagus(MeshSet& set) {
     Rng rng = Rng::For("pharaohs_sarcophagus");
     // Standing upright; the case open toward -Z with the wrapped mummy inside.
-    std::vector<glm::vec2> outline = {{-0.26f, 0}, {0.26f, 0}, {0.34f, 0.9f}, {0.36f, 1.3f}, {0.3f, 1.6f}, {0.2f, 1.8f}, {-0.2f, 1.8f}, {-0.3f, 1.6f}, {-0.36f, 1.3f}, {-0.34f, 0.9f}};
+    std::vector<glm::vec2> outline = {{-0.26f, 0},    {0.26f, 0},    {0.34f, 0.9f}, {0.36f, 1.3f},
+                                      {0.3f, 1.6f},   {0.2f, 1.8f},  {-0.2f, 1.8f}, {-0.3f, 1.6f},
+                                      {-0.36f, 1.3f}, {-0.34f, 0.9f}};
     Model m = Slab(outline, 0.4f, kGold).Translate({0, 0.15f, 0.12f});
     m.Add(Block({-0.45f, 0, -0.3f}, {0.45f, 0.15f, 0.35f}, kBasalt));
-    m.Add(Lathe({{0, 0.15f}, {0.2f, 0.15f}, {0.26f, 1.0f}, {0.2f, 1.45f}, {0.15f, 1.6f}, {0.12f, 1.75f}, {0, 1.78f}}, {kLimestone}, {7})
-              .Scale({1.0f, 1.0f, 0.6f}).Translate({0, 0, -0.05f}));
+    m.Add(Lathe({{0, 0.15f},
+                 {0.2f, 0.15f},
+                 {0.26f, 1.0f},
+                 {0.2f, 1.45f},
+                 {0.15f, 1.6f},
+                 {0.12f, 1.75f},
+                 {0, 1.78f}},
+                {kLimestone}, {7})
+              .Scale({1.0f, 1.0f, 0.6f})
+              .Translate({0, 0, -0.05f}));
     m = Banded(m, 0.3f, 0.12f, {kLimestone, Hex(0xE4D8BC)});
-    m.Add(Block({-0.45f, 0, -0.3f}, {0.45f, 0.15f, 0.35f}, kBasalt).Wobble(glm::vec3(0.015f), rng.Seed()));
+    m.Add(Block({-0.45f, 0, -0.3f}, {0.45f, 0.15f, 0.35f}, kBasalt)
+              .Wobble(glm::vec3(0.015f), rng.Seed()));
     set.Add("pharaohs_sarcophagus", m);
     // The painted lid: gold mask, striped headdress, crossed arms.
     Model lid = Slab(outline, 0.16f, kLapis).Translate({0, 0.15f, -0.2f});
     lid = Banded(lid, 0.35f, 0.14f, {kLapis, kGold, kTurquoise, kGold});
-    lid.Add(Lathe({{0, 0}, {0.17f, 0}, {0.18f, 0.22f}, {0.12f, 0.32f}, {0, 0.34f}}, {kGold}, {8}).Scale({1.0f, 1.0f, 0.5f}).Translate({0, 1.48f, -0.3f}));
+    lid.Add(Lathe({{0, 0}, {0.17f, 0}, {0.18f, 0.22f}, {0.12f, 0.32f}, {0, 0.34f}}, {kGold}, {8})
+                .Scale({1.0f, 1.0f, 0.5f})
+                .Translate({0, 1.48f, -0.3f}));
     lid.Add(Block({-0.05f, 1.44f, -0.38f}, {0.05f, 1.5f, -0.34f}, kBasalt));
     for (float s : {-1.0f, 1.0f})
-        lid.Add(Block({-0.2f, -0.04f, -0.04f}, {0.2f, 0.04f, 0.04f}, kGold).RotateZ(s * 30.0f).Translate({0, 1.05f, -0.3f}));
+        lid.Add(Block({-0.2f, -0.04f, -0.04f}, {0.2f, 0.04f, 0.04f}, kGold)
+                    .RotateZ(s * 30.0f)
+                    .Translate({0, 1.05f, -0.3f}));
     set.Add("pharaohs_sarcophagus_diff_lid", lid);
 }
 
@@ -150,17 +192,28 @@ void Anubis(MeshSet& set) {
     m.Add(Blob({0.13f, 0.13f, 0.15f}, 0, 0.04f, rng.Seed(), kBasalt).Translate({0, 1.02f, -0.3f}));
     m.Add(Cone(0.06f, 0.22f, 5, kBasalt).RotateX(-90.0f).Translate({0, 0.98f, -0.42f}));
     for (float s : {-1.0f, 1.0f}) {
-        m.Add(Slab({{-0.06f, 0}, {0.06f, 0}, {0, 0.26f}}, 0.04f, kBasalt).Translate({s * 0.08f, 1.1f, -0.26f}));
-        m.Add(Blob({0.07f, 0.06f, 0.28f}, 0, 0.04f, rng.Seed(), kBasalt).Translate({s * 0.12f, 0.42f, -0.42f}));
+        m.Add(Slab({{-0.06f, 0}, {0.06f, 0}, {0, 0.26f}}, 0.04f, kBasalt)
+                  .Translate({s * 0.08f, 1.1f, -0.26f}));
+        m.Add(Blob({0.07f, 0.06f, 0.28f}, 0, 0.04f, rng.Seed(), kBasalt)
+                  .Translate({s * 0.12f, 0.42f, -0.42f}));
         m.Add(Icosphere(0.025f, 0, kGold).Translate({s * 0.06f, 1.05f, -0.42f}));
     }
     m.Add(Torus(0.17f, 0.03f, 8, 3, kGold).Translate({0, 0.85f, -0.22f}));
-    m.Add(Trunk({{0, 0.5f, 0.5f}, {0.15f, 0.4f, 0.62f}, {0.3f, 0.38f, 0.5f}}, 0.05f, 0.04f, kBasalt));
+    m.Add(
+        Trunk({{0, 0.5f, 0.5f}, {0.15f, 0.4f, 0.62f}, {0.3f, 0.38f, 0.5f}}, 0.05f, 0.04f, kBasalt));
     set.Add("pharaohs_anubis", m);
     // A was-sceptre standing beside it, gold, with its forked foot and hooked head.
     Model staff = Cylinder(0.045f, 1.5f, 5, kGold).Translate({0.42f, 0.35f, -0.3f});
-    staff.Add(Slab({{-0.05f, 0}, {0.05f, 0}, {0.22f, 0.08f}, {0.24f, 0.2f}, {0.1f, 0.18f}, {-0.05f, 0.12f}}, 0.07f, kGold).Translate({0.42f, 1.82f, -0.3f}));
-    staff.Add(Slab({{-0.12f, 0}, {0.12f, 0}, {0.05f, 0.12f}, {-0.05f, 0.12f}}, 0.06f, kGold).Translate({0.42f, 0.35f, -0.3f}));
+    staff.Add(Slab({{-0.05f, 0},
+                    {0.05f, 0},
+                    {0.22f, 0.08f},
+                    {0.24f, 0.2f},
+                    {0.1f, 0.18f},
+                    {-0.05f, 0.12f}},
+                   0.07f, kGold)
+                  .Translate({0.42f, 1.82f, -0.3f}));
+    staff.Add(Slab({{-0.12f, 0}, {0.12f, 0}, {0.05f, 0.12f}, {-0.05f, 0.12f}}, 0.06f, kGold)
+                  .Translate({0.42f, 0.35f, -0.3f}));
     staff.Add(Icosphere(0.08f, 0, kLapis).Translate({0.42f, 1.55f, -0.3f}));
     set.Add("pharaohs_anubis_diff_staff", staff);
 }
@@ -172,12 +225,19 @@ void Ankh(MeshSet& set) {
     // The cross and its loop, in gold.
     m.Add(Block({-0.11f, 0.4f, -0.08f}, {0.11f, 1.55f, 0.08f}, kGold));
     m.Add(Block({-0.5f, 1.4f, -0.08f}, {0.5f, 1.6f, 0.08f}, kGold));
-    Model loop = Torus(0.27f, 0.09f, 12, 5, kGold).RotateX(90.0f).Scale({0.85f, 1.15f, 1.0f}).Translate({0, 1.9f, 0});
+    Model loop = Torus(0.27f, 0.09f, 12, 5, kGold)
+                     .RotateX(90.0f)
+                     .Scale({0.85f, 1.15f, 1.0f})
+                     .Translate({0, 1.9f, 0});
     m.Add(loop);
     m.Wobble(glm::vec3(0.005f), rng.Seed());
     set.Add("pharaohs_ankh", m);
-    Model gem = Blob({0.17f, 0.23f, 0.1f}, 1, 0.02f, rng.Seed(), kTurquoise).Translate({0, 1.9f, 0});
-    gem.Add(Torus(0.2f, 0.03f, 10, 3, kLapis).RotateX(90.0f).Scale({0.85f, 1.15f, 1.0f}).Translate({0, 1.9f, -0.05f}));
+    Model gem =
+        Blob({0.17f, 0.23f, 0.1f}, 1, 0.02f, rng.Seed(), kTurquoise).Translate({0, 1.9f, 0});
+    gem.Add(Torus(0.2f, 0.03f, 10, 3, kLapis)
+                .RotateX(90.0f)
+                .Scale({0.85f, 1.15f, 1.0f})
+                .Translate({0, 1.9f, -0.05f}));
     set.Add("pharaohs_ankh_diff_gem", gem);
 }
 
@@ -185,27 +245,44 @@ void Scarab(MeshSet& set) {
     Rng rng = Rng::For("pharaohs_scarab");
     Model m = Block({-0.55f, 0, -0.55f}, {0.55f, 0.25f, 0.6f}, kSandstone);
     // The beetle, facing -Z: shell halves, head, legs.
-    Model shell = Blob({0.38f, 0.25f, 0.45f}, 1, 0.03f, rng.Seed(), kTurquoise).Translate({0, 0.45f, 0.1f});
-    shell.PaintBy([](const glm::vec3& c, const Rgb& old) { return std::abs(c.x) < 0.04f ? kGold : old; });
+    Model shell =
+        Blob({0.38f, 0.25f, 0.45f}, 1, 0.03f, rng.Seed(), kTurquoise).Translate({0, 0.45f, 0.1f});
+    shell.PaintBy(
+        [](const glm::vec3& c, const Rgb& old) { return std::abs(c.x) < 0.04f ? kGold : old; });
     m.Add(shell);
     m.Add(Blob({0.22f, 0.14f, 0.16f}, 0, 0.03f, rng.Seed(), kLapis).Translate({0, 0.42f, -0.38f}));
-    m.Add(Slab({{-0.2f, 0}, {0.2f, 0}, {0.14f, 0.1f}, {0.05f, 0.2f}, {-0.05f, 0.2f}, {-0.14f, 0.1f}}, 0.05f, kGold).RotateX(-70.0f).Translate({0, 0.45f, -0.5f}));
+    m.Add(
+        Slab({{-0.2f, 0}, {0.2f, 0}, {0.14f, 0.1f}, {0.05f, 0.2f}, {-0.05f, 0.2f}, {-0.14f, 0.1f}},
+             0.05f, kGold)
+            .RotateX(-70.0f)
+            .Translate({0, 0.45f, -0.5f}));
     for (float s : {-1.0f, 1.0f})
         for (int i = 0; i < 3; ++i)
-            m.Add(Trunk({{s * 0.28f, 0.38f, -0.15f + 0.22f * i}, {s * 0.48f, 0.36f, -0.2f + 0.25f * i}, {s * 0.52f, 0.25f, -0.25f + 0.28f * i}}, 0.035f, 0.03f, kLapis));
+            m.Add(Trunk({{s * 0.28f, 0.38f, -0.15f + 0.22f * i},
+                         {s * 0.48f, 0.36f, -0.2f + 0.25f * i},
+                         {s * 0.52f, 0.25f, -0.25f + 0.28f * i}},
+                        0.035f, 0.03f, kLapis));
     set.Add("pharaohs_scarab", m);
     // The sun it rolls, held up before it.
     Model sun = Icosphere(0.36f, 1, kGold).Scale({1.0f, 1.0f, 0.35f}).Translate({0, 1.0f, -0.5f});
     sun.Add(Torus(0.36f, 0.04f, 12, 3, kGoldDark).RotateX(90.0f).Translate({0, 1.0f, -0.5f}));
     for (float s : {-1.0f, 1.0f})
-        sun.Add(Trunk({{s * 0.12f, 0.5f, -0.5f}, {s * 0.22f, 0.65f, -0.52f}}, 0.035f, 0.03f, kLapis));
+        sun.Add(
+            Trunk({{s * 0.12f, 0.5f, -0.5f}, {s * 0.22f, 0.65f, -0.52f}}, 0.035f, 0.03f, kLapis));
     set.Add("pharaohs_scarab_diff_sun", sun);
 }
 
 Model Column(float height, float radius) {
-    Model c = Lathe({{0, 0}, {radius * 1.15f, 0}, {radius * 1.15f, 0.12f}, {radius, 0.16f}, {radius * 0.9f, height - 0.35f},
-                     {radius * 1.4f, height - 0.12f}, {radius * 1.3f, height}, {0, height}},
-                    {kSandstone, kSandstone, kLimestone, kLimestone, kTurquoise, kLimestone, kLimestone}, {8});
+    Model c = Lathe(
+        {{0, 0},
+         {radius * 1.15f, 0},
+         {radius * 1.15f, 0.12f},
+         {radius, 0.16f},
+         {radius * 0.9f, height - 0.35f},
+         {radius * 1.4f, height - 0.12f},
+         {radius * 1.3f, height},
+         {0, height}},
+        {kSandstone, kSandstone, kLimestone, kLimestone, kTurquoise, kLimestone, kLimestone}, {8});
     return Banded(c, height * 0.55f, 0.12f, {kLapis, kLimestone, kGold, kLimestone});
 }
 
@@ -214,10 +291,13 @@ void Temple(MeshSet& set) {
     Model m = Block({-2.2f, 0, -1.6f}, {2.2f, 0.25f, 1.6f}, kSandstoneDark);
     // Two pylon towers, battered, with a gateway between; a hall of columns behind.
     for (float s : {-1.0f, 1.0f}) {
-        Model pylon = Lathe({{0, 0}, {1.0f, 0}, {0.78f, 3.2f}, {0, 3.2f}}, {kSandstone}, {4, 45.0f}).Scale({1.0f, 1.0f, 0.55f});
+        Model pylon = Lathe({{0, 0}, {1.0f, 0}, {0.78f, 3.2f}, {0, 3.2f}}, {kSandstone}, {4, 45.0f})
+                          .Scale({1.0f, 1.0f, 0.55f});
         pylon.Add(Block({-0.62f, 3.2f, -0.35f}, {0.62f, 3.4f, 0.35f}, kLimestone));
         pylon.Add(Block({-0.4f, 1.4f, -0.42f}, {0.4f, 2.6f, -0.39f}, kLapis).RotateX(-4.0f));
-        pylon.Add(Block({-0.3f, 1.5f, -0.44f}, {0.3f, 2.5f, -0.41f}, kGold).RotateX(-4.0f).Scale({0.6f, 1.0f, 1.0f}));
+        pylon.Add(Block({-0.3f, 1.5f, -0.44f}, {0.3f, 2.5f, -0.41f}, kGold)
+                      .RotateX(-4.0f)
+                      .Scale({0.6f, 1.0f, 1.0f}));
         m.Add(pylon.Translate({s * 1.05f, 0.25f, -0.9f}));
     }
     m.Add(Block({-0.4f, 0.25f, -1.2f}, {0.4f, 2.45f, -0.65f}, kSandstone));
@@ -233,15 +313,19 @@ void Temple(MeshSet& set) {
     Model banners;
     for (float x : {-1.75f, -0.65f, 0.65f, 1.75f}) {
         banners.Add(Cylinder(0.05f, 4.2f, 5, kGoldDark).Translate({x, 0.25f, -1.55f}));
-        banners.Add(Block({0, -1.0f, -0.02f}, {0.35f, 0, 0.02f}, std::abs(x) > 1.0f ? kTurquoise : kLapis).Translate({x + 0.04f, 4.35f, -1.55f}));
+        banners.Add(
+            Block({0, -1.0f, -0.02f}, {0.35f, 0, 0.02f}, std::abs(x) > 1.0f ? kTurquoise : kLapis)
+                .Translate({x + 0.04f, 4.35f, -1.55f}));
     }
     set.Add("pharaohs_temple_diff_banners", banners);
     // A seated colossus by the front corner.
     Model statue = Block({-0.35f, 0, -0.4f}, {0.35f, 0.7f, 0.35f}, kSandstone);
     statue.Add(Block({-0.3f, 0.7f, -0.05f}, {0.3f, 1.6f, 0.3f}, kSandstone));
     statue.Add(Block({-0.3f, 0.5f, -0.45f}, {0.3f, 0.75f, 0.0f}, kSandstone));
-    statue.Add(Blob({0.2f, 0.22f, 0.2f}, 0, 0.03f, rng.Seed(), kSandstone).Translate({0, 1.78f, 0.1f}));
-    statue.Add(Lathe({{0, 0}, {0.16f, 0}, {0.12f, 0.35f}, {0, 0.4f}}, {kLimestone}, {6}).Translate({0, 1.92f, 0.1f}));
+    statue.Add(
+        Blob({0.2f, 0.22f, 0.2f}, 0, 0.03f, rng.Seed(), kSandstone).Translate({0, 1.78f, 0.1f}));
+    statue.Add(Lathe({{0, 0}, {0.16f, 0}, {0.12f, 0.35f}, {0, 0.4f}}, {kLimestone}, {6})
+                   .Translate({0, 1.92f, 0.1f}));
     statue.Add(Block({-0.25f, 0.7f, -0.08f}, {0.25f, 1.0f, -0.05f}, kLapis));
     statue.Translate({-1.95f, 0.25f, -2.0f});
     set.Add("pharaohs_temple_diff_statue", statue);

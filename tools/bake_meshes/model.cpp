@@ -29,7 +29,9 @@ float Signed(uint32_t key) {
 }
 
 uint32_t PositionKey(const glm::vec3& p, uint32_t seed) {
-    auto q = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v / kWeld))); };
+    auto q = [](float v) {
+        return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v / kWeld)));
+    };
     uint32_t h = seed * 0x9E3779B9u;
     h = Hash(h ^ q(p.x));
     h = Hash(h ^ (q(p.y) * 0x85ebca6bu));
@@ -118,8 +120,7 @@ Model& Model::Paint(const Rgb& color) {
     return *this;
 }
 
-Model& Model::PaintBy(
-    const std::function<Rgb(const glm::vec3& centroid, const Rgb& old)>& paint) {
+Model& Model::PaintBy(const std::function<Rgb(const glm::vec3& centroid, const Rgb& old)>& paint) {
     for (Triangle& t : triangles) {
         Rgb c = paint((t.p[0] + t.p[1] + t.p[2]) / 3.0f, t.c[0]);
         t.c = {c, c, c};

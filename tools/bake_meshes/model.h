@@ -38,8 +38,7 @@ public:
     void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                  const glm::vec3& outward, const Rgb& color);
     // A convex polygon, corners in order around it, as a fan.
-    void AddPolygon(const std::vector<glm::vec3>& ring, const glm::vec3& outward,
-                    const Rgb& color);
+    void AddPolygon(const std::vector<glm::vec3>& ring, const glm::vec3& outward, const Rgb& color);
 
     Model& Add(const Model& other);
     // Mirrors keep their fronts outside.

@@ -171,8 +171,8 @@ public:
             Show(root, mesh, p.name);
         }
         if (!e.border && !e.underground) {
-            auto disc = engine::MeshBuilder::Cylinder(e.landmark ? 4.2f : 1.7f, 0.05f, 24,
-                                                      ground, ground);
+            auto disc =
+                engine::MeshBuilder::Cylinder(e.landmark ? 4.2f : 1.7f, 0.05f, 24, ground, ground);
             Show(root, disc, "ground")->transform().SetLocalPosition({0, -0.05f, 0});
         }
         return root;
@@ -219,7 +219,8 @@ public:
 
     void Closeup(const Entry& e, const fs::path& out) {
         const int tile = 440;
-        Image sheet{tile * 4, tile * 2, std::vector<uint8_t>(static_cast<size_t>(tile) * 8 * tile * 4, 40)};
+        Image sheet{tile * 4, tile * 2,
+                    std::vector<uint8_t>(static_cast<size_t>(tile) * 8 * tile * 4, 40)};
         const std::string biome = e.biomes.empty() ? "forest" : e.biomes[0];
         const float size = e.landmark ? 4.2f : (e.border || e.underground) ? 2.0f : 1.5f;
         const glm::vec3 target(0, e.landmark ? 2.6f : e.underground ? -0.5f : 0.9f, 0);
@@ -236,8 +237,10 @@ public:
     }
 
     static float Noise(const glm::vec3& v, const Palette& p, float offset) {
-        const float n = (glm::perlin(glm::vec2(offset + p.noiseSize * v.x,
-                                               p.noiseSize * v.z + offset)) + 1.0f) * 0.5f;
+        const float n =
+            (glm::perlin(glm::vec2(offset + p.noiseSize * v.x, p.noiseSize * v.z + offset)) +
+             1.0f) *
+            0.5f;
         return std::clamp(n + 0.1f, 0.0f, 1.0f);
     }
 
@@ -264,7 +267,8 @@ public:
         }
         // Flat faces again after the reshaping.
         for (size_t i = 0; i + 2 < t->triangles.size(); i += 3) {
-            const glm::vec3 &a = t->vertices[t->triangles[i]], &b = t->vertices[t->triangles[i + 1]],
+            const glm::vec3 &a = t->vertices[t->triangles[i]],
+                            &b = t->vertices[t->triangles[i + 1]],
                             &c = t->vertices[t->triangles[i + 2]];
             const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
             for (int k = 0; k < 3; ++k)
@@ -451,7 +455,8 @@ int main(int argc, char** argv) {
         e.underground = o.value("underground", false);
         e.diff = o.value("allowDiff", false);
         for (const auto& p : o.value("parts", nlohmann::json::array()))
-            e.parts.push_back({p.value("name", ""), p.value("meshFolder", e.folder) + p.value("mesh", "") + ".obj"});
+            e.parts.push_back({p.value("name", ""),
+                               p.value("meshFolder", e.folder) + p.value("mesh", "") + ".obj"});
         byFolder[e.folder].push_back(e);
         all.push_back(e);
     }
@@ -485,7 +490,8 @@ int main(int argc, char** argv) {
     if (wanted("palettes")) preview.Islands(out / "island_palettes.png");
     for (const char* biome : {"snow", "desert", "forest"}) {
         if (!wanted(std::string("scene_") + biome)) continue;
-        preview.Scene(biome, all, out / (std::string("scene_") + biome + ".png"), 20.0f, 32.0f, 8.0f);
+        preview.Scene(biome, all, out / (std::string("scene_") + biome + ".png"), 20.0f, 32.0f,
+                      8.0f);
         preview.Scene(biome, all, out / (std::string("scene_") + biome + "_far.png"), 200.0f, 22.0f,
                       11.0f);
     }

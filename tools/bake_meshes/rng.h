@@ -36,7 +36,9 @@ public:
     // [-amount, amount)
     float Spread(float amount) { return Range(-amount, amount); }
     // lo..hi, both included.
-    int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
+    int Int(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1));
+    }
     bool Chance(float p) { return Unit() < p; }
     uint32_t Seed() { return static_cast<uint32_t>(Next() >> 32); }
 

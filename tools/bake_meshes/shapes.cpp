@@ -168,9 +168,9 @@ Model Icosphere(float radius, int subdivisions, const Rgb& color) {
     for (glm::vec3& p : v)
         p = glm::normalize(p);
     std::vector<std::array<int, 3>> f = {
-        {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-        {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (int s = 0; s < subdivisions; ++s) {
         std::map<std::pair<int, int>, int> mids;
         auto mid = [&](int a, int b) {
@@ -243,7 +243,9 @@ Model Tube(const std::vector<glm::vec3>& path, const std::vector<float>& radii, 
     Model m;
     if (path.size() < 2) return m;
     const size_t n = path.size();
-    auto radius = [&](size_t i) { return radii.empty() ? 0.05f : radii[std::min(i, radii.size() - 1)]; };
+    auto radius = [&](size_t i) {
+        return radii.empty() ? 0.05f : radii[std::min(i, radii.size() - 1)];
+    };
     std::vector<glm::vec3> tangents(n);
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3 a = path[i > 0 ? i - 1 : 0];
@@ -266,8 +268,10 @@ Model Tube(const std::vector<glm::vec3>& path, const std::vector<float>& radii, 
         for (int j = 0; j < sides; ++j) {
             const int k = (j + 1) % sides;
             const glm::vec3 centre = (path[i] + path[i + 1]) * 0.5f;
-            const glm::vec3 face = (rings[i][j] + rings[i][k] + rings[i + 1][j] + rings[i + 1][k]) * 0.25f;
-            m.AddQuad(rings[i][j], rings[i][k], rings[i + 1][k], rings[i + 1][j], face - centre, color);
+            const glm::vec3 face =
+                (rings[i][j] + rings[i][k] + rings[i + 1][j] + rings[i + 1][k]) * 0.25f;
+            m.AddQuad(rings[i][j], rings[i][k], rings[i + 1][k], rings[i + 1][j], face - centre,
+                      color);
         }
     }
     m.AddPolygon(rings.front(), -tangents.front(), color);
@@ -282,7 +286,8 @@ Model Torus(float radius, float tubeRadius, int segments, int sides, const Rgb& 
         const float b = kTau * static_cast<float>(j) / sides;
         const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
         if (centre) *centre = dir * radius;
-        return dir * (radius + tubeRadius * std::cos(b)) + glm::vec3(0, tubeRadius * std::sin(b), 0);
+        return dir * (radius + tubeRadius * std::cos(b)) +
+               glm::vec3(0, tubeRadius * std::sin(b), 0);
     };
     for (int s = 0; s < segments; ++s) {
         for (int j = 0; j < sides; ++j) {
@@ -315,7 +320,8 @@ Model GroundPatch(float radius, uint32_t seed, const Rgb& color, float height) {
         for (int j = 0; j < n; ++j) {
             const float a = kTau * static_cast<float>(j) / n;
             const float d = edge[j] * scale[r];
-            rings[r].emplace_back(d * std::cos(a), lift[r] + (r == 2 ? rng.Spread(height * 0.2f) : 0.0f),
+            rings[r].emplace_back(d * std::cos(a),
+                                  lift[r] + (r == 2 ? rng.Spread(height * 0.2f) : 0.0f),
                                   d * std::sin(a));
         }
     }
@@ -340,8 +346,10 @@ Model Spikes(int count, float length, float radius, float spreadDegrees, uint32_
         const float r = radius * (i == 0 ? 1.0f : rng.Range(0.55f, 0.85f));
         Model crystal = Lathe({{0, -r * 0.6f}, {r, 0}, {r * 0.9f, len * 0.72f}, {0, len}},
                               {color, color, tip}, {6, rng.Range(0.0f, 60.0f)});
-        const float tilt = i == 0 ? rng.Range(0.0f, spreadDegrees * 0.25f) : rng.Range(spreadDegrees * 0.35f, spreadDegrees);
-        crystal.RotateZ(tilt).RotateY(i == 0 ? rng.Range(0.0f, 360.0f) : 360.0f * i / (count - 1) + rng.Spread(25.0f));
+        const float tilt = i == 0 ? rng.Range(0.0f, spreadDegrees * 0.25f)
+                                  : rng.Range(spreadDegrees * 0.35f, spreadDegrees);
+        crystal.RotateZ(tilt).RotateY(i == 0 ? rng.Range(0.0f, 360.0f)
+                                             : 360.0f * i / (count - 1) + rng.Spread(25.0f));
         m.Add(crystal);
     }
     return m;

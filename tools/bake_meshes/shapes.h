@@ -12,9 +12,9 @@ namespace meshkit {
 
 struct LatheStyle {
     int sides = 8;
-    float angle = 0.0f;    // degrees: turns the first corner away from +X
-    float jitter = 0.0f;   // each corner's radius varies by up to this fraction
-    float lift = 0.0f;     // each corner's height varies by up to this many units
+    float angle = 0.0f;   // degrees: turns the first corner away from +X
+    float jitter = 0.0f;  // each corner's radius varies by up to this fraction
+    float lift = 0.0f;    // each corner's height varies by up to this many units
     uint32_t seed = 0;
 };
 

@@ -71,7 +71,8 @@ public:
         return Add(key, "[" + Text(v.x) + "," + Text(v.y) + "," + Text(v.z) + "]");
     }
     JsonLine& Quat(std::string_view key, const glm::quat& q) {
-        return Add(key, "[" + Text(q.x) + "," + Text(q.y) + "," + Text(q.z) + "," + Text(q.w) + "]");
+        return Add(key,
+                   "[" + Text(q.x) + "," + Text(q.y) + "," + Text(q.z) + "," + Text(q.w) + "]");
     }
     std::string Done() const { return m_text.empty() ? "{}" : m_text + "}"; }
 
@@ -241,7 +242,6 @@ int Level(std::vector<std::string_view> args) {
     return 0;
 }
 
-
 // One placed copy as the placement decided it: kept ones are reported again once settled.
 struct Placement {
     engine::Ref<twin::WorldObject> copy;
@@ -299,7 +299,8 @@ int IslandCommand(const std::vector<std::string_view>& args) {
         ++frames;
     }
     if (run.Running()) {
-        std::fprintf(stderr, "islandgen: the generation did not end within %d frames\n", kMaxFrames);
+        std::fprintf(stderr, "islandgen: the generation did not end within %d frames\n",
+                     kMaxFrames);
         return 1;
     }
 
@@ -365,7 +366,8 @@ int IslandCommand(const std::vector<std::string_view>& args) {
             line.Add("object", "null");
         } else if (const engine::GameObject* parent = diff->gameObject().parent();
                    parent && parent->GetComponent<twin::WorldObject>()) {
-            line.Int("placement", PlacementIndex(placements, parent->GetComponent<twin::WorldObject>()))
+            line.Int("placement",
+                     PlacementIndex(placements, parent->GetComponent<twin::WorldObject>()))
                 .String("object", parent->name())
                 .String("part", diff->gameObject().name());
         } else {

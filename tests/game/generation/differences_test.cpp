@@ -101,7 +101,8 @@ TEST_F(Differences, APlainDifferenceIsDrawnInOneViewAndFoundInBoth) {
     auto* otherRenderer = other->GetComponent<engine::MeshRenderer>();
     EXPECT_TRUE(seenRenderer->enabled());
     EXPECT_FALSE(otherRenderer->enabled());
-    EXPECT_TRUE(seen->layer() == IslandLayers::kDiffViewA || seen->layer() == IslandLayers::kDiffViewB);
+    EXPECT_TRUE(seen->layer() == IslandLayers::kDiffViewA ||
+                seen->layer() == IslandLayers::kDiffViewB);
     // On the object, sharing its mesh and materials.
     EXPECT_EQ(seen->transform().position(), rock->transform().position());
     EXPECT_EQ(seen->transform().rotation(), rock->transform().rotation());
@@ -207,7 +208,8 @@ protected:
         eye->transform().SetPosition({0, 80, 0});
         eye->transform().LookAt({0, 0, 0}, {0, 0, 1});
         camera = eye->AddComponent<engine::Camera>();
-        connection = WorldObject::OnDiffTapped.Subscribe([this](WorldObject* w) { found.push_back(w); });
+        connection =
+            WorldObject::OnDiffTapped.Subscribe([this](WorldObject* w) { found.push_back(w); });
         twin::InputToggler::Allow_input(true);
     }
     void TearDown() override {
@@ -215,7 +217,8 @@ protected:
         Differences::TearDown();
     }
     glm::vec2 ScreenOf(const engine::GameObject& o) const {
-        glm::vec3 p = camera->WorldToScreenPoint(o.GetComponent<engine::Collider>()->bounds().center);
+        glm::vec3 p =
+            camera->WorldToScreenPoint(o.GetComponent<engine::Collider>()->bounds().center);
         return {p.x, p.y};
     }
     void TapOn(const engine::GameObject& o) {

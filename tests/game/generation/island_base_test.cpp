@@ -48,8 +48,8 @@ TEST_F(Base, ReliefRaisesOnlyWhatStandsAboveTheRim) {
     base().UpdateTopShape();
 
     const std::vector<glm::vec3>& v = base().TopMesh()->vertices;
-    EXPECT_EQ(v[0].y, 0.0f);    // on the rim plane: never moved
-    EXPECT_EQ(v[2].y, -0.1f);   // below it: never moved
+    EXPECT_EQ(v[0].y, 0.0f);   // on the rim plane: never moved
+    EXPECT_EQ(v[2].y, -0.1f);  // below it: never moved
     // On the lattice the noise is 0.5, so 0.6 with its lift: 0.2 + 0.6 - 0.5.
     EXPECT_FLOAT_EQ(v[1].y, 0.3f);
     EXPECT_FLOAT_EQ(v[3].y, 0.6f);
@@ -58,7 +58,8 @@ TEST_F(Base, ReliefRaisesOnlyWhatStandsAboveTheRim) {
     EXPECT_FLOAT_EQ(v[4].y, 0.8f + n - 0.5f);
     EXPECT_EQ(v[4].x, 0.37f);
     EXPECT_EQ(base().TopMesh()->colors[4], Color::Lerp(palette->tapa_bottom, palette->tapa_top, n));
-    EXPECT_EQ(base().TopMesh()->colors[1], Color::Lerp(palette->tapa_bottom, palette->tapa_top, 0.6f));
+    EXPECT_EQ(base().TopMesh()->colors[1],
+              Color::Lerp(palette->tapa_bottom, palette->tapa_top, 0.6f));
     EXPECT_FLOAT_EQ(base().TopMesh()->bounds().max().y, std::max(0.6f, v[4].y));
 }
 
@@ -102,10 +103,14 @@ const RockCase kRock[] = {
     {"GreenIsBaseTop", {0, 1, 0}, [](const IslandColorPalette& p) { return p.base_top; }},
     {"RedIsBaseMiddle", {1, 0, 0}, [](const IslandColorPalette& p) { return p.base_middle; }},
     {"BlueIsBaseBottom", {0, 0, 1}, [](const IslandColorPalette& p) { return p.base_bottom; }},
-    {"RedAndBlueIsHalfway", {1, 0, 1},
+    {"RedAndBlueIsHalfway",
+     {1, 0, 1},
      [](const IslandColorPalette& p) { return Color::Lerp(p.base_middle, p.base_bottom, 0.5f); }},
-    {"OnlyTheProportionCounts", {0, 0.2f, 0}, [](const IslandColorPalette& p) { return p.base_top; }},
-    {"GreenAndRedIsHalfway", {0.5f, 0.5f, 0},
+    {"OnlyTheProportionCounts",
+     {0, 0.2f, 0},
+     [](const IslandColorPalette& p) { return p.base_top; }},
+    {"GreenAndRedIsHalfway",
+     {0.5f, 0.5f, 0},
      [](const IslandColorPalette& p) { return Color::Lerp(p.base_top, p.base_middle, 0.5f); }},
     {"BlackFallsBackToBaseTop", {0, 0, 0}, [](const IslandColorPalette& p) { return p.base_top; }},
 };
@@ -163,7 +168,8 @@ TEST_F(Base, TheBottomFollowsThePalettesBiome) {
     EXPECT_TRUE(desert);
     EXPECT_EQ(base().current_base, desert);
     EXPECT_EQ(Draws(), before + 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no bottom for the biome of palette 'odd'"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "no bottom for the biome of palette 'odd'"));
 }
 
 TEST_F(Base, ScaleStretchesTopAndMiddleAcrossAndTheBottomEveryWay) {
@@ -222,9 +228,14 @@ TEST_F(Base, APreviewPaletteRecoloursEveryFrameWithoutReshaping) {
 class PaletteFile : public gen_test::ScratchTest {
 protected:
     static nlohmann::json Entry(const std::string& name, const std::string& biome) {
-        return {{"name", name},          {"tapa_top", "#F7FAFD"}, {"tapa_bottom", "#D3E3F080"},
-                {"base_top", "#E2ECF5"}, {"base_middle", "#8f9db3"}, {"base_bottom", "#9ED4EC"},
-                {"noiseSize", 0.25},     {"bioma", biome}};
+        return {{"name", name},
+                {"tapa_top", "#F7FAFD"},
+                {"tapa_bottom", "#D3E3F080"},
+                {"base_top", "#E2ECF5"},
+                {"base_middle", "#8f9db3"},
+                {"base_bottom", "#9ED4EC"},
+                {"noiseSize", 0.25},
+                {"bioma", biome}};
     }
 };
 
@@ -314,7 +325,8 @@ TEST(MeshCircle, TheRingClosesWithTwoTrianglesPerSideAllFacingOneWay) {
         std::map<std::pair<uint32_t, uint32_t>, int> edges;
         float area = 0;
         for (size_t t = 0; t < mesh->triangles.size(); t += 3) {
-            const uint32_t a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
+            const uint32_t a = mesh->triangles[t], b = mesh->triangles[t + 1],
+                           c = mesh->triangles[t + 2];
             for (auto [p, q] : {std::pair{a, b}, {b, c}, {c, a}})
                 ++edges[{std::min(p, q), std::max(p, q)}];
             const glm::vec3 n = glm::cross(mesh->vertices[b] - mesh->vertices[a],

@@ -39,7 +39,8 @@ inline std::shared_ptr<engine::Mesh> StandingBox(glm::vec3 size, engine::Color c
     m->name = std::move(name);
     const glm::vec3 h = size * 0.5f;
     for (int i = 0; i < 8; ++i) {
-        m->vertices.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? size.y : 0.0f, (i & 4) ? h.z : -h.z});
+        m->vertices.push_back(
+            {(i & 1) ? h.x : -h.x, (i & 2) ? size.y : 0.0f, (i & 4) ? h.z : -h.z});
     }
     const uint32_t faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                   {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
@@ -73,7 +74,8 @@ inline std::shared_ptr<engine::Mesh> FlatGround(float half, int cells = 8) {
     return m;
 }
 
-inline std::shared_ptr<twin::IslandColorPalette> Palette(const std::string& name, twin::Biome biome) {
+inline std::shared_ptr<twin::IslandColorPalette> Palette(const std::string& name,
+                                                         twin::Biome biome) {
     auto p = std::make_shared<twin::IslandColorPalette>();
     p->name = name;
     p->bioma = biome;
@@ -129,7 +131,8 @@ protected:
     engine::World world;
     engine::PhysicsWorld* physics = nullptr;
     twin::IslandParts parts;
-    std::shared_ptr<twin::WorldObjectManager> catalog = std::make_shared<twin::WorldObjectManager>();
+    std::shared_ptr<twin::WorldObjectManager> catalog =
+        std::make_shared<twin::WorldObjectManager>();
     twin::IslandColorPalette::List palettes{Palette("snow_a", twin::Biome::snow),
                                             Palette("desert_a", twin::Biome::desert),
                                             Palette("forest_a", twin::Biome::forest)};
@@ -157,7 +160,9 @@ protected:
     twin::Island& island() { return *parts.island; }
 
     // Adds a template to the catalog and returns its WorldObject.
-    twin::WorldObject* Add(std::unique_ptr<engine::GameObject> t) { return catalog->Add(std::move(t)); }
+    twin::WorldObject* Add(std::unique_ptr<engine::GameObject> t) {
+        return catalog->Add(std::move(t));
+    }
 
     // The island state placement reads, without a whole generation.
     void PrepareIsland(float radius) {

@@ -289,8 +289,8 @@ protected:
             WorldObject* wo = Prop("var" + std::to_string(i), true, 0.8f);
             wo->scaleRandom = 0.2f;
             for (int k = 0; k <= i % 3; ++k) {
-                gen_test::AddPart(wo->gameObject(), "var_diff_" + std::to_string(k), glm::vec3(0.3f),
-                                  {0, 0.8f + 0.3f * k, 0}, true);
+                gen_test::AddPart(wo->gameObject(), "var_diff_" + std::to_string(k),
+                                  glm::vec3(0.3f), {0, 0.8f + 0.3f * k, 0}, true);
             }
         }
         WorldObject* hopper = Prop("hopper", true, 0.5f);
@@ -309,7 +309,8 @@ protected:
     Result Snapshot() {
         Result r{decisions, {}, {}, Draws()};
         for (auto& d : island().differences)
-            r.differences.push_back(d->gameObject().parent()->name() + "/" + d->gameObject().name());
+            r.differences.push_back(d->gameObject().parent()->name() + "/" +
+                                    d->gameObject().name());
         for (auto& wo : island().objects) {
             for (auto& part : wo->diffChildrenList) {
                 if (!part->gameObject().activeSelf()) {
@@ -330,9 +331,9 @@ TEST_F(SeededIslands, TheSameSeedGivesTheSameIsland) {
     Generate(ip, 2024);
     Result second = Snapshot();
     ASSERT_GT(first.decisions.size(), 20u);
-    EXPECT_TRUE(std::any_of(first.decisions.begin(), first.decisions.end(),
-                            [](const Decision& d) { return !d.kept; }))
-        << "a crowded island should discard some copies";
+    EXPECT_TRUE(std::any_of(first.decisions.begin(), first.decisions.end(), [](const Decision& d) {
+        return !d.kept;
+    })) << "a crowded island should discard some copies";
     EXPECT_FALSE(first.hidden.empty());
     EXPECT_EQ(first.decisions, second.decisions);
     EXPECT_EQ(first.differences, second.differences);

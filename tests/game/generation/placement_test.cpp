@@ -41,11 +41,13 @@ TEST_F(Placement, SurfacePropThatCollidesOnEveryTryMakesEightyDrawsAndIsDestroye
     WorldObject* prop = Add(gen_test::MakeProp("crate"));
     RandomManager::StartRandomSeeded(kSeed);
 
-    engine::RoutineHandle h = gen().StartRoutine(gen().PlaceObjects(false, IslandGenerator::Pool{prop}));
+    engine::RoutineHandle h =
+        gen().StartRoutine(gen().PlaceObjects(false, IslandGenerator::Pool{prop}));
     // The twenty tries run at once: three draws for the spot and one for the turn, each.
     EXPECT_EQ(Draws(), 80);
     ASSERT_EQ(ContainerChildren(), 1);
-    engine::Ref<engine::GameObject> copy(&parts.objects_cont->transform().GetChild(0)->gameObject());
+    engine::Ref<engine::GameObject> copy(
+        &parts.objects_cont->transform().GetChild(0)->gameObject());
     EXPECT_TRUE(copy->activeInHierarchy());
 
     world.Frame(0.02f);
@@ -60,9 +62,9 @@ TEST_F(Placement, SurfacePropThatCollidesOnEveryTryMakesEightyDrawsAndIsDestroye
 struct RoleCase {
     const char* name;
     void (*role)(WorldObject&);
-    int draws;          // with a first try that overlaps nothing
-    int scaleSample;    // which sample the scale jitter used
-    int placeSample;    // the first sample of the placement tries, 0 for none
+    int draws;        // with a first try that overlaps nothing
+    int scaleSample;  // which sample the scale jitter used
+    int placeSample;  // the first sample of the placement tries, 0 for none
 };
 
 const RoleCase kRoles[] = {
@@ -183,9 +185,11 @@ TEST_F(Placement, OwnPartsNeverCountAsACollisionOtherCopiesDo) {
 TEST_F(Placement, CopiesGoOnTheObjectLayerAndTerrainPatchesTakeTheIslandColour) {
     PrepareIsland(6);
     auto t = gen_test::MakeProp("tree");
-    engine::GameObject* patch = gen_test::AddPart(*t, "Tree_Ter", glm::vec3(1, 0.05f, 1), {}, false);
+    engine::GameObject* patch =
+        gen_test::AddPart(*t, "Tree_Ter", glm::vec3(1, 0.05f, 1), {}, false);
     gen_test::AddPart(*patch, "leaf", glm::vec3(0.1f), {}, false);
-    const std::shared_ptr<engine::Mesh> authored = patch->GetComponent<engine::MeshFilter>()->sharedMesh;
+    const std::shared_ptr<engine::Mesh> authored =
+        patch->GetComponent<engine::MeshFilter>()->sharedMesh;
     const std::vector<engine::Color> authoredColors = authored->colors;
     WorldObject* tree = Add(std::move(t));
     RandomManager::StartRandomSeeded(kSeed);
@@ -200,8 +204,8 @@ TEST_F(Placement, CopiesGoOnTheObjectLayerAndTerrainPatchesTakeTheIslandColour) 
     const auto& mesh = copiedPatch.GetComponent<engine::MeshFilter>()->sharedMesh;
     EXPECT_NE(mesh, authored);
     ASSERT_EQ(mesh->colors.size(), mesh->vertices.size());
-    const engine::Color mid = engine::Color::Lerp(island().palette->tapa_top,
-                                                  island().palette->tapa_bottom, 0.5f);
+    const engine::Color mid =
+        engine::Color::Lerp(island().palette->tapa_top, island().palette->tapa_bottom, 0.5f);
     for (const engine::Color& c : mesh->colors)
         EXPECT_EQ(c, mid);
     EXPECT_EQ(authored->colors, authoredColors);  // the template's mesh is untouched
@@ -221,7 +225,8 @@ TEST_F(Placement, AutomaticSimulationIsOffWhilePlacingAndOnAfterwards) {
     PrepareIsland(6);
     WorldObject* prop = Add(gen_test::MakeProp("crate"));
     RandomManager::StartRandomSeeded(kSeed);
-    engine::RoutineHandle h = gen().StartRoutine(gen().PlaceObjects(false, IslandGenerator::Pool{prop}));
+    engine::RoutineHandle h =
+        gen().StartRoutine(gen().PlaceObjects(false, IslandGenerator::Pool{prop}));
     EXPECT_FALSE(world.AutoSimulation());
     while (h.Running())
         world.Frame(0.02f);
@@ -241,9 +246,9 @@ protected:
         WorldObject* prop = Add(gen_test::MakeProp("stone", glm::vec3(0.3f)));
         std::vector<WorldObject*> out;
         for (int i = 0; i < count; ++i) {
-            engine::GameObject* o = world.Instantiate(
-                prop->gameObject(), glm::vec3(-4.5f + i, 60, 0.5f * i - 2), glm::quat(1, 0, 0, 0),
-                parts.objects_cont);
+            engine::GameObject* o =
+                world.Instantiate(prop->gameObject(), glm::vec3(-4.5f + i, 60, 0.5f * i - 2),
+                                  glm::quat(1, 0, 0, 0), parts.objects_cont);
             o->SetLayer(IslandLayers::kObjects);
             out.push_back(o->GetComponent<WorldObject>());
             island().objects.emplace_back(out.back());

@@ -46,7 +46,8 @@ protected:
 
     void Generate(const twin::Challenge& c, int level) {
         twin::IslandProperties ip = twin::ProgressionManager::GenerateLevel(c, level);
-        engine::RoutineHandle h = parts.generator->StartRoutine(parts.generator->GenerateIsland(ip));
+        engine::RoutineHandle h =
+            parts.generator->StartRoutine(parts.generator->GenerateIsland(ip));
         for (int i = 0; i < 2000 && h.Running(); ++i)
             world.Frame(0.02f);
         ASSERT_FALSE(h.Running());

@@ -228,6 +228,13 @@ TEST_F(HudShots, EndLevelPanelBesideTheIsland) {
     // The panel sits right of centre; the island's half stays sky.
     EXPECT_GT(next.x, kWidth * 0.5f);
     EXPECT_TRUE(Near(At({-300, 0}), engine::Color(0.61f, 0.78f, 0.92f), 20));
+
+    // Free play: the next level's number under the free-play name.
+    end.endLevel->Close(false);
+    end.endLevel->Open(FreePlay(7), false);
+    Run(2, "end_level_panel_free_play");
+    EXPECT_GT(Ink(ScreenRectOf(end.endLevel->t_chapterCount.Get())), 200);
+    EXPECT_GT(Ink(ScreenRectOf(end.endLevel->t_themeTitle.Get())), 300);
 }
 
 }  // namespace

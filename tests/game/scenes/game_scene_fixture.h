@@ -25,6 +25,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_event_system.h"
 #include "game/camera/camera_control.h"
 #include "game/debug/auto_player.h"

@@ -83,6 +83,24 @@ TEST_F(Fader, FadingOutScalesEachAuthoredAlphaAndEndsAfterOneOverTheSpeed) {
     ExpectAlphaFactor(1.0f);
 }
 
+TEST_F(Fader, AShowBeforeTheFirstFrameIsKept) {
+    // The level loop fades the sign in from its own Start, which may run first.
+    fader->initialState = InitialState::Hidden;
+    fader->FadeIn();
+    Step();
+    EXPECT_EQ(fader->intendedVisibility, 1.0f);
+    EXPECT_NEAR(fader->CurrentVisibility(), kDt * fader->fadeSpeed, 1e-5f);  // from hidden
+
+    engine::GameObject* other = MakeCanvas("Other");
+    MakeImage(other, "Image", {0, 0}, {10, 10});
+    auto* visible = other->AddComponent<UIGraphicsFader>();
+    visible->initialState = InitialState::Visible;
+    visible->FadeOut();
+    Step();
+    EXPECT_EQ(visible->intendedVisibility, 0.0f);
+    EXPECT_LT(visible->CurrentVisibility(), 1.0f);
+}
+
 TEST_F(Fader, TheCurveEasesBothEnds) {
     fader->initialState = InitialState::Visible;
     Step();
