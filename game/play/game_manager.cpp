@@ -519,7 +519,7 @@ engine::Routine GameManager::InterstitialPause() {
     // Shared with the cover's completion action, which may outlive this routine.
     auto deadline = std::make_shared<double>(RealTime() + 5.0);
     if (Transition* t = Transition::Instance()) t->Cover([deadline] { *deadline = 0; });
-    co_await engine::WaitWhile([deadline] { return RealTime() < *deadline; });
+    while (RealTime() < *deadline) co_await engine::NextFrame();
 }
 
 engine::Routine GameManager::ShowInterstitialAndRetry() {
@@ -551,7 +551,7 @@ void GameManager::SkipWithAdd() {
 }
 
 engine::Routine GameManager::SkippingWithAddCoroutine() {
-    co_await engine::WaitUntil([] { return InputToggler::Allow_input(); });
+    while (!InputToggler::Allow_input()) co_await engine::NextFrame();
     if (camera_control) camera_control->allow_user_control = false;
     CloseInput();
     while (island && !island->differences.empty()) {

@@ -139,7 +139,7 @@ void HintCounter::RefillWithAd() {
 }
 
 engine::Routine HintCounter::RefillWithAdCoroutine() {
-    co_await engine::WaitUntil([] { return InputToggler::Allow_input(); });
+    while (!InputToggler::Allow_input()) co_await engine::NextFrame();
     Settings* settings = Settings::Instance();
     Currency::Hints(settings ? settings->max_hint_amount : 5);
     UpdateCounter();

@@ -41,12 +41,14 @@ void BuildPlaceholderScene(engine::World& world, const std::string& name) {
     UiKit::Label(body, "Name", glm::vec2(0.0f, 60.0f), glm::vec2(520.0f, 64.0f), 44, true,
                  UiKit::kInk)
         ->text = name;
-    std::string line = "Coming soon";
+    std::string line = engine::Localization::Get("coming_soon");
     if (name == "Unlock") {
         // What the level loop handed over; the real screen consumes it the same way.
         if (ThemedObject* won = UnlockScreen::objectToShow.Get()) {
-            line = engine::Localization::Get(won->id) + "  +" + std::to_string(UnlockScreen::rewardToGive) +
-                   " keys  +" + std::to_string(UnlockScreen::hintsToGive) + " hints";
+            line = engine::Localization::Format(
+                engine::Localization::Get("placeholder_unlock"),
+                {engine::Localization::Get(won->id), std::to_string(UnlockScreen::rewardToGive),
+                 std::to_string(UnlockScreen::hintsToGive)});
         }
         UnlockScreen::objectToShow.Reset();
         UnlockScreen::rewardToGive = 0;

@@ -180,8 +180,8 @@ TEST(ShippedTables, EveryLanguageHasEveryKeyTheOthersHave) {
     }
     ASSERT_TRUE(keys.count("en") && keys.count("es"));
     for (const char* key :
-         {"menu_zenMode", "prologue", "level", "play_challenge", "go_to_collections", "theme_kings",
-          "theme_emperors", "theme_pharaohs"}) {
+         {"menu_zenMode", "prologue", "level", "play_challenge", "go_to_collections", "theme_Kings",
+          "theme_Emperors", "theme_Pharaohs"}) {
         EXPECT_TRUE(keys["en"].count(key)) << key;
     }
     for (const auto& [language, set] : keys) {

@@ -239,6 +239,26 @@ TEST_F(Placement, AutomaticSimulationIsOffWhilePlacingAndOnAfterwards) {
     EXPECT_TRUE(world.AutoSimulation());
 }
 
+TEST_F(Placement, TheGroundTakesRaysButNeverOverlapsTheCopies) {
+    EXPECT_FALSE(physics->LayersCollide(IslandLayers::kGround, IslandLayers::kObjects));
+    EXPECT_TRUE(physics->LayersCollide(IslandLayers::kObjects, IslandLayers::kObjects));
+    IslandLayers::Configure(*physics);  // again: nothing changes
+    EXPECT_EQ(physics->LayerCollisionMask(IslandLayers::kGround), 0u);
+
+    // A copy sunk into the ground with the ground's collider on overlaps nothing.
+    PrepareIsland(6);
+    parts.base->ToggleCollision(true);
+    WorldObject* prop = Add(gen_test::MakeProp("stone", glm::vec3(1)));
+    engine::GameObject* o = world.Instantiate(prop->gameObject(), {0, -0.5f, 0},
+                                              glm::quat(1, 0, 0, 0), parts.objects_cont);
+    o->SetLayer(IslandLayers::kObjects);
+    world.Simulate(0.02f);
+    EXPECT_TRUE(o->GetComponent<twin::CollisionChecker>()->cols.empty());
+    EXPECT_FALSE(gen().IsColliding(*o->GetComponent<WorldObject>()));
+    EXPECT_TRUE(physics->Raycast({0, 10, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity,
+                                 IslandLayers::Mask(IslandLayers::kGround)));
+}
+
 class Settling : public Placement {
 protected:
     // Surface copies standing at placement height over the ground.
