@@ -64,7 +64,8 @@ void AutoPlayer::HandleIslandIn() {
     GameManager* gm = GameManager::Instance();
     m_islandDifferences = gm ? gm->DifferencesLeft() : 0;
     ++m_islandIndex;
-    m_hintThisIsland = hintEvery > 0 && m_islandIndex % hintEvery == 0;
+    m_hintThisIsland = (hintEvery > 0 && m_islandIndex % hintEvery == 0) ||
+                       (!shotsDir.empty() && m_islandIndex == 1);
 }
 
 void AutoPlayer::Shot(const char* name) {
@@ -78,6 +79,33 @@ void AutoPlayer::Shot(const char* name) {
     } else {
         engine::Log::Warning(std::string("AutoPlayer: no renderer (headless); ") + name + ".png not taken");
     }
+}
+
+bool AutoPlayer::PlanShots(GameManager& gm) {
+    if (m_shotName) {
+        if (GameTime() < m_shotAt) return true;
+        Shot(m_shotName);
+        m_shotName = nullptr;
+    }
+    // Each picture a little after its moment, once that moment's animations have settled.
+    auto plan = [this](const char* name, double after) {
+        m_shotName = name;
+        m_shotAt = GameTime() + after;
+        return true;
+    };
+    Island* island = gm.IslandRecord();
+    const bool playing = InputToggler::Allow_input() && gm.UserControlAllowed() && island &&
+                         !island->differences.empty();
+    const size_t taken = m_shotsTaken.size();
+    if (taken == 0 && playing) return plan("play", 1.2);
+    if (taken == 1 && gm.hint_counter && gm.hint_counter->CurrentHintEffect()) return plan("hint", 1.0);
+    if (taken == 2 && island && !island->found.empty()) return plan("found", 0.8);
+    if (taken == 3 && gm.CanContinue()) {
+        Shot("end_level");
+        m_nextAction = GameTime() + 0.5;
+        return true;
+    }
+    return false;
 }
 
 void AutoPlayer::HandleIslandComplete() {
@@ -200,32 +228,12 @@ void AutoPlayer::Update() {
     }
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (m_shotName && GameTime() >= m_shotAt) {
-        Shot(m_shotName);
-        m_shotName = nullptr;
-    }
-    if (!shotsDir.empty() && m_islands.empty() && !m_shotName) {
-        // Planned a little after each moment, once the animations of that moment have settled.
-        Island* island = gm->IslandRecord();
-        if (InputToggler::Allow_input() && gm->UserControlAllowed() && island && island->found.empty() &&
-            m_shotsTaken.empty()) {
-            m_shotName = "play";
-            m_shotAt = GameTime() + 1.2;
-        } else if (island && island->found.size() == 1 && m_shotsTaken.size() == 1) {
-            m_shotName = "found";
-            m_shotAt = GameTime() + 0.8;
-        }
-    }
-    if (!shotsDir.empty() && m_shotsTaken.size() == 2 && !m_shotName && gm->CanContinue()) {
-        Shot("end_level");
-        m_nextAction = GameTime() + 0.5;
-    }
-    if (m_shotName) return;
     if (gm != m_seenManager) {
         // A new scene: its first island is being prepared from now.
         m_seenManager = gm;
         m_islandStart = GameTime();
     }
+    if (!shotsDir.empty() && m_islands.size() <= 1 && m_shotsTaken.size() < 4 && PlanShots(*gm)) return;
     if (GameTime() < m_nextAction) return;
 
     if (OpenCloseMenuSlideAlpha* timeUp = gm->timeUpPopUp.Get(); timeUp && timeUp->IsOpen()) {

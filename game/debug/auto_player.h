@@ -39,7 +39,8 @@ public:
     int hintEvery = 3;          // one hint on every n-th island; 0: never
     bool printIslands = true;   // one line per won island on stdout
     // When set, the first island is photographed into this folder: play.png when play opens,
-    // found.png after the first find, end_level.png with the end-of-level panel in place.
+    // hint.png with a hint running, found.png after the first find and end_level.png with the
+    // end-of-level panel in place.
     std::string shotsDir;
 
     // A bot on an object kept across scene loads.
@@ -71,6 +72,8 @@ private:
     bool PlayStep(GameManager& gm);
     // Asks the renderer for a picture of the next frame, once per name.
     void Shot(const char* name);
+    // The first island's pictures; true while one is due, so the bot holds still for it.
+    bool PlanShots(GameManager& gm);
 
     std::vector<Action> m_queue;  // one injected event per frame
     double m_nextAction = 0;

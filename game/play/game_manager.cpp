@@ -137,6 +137,8 @@ bool GameManager::UserControlAllowed() const {
     return camera_control ? camera_control->allow_user_control : false;
 }
 
+Island* GameManager::IslandRecord() const { return island.Get(); }
+
 Challenge* GameManager::challenge() { return Challenge::currentChallenge.get(); }
 
 void GameManager::CloseInput() { InputToggler::Allow_input(false); }

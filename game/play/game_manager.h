@@ -103,7 +103,7 @@ public:
     bool UserControlAllowed() const;
     static Challenge* challenge();
     // The record the loop plays on (the generated island's lists); null before Start.
-    Island* IslandRecord() const { return island.Get(); }
+    Island* IslandRecord() const;
     const IslandProperties& CurrentIslandProperties() const { return current_island_properties; }
     bool CanContinue() const { return canContinue; }
 

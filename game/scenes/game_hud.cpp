@@ -35,7 +35,8 @@ constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 
-const engine::Color kHintGold{1.0f, 0.84f, 0.36f, 1.0f};
+// Nothing on an island is this colour: the marker reads on grass, sand and snow alike.
+const engine::Color kHintPink{1.0f, 0.36f, 0.78f, 1.0f};
 const engine::Color kFoundGold{1.0f, 0.86f, 0.45f, 1.0f};
 
 void ClickSound(engine::Button* button) {
@@ -80,15 +81,15 @@ std::unique_ptr<engine::GameObject> GameHud::HintMarkerTemplate() {
     // Unlit so the marker reads as a light whatever side of the island it is on.
     auto glow = engine::Material::Create(engine::MaterialShader::Unlit, engine::Color::kWhite);
     glow->name = "hint_glow";
-    engine::GameObject* inner = MeshChild(root.get(), "rotator1", Gem(0.35f, kHintGold), glow);
-    engine::GameObject* outer = MeshChild(root.get(), "rotator2", Gem(0.22f, engine::Color::kWhite), glow);
+    engine::GameObject* inner = MeshChild(root.get(), "rotator1", Gem(0.5f, engine::Color::kWhite), glow);
+    engine::GameObject* outer = MeshChild(root.get(), "rotator2", Gem(0.42f, kHintPink), glow);
     auto* trail = outer->AddComponent<engine::TrailRenderer>();
-    trail->time = 0.45f;
-    trail->startWidth = 0.22f;
+    trail->time = 0.6f;
+    trail->startWidth = 0.4f;
     trail->endWidth = 0.0f;
     trail->minVertexDistance = 0.08f;
-    trail->colorGradient = engine::Gradient({{kHintGold, 0.0f}, {engine::Color::kWhite, 1.0f}},
-                                            {{0.9f, 0.0f}, {0.0f, 1.0f}});
+    trail->colorGradient = engine::Gradient({{kHintPink, 0.0f}, {engine::Color::kWhite, 1.0f}},
+                                            {{0.95f, 0.0f}, {0.0f, 1.0f}});
     effect->rotator1 = inner;
     effect->rotator2 = outer;
     effect->trail = trail;
