@@ -8,6 +8,37 @@
 
 namespace engine {
 
+uint64_t HullMemo::Hash(const std::vector<btScalar>& coords) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the bytes of the positions
+    const auto* bytes = reinterpret_cast<const unsigned char*>(coords.data());
+    for (size_t i = 0; i < coords.size() * sizeof(btScalar); ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+const std::vector<btVector3>* HullMemo::Find(const std::vector<btScalar>& coords) const {
+    auto [first, last] = m_entries.equal_range(Hash(coords));
+    for (auto it = first; it != last; ++it) {
+        if (it->second.coords == coords) return &it->second.hull;
+    }
+    return nullptr;
+}
+
+void HullMemo::Store(std::vector<btScalar> coords, std::vector<btVector3> hull) {
+    // Bounded: a game that streams ever-new meshes starts over rather than growing forever.
+    constexpr size_t kMaxBytes = 32u << 20;
+    size_t bytes = coords.size() * sizeof(btScalar) + hull.size() * sizeof(btVector3);
+    if (m_bytes + bytes > kMaxBytes) {
+        m_entries.clear();
+        m_bytes = 0;
+    }
+    m_bytes += bytes;
+    uint64_t key = Hash(coords);
+    m_entries.emplace(key, Entry{std::move(coords), std::move(hull)});
+}
+
 MeshShapes::~MeshShapes() = default;
 
 std::vector<bool> MeshShapes::FiniteVertices(const Mesh& m) {
@@ -45,6 +76,12 @@ const std::vector<btVector3>& MeshShapes::Hull() {
     }
     int count = static_cast<int>(coords.size() / 3);
     if (count == 0) return hullPoints;
+    if (memo) {
+        if (const std::vector<btVector3>* known = memo->Find(coords)) {
+            hullPoints = *known;
+            return hullPoints;
+        }
+    }
     btConvexHullComputer computer;
     computer.compute(coords.data(), 3 * sizeof(btScalar), count, 0, 0);
     hullPoints.reserve(computer.vertices.size());
@@ -56,6 +93,7 @@ const std::vector<btVector3>& MeshShapes::Hull() {
                      "distinct points; the convex collider has no shape");
         hullPoints.clear();
     }
+    if (memo) memo->Store(std::move(coords), hullPoints);
     return hullPoints;
 }
 
@@ -119,6 +157,7 @@ std::shared_ptr<MeshShapes> MeshShapeCache::Get(const std::shared_ptr<Mesh>& mes
     }
     auto entry = std::make_shared<MeshShapes>();
     entry->mesh = mesh;
+    entry->memo = &m_hulls;
     entry->version = mesh->version();
     entry->name = mesh->name.empty() ? std::string("(unnamed)") : mesh->name;
     m_entries[mesh.get()] = entry;

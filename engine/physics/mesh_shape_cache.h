@@ -16,8 +16,26 @@
 
 namespace engine {
 
+// Hulls by the exact vertex positions they were built from. Catalog meshes are loaded anew for
+// every island, so hulls are remembered across mesh objects, not only while one is alive.
+class HullMemo {
+public:
+    const std::vector<btVector3>* Find(const std::vector<btScalar>& coords) const;
+    void Store(std::vector<btScalar> coords, std::vector<btVector3> hull);
+
+private:
+    struct Entry {
+        std::vector<btScalar> coords;
+        std::vector<btVector3> hull;
+    };
+    static uint64_t Hash(const std::vector<btScalar>& coords);
+    std::unordered_multimap<uint64_t, Entry> m_entries;
+    size_t m_bytes = 0;
+};
+
 struct MeshShapes {
     std::weak_ptr<Mesh> mesh;
+    HullMemo* memo = nullptr;
     uint64_t version = 0;
     std::string name;
 
@@ -46,6 +64,7 @@ public:
 
 private:
     std::unordered_map<const Mesh*, std::weak_ptr<MeshShapes>> m_entries;
+    HullMemo m_hulls;
     size_t m_insertsSinceSweep = 0;
 };
 
