@@ -4,7 +4,9 @@ namespace twin {
 
 engine::Ref<DayNightCycle> DayNightCycle::m_instance;
 
-void DayNightCycle::OnEnable() { m_instance = this; }
+void DayNightCycle::OnEnable() {
+    m_instance = this;
+}
 
 void DayNightCycle::OnDisable() {
     if (m_instance.Get() == this) m_instance.Reset();

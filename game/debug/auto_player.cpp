@@ -38,7 +38,9 @@ engine::Button* FindButton(engine::GameObject& root, std::string_view name) {
     return nullptr;
 }
 
-double GameTime() { return engine::CurrentWorld().time().time; }
+double GameTime() {
+    return engine::CurrentWorld().time().time;
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ void AutoPlayer::Shot(const char* name) {
     if (engine::Renderer* renderer = engine::Renderer::Current()) {
         renderer->CaptureScreenshot(shotsDir + "/" + name + ".png");
     } else {
-        engine::Log::Warning(std::string("AutoPlayer: no renderer (headless); ") + name + ".png not taken");
+        engine::Log::Warning(std::string("AutoPlayer: no renderer (headless); ") + name +
+                             ".png not taken");
     }
 }
 
@@ -98,7 +101,8 @@ bool AutoPlayer::PlanShots(GameManager& gm) {
                          !island->differences.empty();
     const size_t taken = m_shotsTaken.size();
     if (taken == 0 && playing) return plan("play", 1.2);
-    if (taken == 1 && gm.hint_counter && gm.hint_counter->CurrentHintEffect()) return plan("hint", 1.0);
+    if (taken == 1 && gm.hint_counter && gm.hint_counter->CurrentHintEffect())
+        return plan("hint", 1.0);
     if (taken == 2 && island && !island->found.empty()) return plan("found", 0.8);
     if (taken == 3 && gm.CanContinue()) {
         Shot("end_level");
@@ -144,7 +148,8 @@ bool AutoPlayer::Press(engine::Button* button) {
 void AutoPlayer::Drag(glm::vec2 from, glm::vec2 to, int steps) {
     m_queue.push_back({engine::TouchPhase::Began, from});
     for (int i = 1; i <= steps; ++i) {
-        m_queue.push_back({engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / steps)});
+        m_queue.push_back(
+            {engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / steps)});
     }
     m_queue.push_back({engine::TouchPhase::Ended, to});
 }
@@ -154,7 +159,8 @@ bool AutoPlayer::ScreenPointFor(WorldObject& target, glm::vec2& point) {
     if (!physics) return false;
     engine::Bounds box;
     bool any = false;
-    for (engine::MeshRenderer* r : target.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    for (engine::MeshRenderer* r :
+         target.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
         if (!any) {
             box = r->bounds();
             any = true;
@@ -191,7 +197,8 @@ bool AutoPlayer::PlayStep(GameManager& gm) {
     HintCounter* hints = gm.hint_counter.Get();
     if (m_hintThisIsland && hints && hints->allow_input && Currency::Hints() > 0) {
         engine::GameObject* button = hints->Button();
-        if (button && button->activeInHierarchy() && Press(button->GetComponent<engine::Button>())) {
+        if (button && button->activeInHierarchy() &&
+            Press(button->GetComponent<engine::Button>())) {
             m_hintThisIsland = false;
             ++m_hintsUsed;
             return true;
@@ -214,7 +221,8 @@ bool AutoPlayer::PlayStep(GameManager& gm) {
     ++m_unreachable;
     const glm::vec2 size = engine::Screen::Size();
     const glm::vec2 centre(size.x * 0.25f, size.y * 0.45f);
-    Drag(centre, centre + glm::vec2(size.x * 0.06f, m_unreachable % 4 == 0 ? size.y * 0.05f : 0.0f), 6);
+    Drag(centre, centre + glm::vec2(size.x * 0.06f, m_unreachable % 4 == 0 ? size.y * 0.05f : 0.0f),
+         6);
     return true;
 }
 
@@ -233,7 +241,8 @@ void AutoPlayer::Update() {
         m_seenManager = gm;
         m_islandStart = GameTime();
     }
-    if (!shotsDir.empty() && m_islands.size() <= 1 && m_shotsTaken.size() < 4 && PlanShots(*gm)) return;
+    if (!shotsDir.empty() && m_islands.size() <= 1 && m_shotsTaken.size() < 4 && PlanShots(*gm))
+        return;
     if (GameTime() < m_nextAction) return;
 
     if (OpenCloseMenuSlideAlpha* timeUp = gm->timeUpPopUp.Get(); timeUp && timeUp->IsOpen()) {

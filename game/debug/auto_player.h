@@ -34,7 +34,7 @@ public:
         double seconds = 0;   // game time from the start of its preparation to the win
     };
 
-    int islandsToPlay = -1;   // then quit; -1 plays on
+    int islandsToPlay = -1;     // then quit; -1 plays on
     float tapInterval = 0.45f;  // game seconds between two actions
     int hintEvery = 3;          // one hint on every n-th island; 0: never
     bool printIslands = true;   // one line per won island on stdout

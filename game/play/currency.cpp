@@ -18,14 +18,18 @@ int StartHints() {
 
 }  // namespace
 
-int Currency::Hints() { return engine::PrefStore::Current().GetInt(hintsKey, StartHints()); }
+int Currency::Hints() {
+    return engine::PrefStore::Current().GetInt(hintsKey, StartHints());
+}
 
 void Currency::Hints(int value) {
     engine::PrefStore::Current().SetInt(hintsKey, value);
     OnHintsChanged.Invoke(value);
 }
 
-int Currency::Keys() { return engine::PrefStore::Current().GetInt(keysKey, 0); }
+int Currency::Keys() {
+    return engine::PrefStore::Current().GetInt(keysKey, 0);
+}
 
 void Currency::Keys(int value) {
     engine::PrefStore::Current().SetInt(keysKey, value);

@@ -56,8 +56,12 @@ namespace {
 
 constexpr const char* kDebugStart = "<color=blue>Debug: <color=green>START</color></color>";
 
-float RealTime() { return static_cast<float>(engine::CurrentWorld().time().realtimeSinceStartup); }
-float GameDelta() { return engine::CurrentWorld().time().deltaTime; }
+float RealTime() {
+    return static_cast<float>(engine::CurrentWorld().time().realtimeSinceStartup);
+}
+float GameDelta() {
+    return engine::CurrentWorld().time().deltaTime;
+}
 
 bool IsTimed(const Challenge& c) {
     return c.timeLimitType == Challenge::TimeLimitType::Ascending ||
@@ -106,12 +110,14 @@ void GameManager::Start() {
         return;
     }
     secondTimeChallenge = c->IsCompleted();
-    WrapAnalytics::LogEvent(Settings::FTUEString(c->IsFreePlay() ? "FreeplayStarted" : "QuestLevelStarted"));
+    WrapAnalytics::LogEvent(
+        Settings::FTUEString(c->IsFreePlay() ? "FreeplayStarted" : "QuestLevelStarted"));
     if (WindManager* wind = world().FindObjectOfType<WindManager>(true)) {
         wind->ClearIslands();
         wind->AddIsland(island.Get());
     } else {
-        engine::Log::Warning("GameManager: the scene has no WindManager; the wind leaves the island alone");
+        engine::Log::Warning(
+            "GameManager: the scene has no WindManager; the wind leaves the island alone");
     }
     if (endLevelPopUp) endLevelPopUp->OnIslandToSide.Subscribe(this, &GameManager::IslandToSide);
     StartRoutine(GenerateIsland_C());
@@ -137,11 +143,17 @@ bool GameManager::UserControlAllowed() const {
     return camera_control ? camera_control->allow_user_control : false;
 }
 
-Island* GameManager::IslandRecord() const { return island.Get(); }
+Island* GameManager::IslandRecord() const {
+    return island.Get();
+}
 
-Challenge* GameManager::challenge() { return Challenge::currentChallenge.get(); }
+Challenge* GameManager::challenge() {
+    return Challenge::currentChallenge.get();
+}
 
-void GameManager::CloseInput() { InputToggler::Allow_input(false); }
+void GameManager::CloseInput() {
+    InputToggler::Allow_input(false);
+}
 
 void GameManager::ClearSpace() {
     if (DayNightCycle* sky = DayNightCycle::Instance()) sky->space = false;
@@ -166,10 +178,12 @@ engine::Routine GameManager::GenerateIsland_C() {
     current_island_properties = ProgressionManager::GenerateLevel(*c);
     co_await island_generator->GenerateIsland(current_island_properties);
 
-    if (MusicManager* music = MusicManager::Instance()) music->SetBiome(current_island_properties.biome);
+    if (MusicManager* music = MusicManager::Instance())
+        music->SetBiome(current_island_properties.biome);
 
     if (!level_sign_superposition) {
-        if (RealTime() < signHideTime) co_await engine::WaitForRealSeconds(signHideTime - RealTime());
+        if (RealTime() < signHideTime)
+            co_await engine::WaitForRealSeconds(signHideTime - RealTime());
         current_level_sign->FadeOut();
         float speed = current_level_sign->fader ? current_level_sign->fader->fadeSpeed : 1.2f;
         co_await engine::WaitForRealSeconds(speed > 0 ? 1.0f / speed : 0.0f);
@@ -200,7 +214,8 @@ engine::Routine GameManager::GenerateIsland_C() {
     if (camera_control) camera_control->allow_user_control = true;
     if (IsTimed(*c) && time_counter) {
         // The same fraction level setup uses for the island: 1 / count + level, not level / count.
-        float f = 1.0f / static_cast<float>(c->islands_count) + static_cast<float>(c->Current_level());
+        float f =
+            1.0f / static_cast<float>(c->islands_count) + static_cast<float>(c->Current_level());
         f = std::clamp(f, 0.0f, 1.0f);
         float limit = static_cast<float>(c->time_limit.x) +
                       static_cast<float>(c->time_limit.y - c->time_limit.x) * f;
@@ -210,7 +225,9 @@ engine::Routine GameManager::GenerateIsland_C() {
 
 // Finding a difference.
 
-void GameManager::HandleDiffTapped(WorldObject* dif) { FindDiff(dif); }
+void GameManager::HandleDiffTapped(WorldObject* dif) {
+    FindDiff(dif);
+}
 
 void GameManager::FindDiff(WorldObject* dif) {
     if (!dif) return;
@@ -260,7 +277,8 @@ void GameManager::WinIsland() {
     if (!c->IsFreePlay() && c->Current_level() >= c->islands_count) {
         std::shared_ptr<Theme> theme = c->to_prefab ? c->to_prefab->GetTheme() : nullptr;
         if (c->to_prefab) c->to_prefab->IsUnlocked(true);
-        Currency::Keys(Currency::Keys() + (secondTimeChallenge ? c->keysPrizeSecondTime : c->keysPrize));
+        Currency::Keys(Currency::Keys() +
+                       (secondTimeChallenge ? c->keysPrizeSecondTime : c->keysPrize));
         Currency::Hints(std::clamp(Currency::Hints() + c->hintPrize, 0, maxHints));
         WrapGameServices::UnlockAchievement("Junior Explorer");
         if (settings) {
@@ -278,7 +296,8 @@ void GameManager::WinIsland() {
                 WrapGameServices::UnlockAchievement("Conquerer");
             }
             if (theme) {
-                const int q = Percent(theme->GetCompletedCount(), static_cast<int>(theme->ObjectsList.size()));
+                const int q = Percent(theme->GetCompletedCount(),
+                                      static_cast<int>(theme->ObjectsList.size()));
                 const std::pair<const std::shared_ptr<Theme>*, const char*> lands[] = {
                     {&settings->LandOfKings, "Land of Kings"},
                     {&settings->LandOfEmperors, "Land of Emperors"},
@@ -293,8 +312,8 @@ void GameManager::WinIsland() {
         }
     }
     if (c->IsFreePlay()) {
-        Currency::Hints(std::clamp(Currency::Hints() + (settings ? settings->hintPerEndlessLevel : 0), 0,
-                                   maxHints));
+        Currency::Hints(std::clamp(
+            Currency::Hints() + (settings ? settings->hintPerEndlessLevel : 0), 0, maxHints));
         if (settings) {
             const std::string& board = settings->LeaderboardName;
             if (board.find_first_not_of(" \t\r\n") != std::string::npos) {
@@ -459,7 +478,8 @@ engine::Routine GameManager::NextLevelAnimation() {
     if (c && c->islands_count >= 0 && c->Current_level() >= c->islands_count) {
         if (current_island_properties.special) {
             UnlockScreen::objectToShow = current_island_properties.special;
-            UnlockScreen::rewardToGive = secondTimeChallenge ? c->keysPrizeSecondTime : c->keysPrize;
+            UnlockScreen::rewardToGive =
+                secondTimeChallenge ? c->keysPrizeSecondTime : c->keysPrize;
             UnlockScreen::hintsToGive = secondTimeChallenge ? 0 : c->hintPrize;
             GoToUnlock();
         } else {
@@ -501,9 +521,13 @@ void GameManager::GoToUnlock() {
     }
 }
 
-void GameManager::GoToMap() { world().LoadScene("Map"); }
+void GameManager::GoToMap() {
+    world().LoadScene("Map");
+}
 
-void GameManager::GoToMainMenu() { world().LoadScene(0); }
+void GameManager::GoToMainMenu() {
+    world().LoadScene(0);
+}
 
 void GameManager::GoToRetry() {
     CloseInput();
@@ -521,7 +545,8 @@ engine::Routine GameManager::InterstitialPause() {
     // Shared with the cover's completion action, which may outlive this routine.
     auto deadline = std::make_shared<double>(RealTime() + 5.0);
     if (Transition* t = Transition::Instance()) t->Cover([deadline] { *deadline = 0; });
-    while (RealTime() < *deadline) co_await engine::NextFrame();
+    while (RealTime() < *deadline)
+        co_await engine::NextFrame();
 }
 
 engine::Routine GameManager::ShowInterstitialAndRetry() {
@@ -548,12 +573,14 @@ engine::Routine GameManager::ShowInterstitialAndLeave() {
 void GameManager::SkipWithAdd() {
     engine::Ref<GameManager> self(this);
     WrapAds::ShowRewardedAd([self] {
-        if (self && self->IsActiveAndEnabled()) self->StartRoutine(self->SkippingWithAddCoroutine());
+        if (self && self->IsActiveAndEnabled())
+            self->StartRoutine(self->SkippingWithAddCoroutine());
     });
 }
 
 engine::Routine GameManager::SkippingWithAddCoroutine() {
-    while (!InputToggler::Allow_input()) co_await engine::NextFrame();
+    while (!InputToggler::Allow_input())
+        co_await engine::NextFrame();
     if (camera_control) camera_control->allow_user_control = false;
     CloseInput();
     while (island && !island->differences.empty()) {
@@ -562,6 +589,8 @@ engine::Routine GameManager::SkippingWithAddCoroutine() {
     }
 }
 
-void GameManager::Go() { StartRoutine(GenerateIsland_C()); }
+void GameManager::Go() {
+    StartRoutine(GenerateIsland_C());
+}
 
 }  // namespace twin

@@ -55,7 +55,7 @@ private:
 public:
     engine::Ref<DiferenceCounter> diff_counter;
     engine::Ref<CurrentLevelSign> current_level_sign;  // required
-    float min_time_showing_level = 2;     // real seconds from preparing to fading the sign
+    float min_time_showing_level = 2;       // real seconds from preparing to fading the sign
     bool level_sign_superposition = false;  // true: the island flies in under the sign
     float skippingIslandFindSeparation = 0.3f;
 
@@ -65,7 +65,7 @@ private:
     IslandProperties current_island_properties;
 
 public:
-    engine::Ref<UIGraphicsFader> pause_button;       // the fader on the pause button
+    engine::Ref<UIGraphicsFader> pause_button;          // the fader on the pause button
     engine::Ref<CurrentLevelTittle> currentLevelTitle;  // with a fader on its object
     std::string found_audio;
     Vibration::Type vibrateOnFound = Vibration::Type::Success;
@@ -76,9 +76,9 @@ public:
     engine::Ref<TimeCounter> time_counter;
     engine::Ref<OpenCloseMenuSlideAlpha> timeUpPopUp;
     engine::Ref<EndLevelCanvas> endLevelPopUp;
-    float islandToSideTime = 0;                 // game seconds of a full centre-side move
-    engine::AnimationCurve islandToSideCurve;   // rising from 0 (centre) to 1 (side)
-    float islandToSideValue = 0;                // camCenterOffset fully at the side
+    float islandToSideTime = 0;                // game seconds of a full centre-side move
+    engine::AnimationCurve islandToSideCurve;  // rising from 0 (centre) to 1 (side)
+    float islandToSideValue = 0;               // camCenterOffset fully at the side
     engine::Ref<engine::CanvasGroup> bottomCorners;
     static GameManagerEv OnIslandIn;
     static GameManagerEv OnIslandComplete;
@@ -120,7 +120,8 @@ public:
     void MoveIslandToCenter() { IslandToSide(false); }
     void Go();
     void TestCurve();
-    static float InverseCurve(const engine::AnimationCurve& c, float value, float precision = 1e-6f);
+    static float InverseCurve(const engine::AnimationCurve& c, float value,
+                              float precision = 1e-6f);
 
     void Awake() override;
     void Start() override;

@@ -45,7 +45,9 @@ void HintCounter::Start() {
     if (icon) icon->gameObject().SetActive(false);
 }
 
-void HintCounter::OnDestroy() { StopRoutine(check_coroutine); }
+void HintCounter::OnDestroy() {
+    StopRoutine(check_coroutine);
+}
 
 void HintCounter::OnClick() {
     if (!allow_input) return;
@@ -63,15 +65,17 @@ void HintCounter::OnClick() {
             StartRoutine(DotEffectC(points_image[static_cast<size_t>(spent)]));
         }
         Currency::Hints(spent);
-        WorldObject* target = island->differences[static_cast<size_t>(
-                                  engine::Random::Range(0, static_cast<int>(island->differences.size())))]
+        WorldObject* target = island
+                                  ->differences[static_cast<size_t>(engine::Random::Range(
+                                      0, static_cast<int>(island->differences.size())))]
                                   .Get();
         current_diff = target;
         if (hint_effect_prefab) {
             engine::GameObject* copy = world().Instantiate(hint_effect_prefab->gameObject());
             current_hint_effect = copy->GetComponent<HintEffect>();
         } else {
-            engine::Log::Warning("HintCounter: hint_effect_prefab is not set; the hint shows no marker");
+            engine::Log::Warning(
+                "HintCounter: hint_effect_prefab is not set; the hint shows no marker");
         }
         if (current_hint_effect) current_hint_effect->SetObject(target);
     }
@@ -100,7 +104,8 @@ void HintCounter::UpdateCounter() {
     }
     for (size_t i = 0; i < points_image.size(); ++i) {
         if (!points_image[i]) continue;
-        points_image[i]->color = WithAlpha(color, static_cast<int>(i) < hints ? color.a : off_alpha);
+        points_image[i]->color =
+            WithAlpha(color, static_cast<int>(i) < hints ? color.a : off_alpha);
     }
 }
 
@@ -139,7 +144,8 @@ void HintCounter::RefillWithAd() {
 }
 
 engine::Routine HintCounter::RefillWithAdCoroutine() {
-    while (!InputToggler::Allow_input()) co_await engine::NextFrame();
+    while (!InputToggler::Allow_input())
+        co_await engine::NextFrame();
     Settings* settings = Settings::Instance();
     Currency::Hints(settings ? settings->max_hint_amount : 5);
     UpdateCounter();
@@ -149,7 +155,8 @@ engine::Routine HintCounter::RefillWithAdCoroutine() {
 engine::Routine HintCounter::ShowC() {
     UpdateCounter();
     if (!icon) co_return;
-    for (auto& child : icon->gameObject().children()) child->SetActive(false);
+    for (auto& child : icon->gameObject().children())
+        child->SetActive(false);
     icon->gameObject().SetActive(true);
     float target = icon->color.a;
     float t = 0;
@@ -195,14 +202,20 @@ engine::Routine HintCounter::HideC() {
     }
 }
 
-void HintCounter::Show() { StartRoutine(ShowC()); }
-void HintCounter::Hide() { StartRoutine(HideC()); }
+void HintCounter::Show() {
+    StartRoutine(ShowC());
+}
+void HintCounter::Hide() {
+    StartRoutine(HideC());
+}
 
 void HintCounter::CreatePoints() {
     if (!icon) return;
     std::vector<engine::GameObject*> old;
-    for (auto& child : icon->gameObject().children()) old.push_back(child.get());
-    for (engine::GameObject* o : old) world().Destroy(o);
+    for (auto& child : icon->gameObject().children())
+        old.push_back(child.get());
+    for (engine::GameObject* o : old)
+        world().Destroy(o);
     points_image.clear();
     Settings* settings = Settings::Instance();
     const int n = settings ? settings->max_hint_amount : 5;

@@ -26,7 +26,9 @@ void HintEffect::SetObject(WorldObject* wo) {
     if (trail) trail->Clear();
 }
 
-void HintEffect::Leave() { world().Destroy(&gameObject()); }
+void HintEffect::Leave() {
+    world().Destroy(&gameObject());
+}
 
 void HintEffect::LateUpdate() {
     if (!target) {
@@ -43,7 +45,8 @@ void HintEffect::Step(float dt) {
     ownTime = std::fmod(ownTime + dt * orbit_speed, 360.0f);
     if (ownTime < 0) ownTime += 360.0f;
     transform().SetLocalRotation(engine::AngleAxis(ownTime, {0, 1, 0}));
-    if (rotator1) rotator1->transform().SetLocalRotation(engine::AngleAxis(-3 * ownTime, {0, 1, 0}));
+    if (rotator1)
+        rotator1->transform().SetLocalRotation(engine::AngleAxis(-3 * ownTime, {0, 1, 0}));
     if (rotator2) {
         float x = std::fmod(ownTime, 120.0f) / 120.0f;
         float y = std::fabs(x - 0.5f) * 2;

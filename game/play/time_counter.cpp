@@ -106,7 +106,8 @@ void TimeCounter::SetCurrentTime(float value) {
     m_currentTime = std::max(0.0f, value);
     float fraction = m_maxTime > 0 ? m_currentTime / m_maxTime : 0.0f;
     if (i_Fill) i_Fill->transform().SetLocalScale({fraction, 1, 1});
-    if (t_counter) t_counter->text = std::to_string(static_cast<long long>(std::floor(m_currentTime)));
+    if (t_counter)
+        t_counter->text = std::to_string(static_cast<long long>(std::floor(m_currentTime)));
 }
 
 }  // namespace twin

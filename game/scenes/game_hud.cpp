@@ -46,7 +46,8 @@ void ClickSound(engine::Button* button) {
 // An eight-faced gem, centred, `r` from the centre to each tip.
 std::shared_ptr<engine::Mesh> Gem(float r, const engine::Color& color) {
     engine::MeshBuilder b;
-    const glm::vec3 tips[6] = {{r, 0, 0}, {0, 0, r}, {-r, 0, 0}, {0, 0, -r}, {0, r * 1.4f, 0}, {0, -r * 1.4f, 0}};
+    const glm::vec3 tips[6] = {{r, 0, 0},  {0, 0, r},        {-r, 0, 0},
+                               {0, 0, -r}, {0, r * 1.4f, 0}, {0, -r * 1.4f, 0}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec3& a = tips[i];
         const glm::vec3& c = tips[(i + 1) % 4];
@@ -81,7 +82,8 @@ std::unique_ptr<engine::GameObject> GameHud::HintMarkerTemplate() {
     // Unlit so the marker reads as a light whatever side of the island it is on.
     auto glow = engine::Material::Create(engine::MaterialShader::Unlit, engine::Color::kWhite);
     glow->name = "hint_glow";
-    engine::GameObject* inner = MeshChild(root.get(), "rotator1", Gem(0.5f, engine::Color::kWhite), glow);
+    engine::GameObject* inner =
+        MeshChild(root.get(), "rotator1", Gem(0.5f, engine::Color::kWhite), glow);
     engine::GameObject* outer = MeshChild(root.get(), "rotator2", Gem(0.42f, kHintPink), glow);
     auto* trail = outer->AddComponent<engine::TrailRenderer>();
     trail->time = 0.6f;
@@ -107,11 +109,11 @@ HintCounter* GameHud::HintButton(engine::GameObject* canvas, TemplateStore& stor
     engine::GameObject* host = &UiKit::Fill(canvas, "Hint Counter")->gameObject();
     auto* counter = host->AddComponent<HintCounter>();
 
-    engine::RectTransform* buttonRect =
-        UiKit::Rect(canvas, "Hint Button", kBottomRight, glm::vec2(-56.0f, 48.0f), glm::vec2(132.0f));
+    engine::RectTransform* buttonRect = UiKit::Rect(canvas, "Hint Button", kBottomRight,
+                                                    glm::vec2(-56.0f, 48.0f), glm::vec2(132.0f));
     engine::GameObject* button = &buttonRect->gameObject();
     auto* press = button->AddComponent<engine::Button>();
-    ClickSound(press);
+    press->onClick.Subscribe([] { AudioPlayer::PlayAudio("hint"); });
     press->onClick.Subscribe(counter, &HintCounter::OnClick);
 
     engine::Image* icon = UiKit::Icon(button, "Icon", "icons/hint.png", glm::vec2(0.0f), 112.0f);
@@ -175,20 +177,20 @@ TimeCounter* GameHud::Timer(engine::GameObject* canvas) {
     auto* group = container->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
 
-    engine::RectTransform* track =
-        UiKit::Rect(container, "Track", glm::vec2(0.0f, 0.5f), glm::vec2(20.0f, 0.0f), glm::vec2(190.0f, 16.0f));
+    engine::RectTransform* track = UiKit::Rect(container, "Track", glm::vec2(0.0f, 0.5f),
+                                               glm::vec2(20.0f, 0.0f), glm::vec2(190.0f, 16.0f));
     auto* trackImage = track->gameObject().AddComponent<engine::Image>();
     trackImage->color = engine::Color(1.0f, 1.0f, 1.0f, 0.22f);
     trackImage->raycastTarget = false;
     // Pivot on the left: scaling x shrinks the bar toward its start.
-    engine::RectTransform* fill =
-        UiKit::Rect(&track->gameObject(), "Fill", glm::vec2(0.0f, 0.5f), glm::vec2(0.0f), glm::vec2(190.0f, 16.0f));
+    engine::RectTransform* fill = UiKit::Rect(&track->gameObject(), "Fill", glm::vec2(0.0f, 0.5f),
+                                              glm::vec2(0.0f), glm::vec2(190.0f, 16.0f));
     auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
     fillImage->color = UiKit::kGold;
     fillImage->raycastTarget = false;
-    engine::Text* number = UiKit::Label(container, "Seconds", glm::vec2(-18.0f, 0.0f), glm::vec2(70.0f, 48.0f),
-                                        32, true, engine::Color::kWhite, engine::TextAnchor::MiddleRight,
-                                        glm::vec2(1.0f, 0.5f));
+    engine::Text* number = UiKit::Label(container, "Seconds", glm::vec2(-18.0f, 0.0f),
+                                        glm::vec2(70.0f, 48.0f), 32, true, engine::Color::kWhite,
+                                        engine::TextAnchor::MiddleRight, glm::vec2(1.0f, 0.5f));
 
     timer->i_Fill = fillImage;
     timer->t_counter = number;
@@ -203,17 +205,19 @@ TimeUpParts GameHud::TimeUpPanel(engine::World& world) {
     TimeUpParts parts;
     // Opened while the input gate is closed, so its buttons must not depend on the gate.
     SlidePanelParts panel = UiKit::SlidePanel(world, "Time Up Canvas", 30, true);
-    engine::Image* card = UiKit::Plate(panel.content, "Card", glm::vec2(0.0f), glm::vec2(520.0f, 360.0f),
-                                       UiKit::kCard, kCentre);
+    engine::Image* card = UiKit::Plate(panel.content, "Card", glm::vec2(0.0f),
+                                       glm::vec2(520.0f, 360.0f), UiKit::kCard, kCentre);
     engine::GameObject* body = &UiKit::Fill(&card->gameObject(), "Body")->gameObject();
-    UiKit::LocalizedLabel(body, "Heading", "time_up", glm::vec2(0.0f, 110.0f), glm::vec2(460.0f, 64.0f),
-                          46, true, UiKit::kInk);
+    UiKit::LocalizedLabel(body, "Heading", "time_up", glm::vec2(0.0f, 110.0f),
+                          glm::vec2(460.0f, 64.0f), 46, true, UiKit::kInk);
     UiKit::LocalizedLabel(body, "Message", "time_up_message", glm::vec2(0.0f, 30.0f),
                           glm::vec2(440.0f, 70.0f), 24, false, UiKit::kInkSoft);
-    parts.leave = UiKit::IconButton(body, "Leave", "icons/back.png", glm::vec2(-150.0f, -96.0f), 96.0f);
+    parts.leave =
+        UiKit::IconButton(body, "Leave", "icons/back.png", glm::vec2(-150.0f, -96.0f), 96.0f);
     parts.retry = UiKit::PlateButton(body, "Retry", UiKit::kGreen, "retry", "icons/play.png",
                                      glm::vec2(60.0f, -96.0f), glm::vec2(240.0f, 96.0f));
-    for (engine::Button* b : {parts.leave, parts.retry}) ClickSound(b);
+    for (engine::Button* b : {parts.leave, parts.retry})
+        ClickSound(b);
     parts.panel = panel.slider;
     return parts;
 }
@@ -266,8 +270,9 @@ std::unique_ptr<engine::GameObject> GameHud::FoundBurstTemplate() {
     ps->maxParticles = 64;
     ps->drag = 1.5f;
     ps->useColorOverLifetime = true;
-    ps->colorOverLifetime = engine::Gradient({{engine::Color::kWhite, 0.0f}, {engine::Color::kWhite, 1.0f}},
-                                             {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
+    ps->colorOverLifetime =
+        engine::Gradient({{engine::Color::kWhite, 0.0f}, {engine::Color::kWhite, 1.0f}},
+                         {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
     ps->sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
     t->AddComponent<ParticleSystemSetters>();
     return t;
@@ -277,9 +282,11 @@ DifferenceMaterials GameHud::Materials() {
     DifferenceMaterials m;
     // Unlit and over-bright: a found object glows warm in both views whatever its own colours,
     // and reads apart from the lit props around it.
-    m.seen = engine::Material::Create(engine::MaterialShader::Unlit, engine::Color(1.55f, 1.3f, 0.55f, 1.0f));
+    m.seen = engine::Material::Create(engine::MaterialShader::Unlit,
+                                      engine::Color(2.1f, 1.75f, 0.6f, 1.0f));
     m.seen->name = "diff_found";
-    m.other = engine::Material::Create(engine::MaterialShader::Unlit, engine::Color(1.45f, 1.2f, 0.5f, 1.0f));
+    m.other = engine::Material::Create(engine::MaterialShader::Unlit,
+                                       engine::Color(2.0f, 1.65f, 0.55f, 1.0f));
     m.other->name = "diff_found_other";
     m.plain = engine::Material::Create(engine::MaterialShader::Lit, engine::Color::kWhite);
     m.plain->name = "world_object";

@@ -40,7 +40,8 @@ namespace {
 void AddSky(engine::World& world) {
     engine::GameObject* sun = world.CreateGameObject("Sun");
     // Low from the front left: the relief and the props' faces stay apart in both views.
-    sun->transform().SetRotation(engine::LookRotation(glm::normalize(glm::vec3(0.45f, -0.8f, 0.55f))));
+    sun->transform().SetRotation(
+        engine::LookRotation(glm::normalize(glm::vec3(0.45f, -0.8f, 0.55f))));
     auto* light = sun->AddComponent<engine::Light>();
     light->color = engine::Color(1.0f, 0.96f, 0.88f, 1.0f);
     light->intensity = 1.05f;
@@ -73,7 +74,8 @@ GameManager* BuildGameScene(engine::World& world) {
 
     IslandParts island = IslandFactory::Build(world);
     CameraRigParts rig = CameraRigBuilder::Build(world);
-    IslandMotionBuilder::Add(*island.root, island.base ? &island.base->gameObject() : nullptr, rig.root);
+    IslandMotionBuilder::Add(*island.root, island.base ? &island.base->gameObject() : nullptr,
+                             rig.root);
 
     engine::GameObject* hud = PlayHud::Canvas(world);
     engine::CanvasGroup* corners = GameHud::BottomCorners(hud);

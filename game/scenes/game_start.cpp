@@ -30,7 +30,8 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
         error = "--challenge: no quest called '" + id + "'";
         if (QuestList* quests = QuestList::Instance()) {
             error += " (Freeplay";
-            for (const auto& c : quests->challenges) error += ", " + c->id;
+            for (const auto& c : quests->challenges)
+                error += ", " + c->id;
             error += ")";
         }
         return false;
@@ -49,7 +50,8 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
             error = "--islands: must be 1 or more";
             return false;
         }
-        if (!start.autoplay) engine::Log::Warning("--islands counts the bot's islands; it needs --autoplay");
+        if (!start.autoplay)
+            engine::Log::Warning("--islands counts the bot's islands; it needs --autoplay");
         start.islands = *islands;
     }
     return true;

@@ -15,12 +15,15 @@
 
 namespace twin {
 
-void PlaceholderReturn::Start() { StartRoutine(Return()); }
+void PlaceholderReturn::Start() {
+    StartRoutine(Return());
+}
 
 engine::Routine PlaceholderReturn::Return() {
     if (Transition* t = Transition::Instance()) t->UnCover();
     co_await engine::WaitForRealSeconds(showSeconds);
-    if (Settings* settings = Settings::Instance()) Challenge::currentChallenge = settings->freeplayChallenge();
+    if (Settings* settings = Settings::Instance())
+        Challenge::currentChallenge = settings->freeplayChallenge();
     InputToggler::Allow_input(false);
     if (Transition* t = Transition::Instance()) {
         t->Cover([] { engine::CurrentWorld().LoadScene("Game"); });
@@ -35,8 +38,8 @@ void BuildPlaceholderScene(engine::World& world, const std::string& name) {
     UiKit::Plate(canvas, "Backdrop", glm::vec2(0.0f), UiKit::kReferenceResolution * 2.0f,
                  UiKit::kCover)
         ->raycastTarget = false;
-    engine::Image* card = UiKit::Plate(canvas, "Card", glm::vec2(0.0f), glm::vec2(560.0f, 260.0f),
-                                       UiKit::kCard);
+    engine::Image* card =
+        UiKit::Plate(canvas, "Card", glm::vec2(0.0f), glm::vec2(560.0f, 260.0f), UiKit::kCard);
     engine::GameObject* body = &card->gameObject();
     UiKit::Label(body, "Name", glm::vec2(0.0f, 60.0f), glm::vec2(520.0f, 64.0f), 44, true,
                  UiKit::kInk)

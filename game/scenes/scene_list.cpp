@@ -17,7 +17,8 @@ void RegisterScenes(engine::World& world) {
         if (n == "Game") {
             world.RegisterScene(n, [&world](engine::Scene&) { BuildGameScene(world); });
         } else {
-            world.RegisterScene(n, [&world, n](engine::Scene&) { BuildPlaceholderScene(world, n); });
+            world.RegisterScene(n,
+                                [&world, n](engine::Scene&) { BuildPlaceholderScene(world, n); });
         }
     }
 }

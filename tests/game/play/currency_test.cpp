@@ -23,7 +23,8 @@ struct CurrencyTest : ::testing::Test {
     void TearDown() override {
         PrefStore::SetCurrent(PrefStore::Open(":memory:"));
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(file.string() + suffix, ec);
     }
 };
 

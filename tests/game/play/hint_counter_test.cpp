@@ -25,7 +25,8 @@ struct HintButton : twin_test::UiWorld {
     HintCounter* counter = nullptr;
     engine::Image* icon = nullptr;
     std::unique_ptr<engine::GameObject> dotTemplate = engine::GameObject::CreateTemplate("dot");
-    std::unique_ptr<engine::GameObject> markerTemplate = engine::GameObject::CreateTemplate("marker");
+    std::unique_ptr<engine::GameObject> markerTemplate =
+        engine::GameObject::CreateTemplate("marker");
     twin::Island* island = nullptr;
     std::vector<WorldObject*> diffs;
 
@@ -60,7 +61,8 @@ struct HintButton : twin_test::UiWorld {
     }
     std::vector<float> DotAlphas() const {
         std::vector<float> out;
-        for (auto& d : counter->points_image) out.push_back(d->color.a);
+        for (auto& d : counter->points_image)
+            out.push_back(d->color.a);
         return out;
     }
     std::vector<engine::GameObject*> SpendEffects() const {
@@ -82,7 +84,8 @@ TEST_F(HintButton, TheDotsShowTheHintsHeldAndASpendFlashesTheLastLitOne) {
     EXPECT_EQ(Currency::Hints(), 2);
     std::vector<engine::GameObject*> flashes = SpendEffects();
     ASSERT_EQ(flashes.size(), 1u);
-    EXPECT_EQ(flashes[0]->GetComponent<engine::RectTransform>()->anchoredPosition, glm::vec2(12, 34));
+    EXPECT_EQ(flashes[0]->GetComponent<engine::RectTransform>()->anchoredPosition,
+              glm::vec2(12, 34));
     // Two lit dots left, in the running hint's colour.
     EXPECT_EQ(DotAlphas(), (std::vector<float>{0.8f, 0.8f, 0.2f, 0.2f, 0.2f}));
     EXPECT_EQ(icon->color, counter->color_activated);
@@ -114,7 +117,8 @@ TEST_F(HintButton, TheDotsArcOverTheIcon) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const float a = glm::radians(-60.0f + 148.0f / 5.0f * i);
-        glm::vec2 p = counter->points_image[i]->GetComponent<engine::RectTransform>()->anchoredPosition;
+        glm::vec2 p =
+            counter->points_image[i]->GetComponent<engine::RectTransform>()->anchoredPosition;
         EXPECT_NEAR(p.x, std::sin(a) * 100, 1e-3f);
         EXPECT_NEAR(p.y, std::cos(a) * 50, 1e-3f);
     }
@@ -146,9 +150,11 @@ TEST_F(Marker, OrbitsTheTargetMeshCentreAndRisesOnATriangleWave) {
     EXPECT_NEAR(glm::distance(root->transform().position(), glm::vec3(4, 1.5f, -2)), 0.0f, 1e-5f);
     // At angle 0 the wave is at its top, a third of a turn later at its top again, between at 0.
     EXPECT_NEAR(effect->rotator2->transform().localPosition().y, 2.0f, 1e-5f);
-    for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60.0f);  // 60 degrees
+    for (int i = 0; i < 60; ++i)
+        world.Frame(1.0f / 60.0f);  // 60 degrees
     EXPECT_NEAR(effect->rotator2->transform().localPosition().y, 0.0f, 0.05f);
-    for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60.0f);  // 120 degrees
+    for (int i = 0; i < 60; ++i)
+        world.Frame(1.0f / 60.0f);  // 120 degrees
     EXPECT_NEAR(effect->rotator2->transform().localPosition().y, 2.0f, 0.05f);
 
     target->transform().SetPosition({0, 0, 0});

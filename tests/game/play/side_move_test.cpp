@@ -53,7 +53,8 @@ struct SideMove : ::testing::Test {
     }
     void TearDown() override { twin::InputToggler::Allow_input(true); }
     void Step(int frames) {
-        for (int i = 0; i < frames; ++i) world.Frame(0.05f);
+        for (int i = 0; i < frames; ++i)
+            world.Frame(0.05f);
     }
 };
 

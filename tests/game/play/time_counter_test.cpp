@@ -43,7 +43,8 @@ struct Timer : twin_test::UiWorld {
         Step();
     }
     void Run(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += kDt) Step();
+        for (float t = 0; t < seconds - 1e-4f; t += kDt)
+            Step();
     }
 };
 

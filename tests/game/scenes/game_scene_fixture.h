@@ -105,7 +105,9 @@ protected:
         std::filesystem::remove(prefsFile.string() + "-shm", ec);
     }
 
-    std::shared_ptr<twin::Challenge> FreePlay() { return twin::Settings::Instance()->freeplayChallenge(); }
+    std::shared_ptr<twin::Challenge> FreePlay() {
+        return twin::Settings::Instance()->freeplayChallenge();
+    }
     std::shared_ptr<twin::Challenge> Quest(const std::string& id) {
         auto q = twin::QuestList::Instance()->Find(id);
         EXPECT_TRUE(q) << id;
@@ -120,7 +122,8 @@ protected:
     }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Frame(kDt);
+        for (int i = 0; i < frames; ++i)
+            world->Frame(kDt);
     }
     // Steps until `done` holds; false after `seconds` of game time without it.
     bool RunUntil(const std::function<bool()>& done, float seconds = 60.0f) {
@@ -139,10 +142,13 @@ protected:
         return gm() && twin::InputToggler::Allow_input() && gm()->UserControlAllowed() &&
                gm()->DifferencesLeft() > 0;
     }
-    bool WaitForPlay() { return RunUntil([this] { return Playing(); }, 40.0f); }
+    bool WaitForPlay() {
+        return RunUntil([this] { return Playing(); }, 40.0f);
+    }
     // The end-of-level panel is in and the next-level action is accepted.
     bool WaitForWon() {
-        return RunUntil([this] { return gm()->endLevelPopUp->slider->IsOpen() && gm()->CanContinue(); }, 30.0f);
+        return RunUntil(
+            [this] { return gm()->endLevelPopUp->slider->IsOpen() && gm()->CanContinue(); }, 30.0f);
     }
 
     void Finger(engine::TouchPhase phase, glm::vec2 p, int id = 1) {
@@ -165,7 +171,9 @@ protected:
         }
         return nullptr;
     }
-    engine::Button* HintButton() { return gm()->hint_counter->Button()->GetComponent<engine::Button>(); }
+    engine::Button* HintButton() {
+        return gm()->hint_counter->Button()->GetComponent<engine::Button>();
+    }
 
     // Where a tap finds `target` now, turning the island by small drags until one view shows it.
     glm::vec2 PointFor(twin::WorldObject& target) {
@@ -181,10 +189,12 @@ protected:
             }
             Finger(engine::TouchPhase::Ended, from + glm::vec2(48.0f, 0.0f), 9);
             // Let the turn's inertia die away before aiming.
-            RunUntil([] {
-                auto* rig = engine::CurrentWorld().FindObjectOfType<twin::CameraControl>();
-                return rig && std::fabs(rig->CurrentYawSpeed()) < 2.0f;
-            }, 5.0f);
+            RunUntil(
+                [] {
+                    auto* rig = engine::CurrentWorld().FindObjectOfType<twin::CameraControl>();
+                    return rig && std::fabs(rig->CurrentYawSpeed()) < 2.0f;
+                },
+                5.0f);
         }
         ADD_FAILURE() << "no view shows " << target.gameObject().name();
         return p;
@@ -198,10 +208,12 @@ protected:
             if (!wo) continue;
             glm::vec3 p = wo->transform().localPosition();
             char buf[160];
-            std::snprintf(buf, sizeof buf, "%s %.3f %.3f %.3f", wo->gameObject().name().c_str(), p.x, p.y, p.z);
+            std::snprintf(buf, sizeof buf, "%s %.3f %.3f %.3f", wo->gameObject().name().c_str(),
+                          p.x, p.y, p.z);
             out.emplace_back(buf);
         }
-        for (auto& d : island().differences) out.push_back("diff " + (d ? d->gameObject().name() : "?"));
+        for (auto& d : island().differences)
+            out.push_back("diff " + (d ? d->gameObject().name() : "?"));
         return out;
     }
 

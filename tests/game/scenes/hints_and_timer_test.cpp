@@ -48,7 +48,8 @@ TEST_F(Hints, AHintMarksOneDifferenceUntilThatOneIsFound) {
     const auto& dots = counter().points_image;
     ASSERT_EQ(dots.size(), 5u);
     for (size_t i = 0; i < dots.size(); ++i) {
-        EXPECT_FLOAT_EQ(dots[i]->color.a, i < 2 ? counter().color_activated.a : counter().off_alpha) << i;
+        EXPECT_FLOAT_EQ(dots[i]->color.a, i < 2 ? counter().color_activated.a : counter().off_alpha)
+            << i;
     }
 
     Press(HintButton());  // one hint at a time
@@ -88,7 +89,8 @@ TEST_F(Hints, TheLastHintHidesTheButtonWhichComesBackOnceHintsArePaid) {
     EXPECT_FALSE(button->activeSelf());
 
     Currency::Hints(2);
-    ASSERT_TRUE(RunUntil([button] { return button->activeSelf(); }, 1.2f)) << "the button did not come back";
+    ASSERT_TRUE(RunUntil([button] { return button->activeSelf(); }, 1.2f))
+        << "the button did not come back";
     Press(HintButton());
     EXPECT_EQ(Currency::Hints(), 1);
     EXPECT_EQ(Markers(), 1u);
@@ -97,7 +99,8 @@ TEST_F(Hints, TheLastHintHidesTheButtonWhichComesBackOnceHintsArePaid) {
 TEST_F(Hints, ThePickNeverGoesBeyondTheLastDifference) {
     Currency::Hints(5);
     StartAndWaitForTheButton();
-    while (gm()->DifferencesLeft() > 1) TapDifference(*island().differences.front());
+    while (gm()->DifferencesLeft() > 1)
+        TapDifference(*island().differences.front());
     WorldObject* last = island().differences.front().Get();
     Press(HintButton());
     EXPECT_EQ(counter().current_diff.Get(), last);
@@ -111,7 +114,8 @@ TEST_F(Hints, ThePickNeverGoesBeyondTheLastDifference) {
 }
 
 // A timed quest record of our own, so the limits are the ones the cases need.
-std::shared_ptr<twin::Challenge> Timed(twin::Challenge::TimeLimitType type, glm::ivec2 limit, int islands) {
+std::shared_ptr<twin::Challenge> Timed(twin::Challenge::TimeLimitType type, glm::ivec2 limit,
+                                       int islands) {
     auto c = std::make_shared<twin::Challenge>();
     c->id = "scene_test_timed";
     c->biome = twin::Biome::forest;
@@ -131,6 +135,10 @@ struct LimitCase {
     int islands;
     int level;
     float expected;  // 0: no timer at all
+    friend void PrintTo(const LimitCase& c, std::ostream* os) {
+        *os << "type " << static_cast<int>(c.type) << ", limit (" << c.limit.x << ", " << c.limit.y
+            << "), " << c.islands << " islands, level " << c.level;
+    }
 };
 
 class TimeLimit : public GameSceneTest, public ::testing::WithParamInterface<LimitCase> {};
@@ -157,11 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, TimeLimit,
     ::testing::Values(
         // The fraction is 1 / count + level: the first level gets x + (y - x) / count.
-        LimitCase{TL::Ascending, {30, 60}, 5, 0, 36.0f}, LimitCase{TL::Descending, {30, 60}, 5, 0, 36.0f},
-        LimitCase{TL::Ascending, {30, 60}, 5, 1, 60.0f}, LimitCase{TL::Descending, {30, 60}, 5, 3, 60.0f},
+        LimitCase{TL::Ascending, {30, 60}, 5, 0, 36.0f},
+        LimitCase{TL::Descending, {30, 60}, 5, 0, 36.0f},
+        LimitCase{TL::Ascending, {30, 60}, 5, 1, 60.0f},
+        LimitCase{TL::Descending, {30, 60}, 5, 3, 60.0f},
         // 30 + 5 x 0.5 = 32.5 goes to the even neighbour.
         LimitCase{TL::Ascending, {30, 35}, 2, 0, 32.0f},
-        LimitCase{TL::Ascending, {0, 0}, 3, 0, 0.0f}, LimitCase{TL::NoTimeLimit, {30, 60}, 5, 0, 0.0f}));
+        LimitCase{TL::Ascending, {0, 0}, 3, 0, 0.0f},
+        LimitCase{TL::NoTimeLimit, {30, 60}, 5, 0, 0.0f}));
 
 TEST_F(GameSceneTest, TimeOutEndsPlayAndRetryRegeneratesTheSameIsland) {
     auto quest = Timed(TL::Ascending, {6, 8}, 3);

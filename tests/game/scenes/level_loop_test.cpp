@@ -31,7 +31,8 @@ void ExpectMarkedInBothViews(WorldObject& wo) {
     EXPECT_TRUE(seen->enabled());
     EXPECT_TRUE(other->enabled());
     std::set<int> layers{seen->gameObject().layer(), other->gameObject().layer()};
-    EXPECT_EQ(layers, (std::set<int>{twin::IslandLayers::kDiffViewA, twin::IslandLayers::kDiffViewB}));
+    EXPECT_EQ(layers,
+              (std::set<int>{twin::IslandLayers::kDiffViewA, twin::IslandLayers::kDiffViewB}));
 }
 
 TEST_F(GameSceneTest, AFreePlayIslandFromItsStartToTheNextIslandSavesTheLevel) {
@@ -51,7 +52,8 @@ TEST_F(GameSceneTest, AFreePlayIslandFromItsStartToTheNextIslandSavesTheLevel) {
         WorldObject* target = island().differences.front().Get();
         const int before = gm()->DifferencesLeft();
         TapDifference(*target);
-        ASSERT_EQ(gm()->DifferencesLeft(), before - 1) << "the tap missed " << target->gameObject().name();
+        ASSERT_EQ(gm()->DifferencesLeft(), before - 1)
+            << "the tap missed " << target->gameObject().name();
         found.emplace_back(target);
         if (gm()->DifferencesLeft() > 0) {
             // The reveal comes a quarter second after the tap, in both views.
@@ -82,11 +84,13 @@ TEST_F(GameSceneTest, TheLastTwoFindsCloseTogetherRevealBothAndWinOnce) {
     Start(FreePlay());
     ASSERT_TRUE(WaitForPlay());
     ASSERT_GE(gm()->DifferencesLeft(), 2);
-    while (gm()->DifferencesLeft() > 2) TapDifference(*island().differences.front());
+    while (gm()->DifferencesLeft() > 2)
+        TapDifference(*island().differences.front());
 
     int inEvents = 0, completeEvents = 0;
     engine::ScopedConnection in = twin::GameManager::OnIslandIn.Subscribe([&] { ++inEvents; });
-    engine::ScopedConnection complete = twin::GameManager::OnIslandComplete.Subscribe([&] { ++completeEvents; });
+    engine::ScopedConnection complete =
+        twin::GameManager::OnIslandComplete.Subscribe([&] { ++completeEvents; });
 
     WorldObject* a = island().differences[0].Get();
     WorldObject* b = island().differences[1].Get();
@@ -118,6 +122,10 @@ struct QuestCase {
     bool landmarkAlreadyUnlocked;
     int keysAfter, hintsAfter;
     int unlockKeys, unlockHints;
+    friend void PrintTo(const QuestCase& c, std::ostream* os) {
+        *os << c.id << (c.landmarkAlreadyUnlocked ? " replayed" : " first time") << " with "
+            << c.hintsBefore << " hints";
+    }
 };
 
 class QuestEnd : public GameSceneTest, public ::testing::WithParamInterface<QuestCase> {
