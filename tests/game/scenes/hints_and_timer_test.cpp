@@ -179,7 +179,8 @@ TEST_F(GameSceneTest, TimeOutEndsPlayAndRetryRegeneratesTheSameIsland) {
     Start(quest);
     ASSERT_TRUE(WaitForPlay());
     const std::vector<std::string> layout = Layout();
-    twin::GameManager* first = gm();
+    // A Ref, not the address: the reloaded scene's manager may reuse the old one's memory.
+    engine::Ref<twin::GameManager> first(gm());
     int timeOuts = 0;
     engine::ScopedConnection ended = twin::TimeCounter::OnTimeEnd.Subscribe([&] { ++timeOuts; });
     // Find one, then let the clock run out.
@@ -202,7 +203,7 @@ TEST_F(GameSceneTest, TimeOutEndsPlayAndRetryRegeneratesTheSameIsland) {
 
     Step(30);  // the panel has slid in
     Press(ButtonNamed(timeUp->gameObject(), "Retry"));
-    ASSERT_TRUE(RunUntil([this, first] { return gm() && gm() != first; }, 10.0f)) << "no reload";
+    ASSERT_TRUE(RunUntil([this, &first] { return gm() && !first; }, 10.0f)) << "no reload";
     ASSERT_TRUE(WaitForPlay());
     EXPECT_EQ(quest->Current_level(), 0);
     EXPECT_EQ(Layout(), layout) << "a retry plays the same island";
