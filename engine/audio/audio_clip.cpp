@@ -41,17 +41,17 @@ bool DecodeOgg(const std::filesystem::path& file, Decoded& out, std::string& err
 }
 
 bool DecodeWav(const std::filesystem::path& file, Decoded& out, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &format, &data, &length)) {
         error = SDL_GetError();
         return false;
     }
-    Uint8 channels = std::min<Uint8>(spec.channels, 2);
+    Uint8 channels = std::min<Uint8>(format.channels, 2);
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                  channels, spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                                  channels, format.freq);
     if (built < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(data);
@@ -70,7 +70,7 @@ bool DecodeWav(const std::filesystem::path& file, Decoded& out, std::string& err
     out.samples.resize(bytes / sizeof(int16_t));
     std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
     out.channels = channels;
-    out.frequency = spec.freq;
+    out.frequency = format.freq;
     return true;
 }
 

@@ -16,16 +16,16 @@ void CommandLine::AddOption(std::string name, std::string valueName, std::string
     Register({std::move(name), std::move(valueName), std::move(help)});
 }
 
-void CommandLine::Register(Spec spec) {
-    assert(!spec.name.empty() && spec.name.front() != '-' && "register names without dashes");
-    assert(!Find(spec.name) && "option registered twice");
-    m_specs.push_back(std::move(spec));
+void CommandLine::Register(Option option) {
+    assert(!option.name.empty() && option.name.front() != '-' && "register names without dashes");
+    assert(!Find(option.name) && "option registered twice");
+    m_options.push_back(std::move(option));
 }
 
-const CommandLine::Spec* CommandLine::Find(std::string_view name) const {
+const CommandLine::Option* CommandLine::Find(std::string_view name) const {
     auto it =
-        std::find_if(m_specs.begin(), m_specs.end(), [&](const Spec& s) { return s.name == name; });
-    return it == m_specs.end() ? nullptr : &*it;
+        std::find_if(m_options.begin(), m_options.end(), [&](const Option& s) { return s.name == name; });
+    return it == m_options.end() ? nullptr : &*it;
 }
 
 const CommandLine::Given* CommandLine::FindGiven(std::string_view name) const {
@@ -48,16 +48,16 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
         std::string_view body = arg.substr(2);
         size_t eq = body.find('=');
         std::string_view name = body.substr(0, eq);
-        const Spec* spec = Find(name);
-        if (!spec) {
+        const Option* option = Find(name);
+        if (!option) {
             error = "unknown option --" + std::string(name);
             m_given.clear();
             return false;
         }
-        Given given{spec->name, {}};
-        if (spec->valueName.empty()) {
+        Given given{option->name, {}};
+        if (option->valueName.empty()) {
             if (eq != std::string_view::npos) {
-                error = "option --" + spec->name + " takes no value";
+                error = "option --" + option->name + " takes no value";
                 m_given.clear();
                 return false;
             }
@@ -67,7 +67,7 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             given.value = argv[++i];
         } else {
             // A following "--x" is taken as the next option, not as this one's value.
-            error = "option --" + spec->name + " needs a value (" + spec->valueName + ")";
+            error = "option --" + option->name + " needs a value (" + option->valueName + ")";
             m_given.clear();
             return false;
         }
@@ -109,16 +109,16 @@ std::optional<int> CommandLine::IntValue(std::string_view name, std::string& err
 std::string CommandLine::HelpText(std::string_view programName) const {
     std::vector<std::string> left;
     size_t width = 0;
-    for (const Spec& spec : m_specs) {
-        std::string column = "--" + spec.name;
-        if (!spec.valueName.empty()) column += " " + spec.valueName;
+    for (const Option& option : m_options) {
+        std::string column = "--" + option.name;
+        if (!option.valueName.empty()) column += " " + option.valueName;
         width = std::max(width, column.size());
         left.push_back(std::move(column));
     }
     std::string text = "Usage: " + std::string(programName) + " [options]\n\nOptions:\n";
-    for (size_t i = 0; i < m_specs.size(); ++i) {
+    for (size_t i = 0; i < m_options.size(); ++i) {
         text +=
-            "  " + left[i] + std::string(width - left[i].size() + 2, ' ') + m_specs[i].help + "\n";
+            "  " + left[i] + std::string(width - left[i].size() + 2, ' ') + m_options[i].help + "\n";
     }
     return text;
 }

@@ -28,7 +28,7 @@ public:
     std::string HelpText(std::string_view programName) const;
 
 private:
-    struct Spec {
+    struct Option {
         std::string name;
         std::string valueName;  // empty for a flag
         std::string help;
@@ -38,11 +38,11 @@ private:
         std::string value;
     };
 
-    const Spec* Find(std::string_view name) const;
+    const Option* Find(std::string_view name) const;
     const Given* FindGiven(std::string_view name) const;
-    void Register(Spec spec);
+    void Register(Option option);
 
-    std::vector<Spec> m_specs;
+    std::vector<Option> m_options;
     std::vector<Given> m_given;
 };
 

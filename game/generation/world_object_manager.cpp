@@ -71,17 +71,17 @@ std::string FolderWithSlash(std::string folder) {
 
 std::optional<ColliderSpec> ReadCollider(JsonReader& collider) {
     if (!collider.ExpectObject()) return std::nullopt;
-    ColliderSpec spec;
-    collider.RequiredEnum("shape", spec.shape, kShapeNames);
-    collider.Optional("isTrigger", spec.isTrigger);
-    if (spec.shape == ColliderKind::Box) {
-        collider.Optional("center", spec.center);
-        collider.Required("size", spec.size, Limits::Above(0));
+    ColliderSpec desc;
+    collider.RequiredEnum("shape", desc.shape, kShapeNames);
+    collider.Optional("isTrigger", desc.isTrigger);
+    if (desc.shape == ColliderKind::Box) {
+        collider.Optional("center", desc.center);
+        collider.Required("size", desc.size, Limits::Above(0));
     } else {
-        collider.Optional("convex", spec.convex);
+        collider.Optional("convex", desc.convex);
     }
     collider.CheckUnknownFields();
-    return spec;
+    return desc;
 }
 
 // The fields shared by the root and the parts. The mesh is checked for on disk: until the mesh
@@ -134,17 +134,17 @@ void BuildPart(engine::GameObject& object, const PartSpec& part) {
         loader->meshPathParent = part.folder;
     }
     if (part.collider) {
-        const ColliderSpec& spec = *part.collider;
-        if (spec.shape == ColliderKind::Box) {
+        const ColliderSpec& desc = *part.collider;
+        if (desc.shape == ColliderKind::Box) {
             auto* box = object.AddComponent<engine::BoxCollider>();
-            box->center = spec.center;
-            box->size = spec.size;
-            box->isTrigger = spec.isTrigger;
+            box->center = desc.center;
+            box->size = desc.size;
+            box->isTrigger = desc.isTrigger;
         } else {
             // The mesh comes from the part's MeshLoaderObject when a copy loads.
             auto* mesh = object.AddComponent<engine::MeshCollider>();
-            mesh->convex = spec.convex;
-            mesh->isTrigger = spec.isTrigger;
+            mesh->convex = desc.convex;
+            mesh->isTrigger = desc.isTrigger;
         }
         object.AddComponent<CollisionChecker>();
     }

@@ -30,7 +30,7 @@ using twin::WorldObjectManager;
 
 namespace {
 
-struct Spec {
+struct Entry {
     const char* name;
     Biome biome;
     Pack pack;
@@ -48,7 +48,7 @@ std::vector<std::string> Names(const std::vector<engine::Ref<WorldObject>>& list
 class Catalog : public ::testing::Test {
 protected:
     WorldObjectManager catalog;
-    void Add(const Spec& s) {
+    void Add(const Entry& s) {
         auto t = engine::GameObject::CreateTemplate(s.name);
         auto* wo = t->AddComponent<WorldObject>();
         wo->biome = s.biome;
