@@ -414,16 +414,9 @@ void App::SetClearColor(float r, float g, float b, float a) {
     m_state->clear[3] = a;
 }
 
-bool App::SaveScreenshot(const std::string& path) {
-    State& s = *m_state;
-    if (!s.window) {
-        Log::Error("screenshot " + path + ": there is no window to read (headless)");
-        return false;
-    }
-    const int width = s.drawableWidth;
-    const int height = s.drawableHeight;
+std::optional<std::vector<uint8_t>> App::ReadBackBuffer(int width, int height,
+                                                       std::string& error) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-
     GLint readFramebuffer = 0;
     GLint readBuffer = 0;
     GLint packAlignment = 0;
@@ -441,23 +434,37 @@ bool App::SaveScreenshot(const std::string& path) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
     if (readFramebuffer == 0) glReadBuffer(static_cast<GLenum>(readBuffer));
     if (glError != GL_NO_ERROR) {
-        Log::Error("screenshot " + path + ": glReadPixels failed (GL error " +
-                   std::to_string(glError) + ")");
-        return false;
+        error = "glReadPixels failed (GL error " + std::to_string(glError) + ")";
+        return std::nullopt;
     }
-
-    // GL's rows run bottom-up; PNG's top-down. A screenshot is opaque whatever alpha was drawn.
+    // GL's rows run bottom-up; images top-down.
     const size_t stride = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> image(pixels.size());
     for (int y = 0; y < height; ++y) {
         const uint8_t* from = pixels.data() + static_cast<size_t>(height - 1 - y) * stride;
-        uint8_t* to = image.data() + static_cast<size_t>(y) * stride;
-        std::copy(from, from + stride, to);
-        for (size_t x = 3; x < stride; x += 4)
-            to[x] = 255;
+        std::copy(from, from + stride, image.data() + static_cast<size_t>(y) * stride);
     }
+    return image;
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+    State& s = *m_state;
+    if (!s.window) {
+        Log::Error("screenshot " + path + ": there is no window to read (headless)");
+        return false;
+    }
+    const int width = s.drawableWidth;
+    const int height = s.drawableHeight;
     std::string error;
-    if (!WritePng(path, width, height, image, error)) {
+    std::optional<std::vector<uint8_t>> image = ReadBackBuffer(width, height, error);
+    if (!image) {
+        Log::Error("screenshot " + path + ": " + error);
+        return false;
+    }
+    // A screenshot is opaque whatever alpha was drawn.
+    for (size_t i = 3; i < image->size(); i += 4)
+        (*image)[i] = 255;
+    if (!WritePng(path, width, height, *image, error)) {
         Log::Error("screenshot: " + error);
         return false;
     }

@@ -3,10 +3,12 @@
 // Render. The App owns the window, the context and every listener registered on it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 
@@ -58,6 +60,9 @@ public:
     void SetClearColor(float r, float g, float b, float a = 1.0f);
     // The current back buffer as an opaque PNG; call after drawing, before the swap.
     bool SaveScreenshot(const std::string& path);
+    // The current back buffer as RGBA rows top to bottom, alpha as drawn; needs a GL context.
+    static std::optional<std::vector<uint8_t>> ReadBackBuffer(int width, int height,
+                                                             std::string& error);
 
     Connection AddEventListener(std::function<void(const SDL_Event&)> listener);
     // Called when the OS is about to background the app; phones may kill it without a quit.

@@ -108,17 +108,11 @@ protected:
     }
 
     static Pixels ReadScreen() {
-        std::vector<uint8_t> bottomUp(static_cast<size_t>(kWidth) * kHeight * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        std::vector<uint8_t> rgba(bottomUp.size());
-        const size_t stride = static_cast<size_t>(kWidth) * 4;
-        for (int y = 0; y < kHeight; ++y) {
-            std::copy_n(bottomUp.data() + static_cast<size_t>(kHeight - 1 - y) * stride, stride,
-                        rgba.data() + static_cast<size_t>(y) * stride);
-        }
-        return Pixels(kWidth, kHeight, std::move(rgba));
+        std::string error;
+        auto rgba = engine::App::ReadBackBuffer(kWidth, kHeight, error);
+        EXPECT_TRUE(rgba) << error;
+        return Pixels(kWidth, kHeight, rgba ? std::move(*rgba) : std::vector<uint8_t>(
+                                                                      size_t(kWidth) * kHeight * 4));
     }
 
     static void Keep(const Pixels& pixels, const std::string& shot) {

@@ -153,16 +153,11 @@ protected:
     // One more frame, read back and kept under TWIN_RENDER_SHOTS when a name is given.
     Shot Frame(const std::string& name) {
         m_world->Frame(kDt);
-        std::vector<uint8_t> bottomUp(static_cast<size_t>(kWidth) * kHeight * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        std::vector<uint8_t> rgba(bottomUp.size());
-        const size_t stride = static_cast<size_t>(kWidth) * 4;
-        for (int y = 0; y < kHeight; ++y) {
-            std::copy_n(bottomUp.data() + static_cast<size_t>(kHeight - 1 - y) * stride, stride,
-                        rgba.data() + static_cast<size_t>(y) * stride);
-        }
+        std::string readError;
+        std::vector<uint8_t> rgba =
+            engine::App::ReadBackBuffer(kWidth, kHeight, readError).value_or(
+                std::vector<uint8_t>(size_t(kWidth) * kHeight * 4));
+        EXPECT_TRUE(readError.empty()) << readError;
         for (size_t i = 3; i < rgba.size(); i += 4)
             rgba[i] = 255;
         if (const char* dir = std::getenv("TWIN_RENDER_SHOTS")) {

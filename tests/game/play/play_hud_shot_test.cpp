@@ -103,16 +103,10 @@ struct HudShots : twin_test::LevelWorld {
     void Run(int frames, const std::string& shot) {
         for (int i = 0; i < frames; ++i)
             world.Frame(1.0f / 60.0f);
-        std::vector<uint8_t> bottomUp(static_cast<size_t>(kWidth) * kHeight * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        pixels.assign(bottomUp.size(), 0);
-        const size_t stride = static_cast<size_t>(kWidth) * 4;
-        for (int y = 0; y < kHeight; ++y) {
-            std::copy_n(bottomUp.data() + static_cast<size_t>(kHeight - 1 - y) * stride, stride,
-                        pixels.data() + static_cast<size_t>(y) * stride);
-        }
+        std::string readError;
+        pixels = engine::App::ReadBackBuffer(kWidth, kHeight, readError)
+                     .value_or(std::vector<uint8_t>(size_t(kWidth) * kHeight * 4));
+        EXPECT_TRUE(readError.empty()) << readError;
         if (const char* dir = std::getenv("TWIN_RENDER_SHOTS"); dir && !shot.empty()) {
             std::vector<uint8_t> opaque = pixels;
             for (size_t i = 3; i < opaque.size(); i += 4)
