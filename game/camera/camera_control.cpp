@@ -14,6 +14,7 @@
 #include "game/camera/camera_side_position.h"
 #include "game/generation/island.h"
 #include "game/generation/island_generator.h"
+#include "game/generation/island_layers.h"
 #include "game/play/settings.h"
 
 namespace twin {
@@ -113,8 +114,33 @@ void CameraControl::OnDestroy() {
     IslandGenerator::OnIslandGenerated.Unsubscribe(this, &CameraControl::HandleGeneratedIsland);
 }
 
+void CameraControl::ApplyLayout() {
+    engine::Camera* top = cam_01.Get();
+    engine::Camera* bottom = cam_02.Get();
+    if (!top || !bottom) return;
+    const glm::ivec2 screen = top->TargetSize();
+    const bool stacked = screen.y > screen.x;
+    if (stacked != m_stacked) {
+        m_stacked = stacked;
+        top->rect = stacked ? glm::vec4(0.0f, 0.5f, 1.0f, 0.5f) : glm::vec4(0.0f, 0.0f, 0.5f, 1.0f);
+        bottom->rect =
+            stacked ? glm::vec4(0.0f, 0.0f, 1.0f, 0.5f) : glm::vec4(0.5f, 0.0f, 0.5f, 1.0f);
+        PlaceSplitCameras(HalfViewAlongSplit() * separation);
+    }
+}
+
+float CameraControl::HalfViewAlongSplit() const {
+    const engine::Camera* cam = cam_01.Get();
+    if (!cam) return 0.0f;
+    return m_stacked ? cam->orthographicSize : cam->orthographicSize * cam->aspect();
+}
+
 void CameraControl::Update() {
     const float dt = world().time().deltaTime;
+    ApplyLayout();
+    // A resized window keeps the island framed.
+    if (m_islandExtent >= 0.0f && cam_01 && cam_01->aspect() != m_fittedAspect)
+        UpdateMaxZooom(m_islandExtent);
     engine::Input& input = engine::Input::Current();
 
     // Gyroscope sway: the rate is added per frame as it stands, then eased back to rest.
@@ -198,9 +224,11 @@ void CameraControl::UpdateZoom(float dt) {
     engine::Camera* cam = cam_01.Get();
     if (!cam) return;
     auto copySize = [&] {
-        for (engine::Camera* other : {cam_center.Get(), cam_02.Get()}) {
-            if (other) other->orthographicSize = cam->orthographicSize;
-        }
+        if (engine::Camera* other = cam_02.Get()) other->orthographicSize = cam->orthographicSize;
+        // Stacked views are half the screen's height: the full-screen centre camera needs twice
+        // the size to show the island at the same scale.
+        if (engine::Camera* centre = cam_center.Get())
+            centre->orthographicSize = cam->orthographicSize * (m_stacked ? 2.0f : 1.0f);
     };
 
     if (!allow_user_control) {
@@ -233,16 +261,15 @@ void CameraControl::UpdateZoom(float dt) {
     }
 
     // Merged views keep meeting in the middle whatever the zoom.
-    if (separation == 1.0f) PlaceSplitCameras(cam->orthographicSize * cam->aspect());
+    if (separation == 1.0f) PlaceSplitCameras(HalfViewAlongSplit());
 }
 
 void CameraControl::PlaceSplitCameras(float offset) {
-    if (engine::Camera* left = cam_01.Get()) {
-        left->transform().SetLocalPosition(glm::vec3(-offset, 0.0f, 0.0f));
-    }
-    if (engine::Camera* right = cam_02.Get()) {
-        right->transform().SetLocalPosition(glm::vec3(offset, 0.0f, 0.0f));
-    }
+    // Side by side the left camera moves left; stacked, the top camera moves up, so that each
+    // island slides to the seam.
+    const glm::vec3 axis = m_stacked ? glm::vec3(0.0f, -1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+    if (engine::Camera* first = cam_01.Get()) first->transform().SetLocalPosition(-offset * axis);
+    if (engine::Camera* second = cam_02.Get()) second->transform().SetLocalPosition(offset * axis);
 }
 
 void CameraControl::HandleGeneratedIsland(IslandGenerator* generator,
@@ -256,7 +283,9 @@ void CameraControl::HandleGeneratedIsland(IslandGenerator* generator,
         return;
     }
     const glm::vec3 extents = island->bounds.extents;
-    offset_y_to = 0.5f * extents.y;
+    // Aim at the middle of what was built: the rock and what hangs under it reach as far below
+    // the island's origin as the props rise above it, and a tight frame must hold both.
+    offset_y_to = island->bounds.center.y;
     UpdateMaxZooom(std::max({extents.x, extents.y, extents.z}));
 }
 
@@ -266,9 +295,12 @@ void CameraControl::UpdateMaxZooom(float size) {
                              " is not a number; the zoom range stays as it was");
         return;
     }
+    m_islandExtent = size;
+    ApplyLayout();
     if (engine::Camera* cam = cam_01.Get()) {
         // A view narrower than tall must fit the island's width, not its height.
         const float aspect = cam->aspect();
+        m_fittedAspect = aspect;
         if (aspect < 1.0f) size /= aspect;
     }
     m_zoomMax = std::max(size * ZoomMaxMult, Zoom_Max);
@@ -358,10 +390,26 @@ void CameraControl::SetSingleCamera(bool single) {
     if (engine::Camera* c = cam_02.Get()) c->SetEnabled(!single);
 }
 
+void CameraControl::ShowIsland(bool shown) {
+    m_islandShown = shown;
+    // Each view leaves out the other's difference layer for good; only the shared ones switch.
+    struct View {
+        engine::Camera* camera;
+        int ownDiffLayer;
+    };
+    for (const View& v : {View{cam_01.Get(), IslandLayers::kDiffViewB},
+                          View{cam_02.Get(), IslandLayers::kDiffViewA},
+                          View{cam_center.Get(), IslandLayers::kDiffViewB}}) {
+        if (!v.camera) continue;
+        for (int layer : {IslandLayers::kObjects, IslandLayers::kGround, v.ownDiffLayer})
+            v.camera->SetLayerVisible(layer, shown);
+    }
+}
+
 engine::Routine CameraControl::SplitRoutine(float time, float inicial, float val) {
     engine::Ref<CameraControl> self(this);
     // The width of the start: the views slide by what was half a view when the merge began.
-    const float w = cam_01 ? cam_01->orthographicSize * cam_01->aspect() : 0.0f;
+    const float w = HalfViewAlongSplit();
     if (!(split_duration > 0.0f) || !(time > 0.0f)) {
         separation = val;
         PlaceSplitCameras(w * separation);

@@ -91,6 +91,9 @@ public:
     float AngleModifier() const { return angle_modifier; }
     float ZoomMax() const { return m_zoomMax; }
     bool SentZoomEvent() const { return sentZoomEvent; }
+    // True on a portrait screen: the views sit one above the other (cam_01 on top), so that
+    // each keeps an aspect near square instead of a sliver.
+    bool Stacked() const { return m_stacked; }
 
     // Handler of IslandGenerator::OnIslandGenerated: fits the zoom range and look height.
     void HandleGeneratedIsland(IslandGenerator* generator, const IslandProperties& properties);
@@ -110,6 +113,10 @@ public:
     void OpenImmediate();
     // true: only cam_center renders; false: only the two views render.
     void SetSingleCamera(bool single);
+    // While an island is being built its pieces stand where the generator puts them: the views
+    // leave the island's layers out until it is ready to fly in.
+    void ShowIsland(bool shown);
+    bool IslandShown() const { return m_islandShown; }
 
     void Awake() override;
     void Start() override;
@@ -120,6 +127,9 @@ private:
     engine::Routine SplitRoutine(float time, float inicial, float val);
     void UpdateZoom(float dt);
     void PlaceSplitCameras(float offset);
+    // Half a view along the axis the views slide on when they merge.
+    float HalfViewAlongSplit() const;
+    void ApplyLayout();
     void CheckAuthoredValues();
 
     float rotY_current_speed = 0;
@@ -131,6 +141,10 @@ private:
     glm::vec3 normal{0.0f};  // rest of the sway; never moved
     float angle_modifier = 0;
     float m_zoomMax = 13;
+    float m_islandExtent = -1;  // the last island's extent, for a new fit after a resize
+    float m_fittedAspect = 0;
+    bool m_stacked = false;
+    bool m_islandShown = true;
     bool sentZoomEvent = false;
 };
 

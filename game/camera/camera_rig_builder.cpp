@@ -125,9 +125,13 @@ CameraRigParts CameraRigBuilder::Build(engine::World& world, engine::GameObject*
     control->up_animation = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     control->up_duration = 1.2f;
     control->up_top = 40.0f;
-    control->Zoom_Min = 6.0f;
-    control->ZoomMaxMult = 1.15f;
-    control->Zoom_Max = 12.0f;
+    // The starting view frames the island with a small margin; the closest shows a prop or two
+    // large. The floor only keeps the smallest islets from filling the view edge to edge.
+    control->Zoom_Min = 2.5f;
+    control->ZoomMaxMult = 1.08f;
+    control->Zoom_Max = 3.5f;
+    // A pinch across a phone's width spans about the whole range.
+    control->orthoZoomSpeedMobile = 0.01f;
     for (engine::Camera* c : {parts.cam_01, parts.cam_02, parts.cam_center}) {
         c->orthographicSize = control->Zoom_Max;
     }
@@ -150,9 +154,14 @@ CameraRigParts CameraRigBuilder::Build(engine::World& world, engine::GameObject*
     auto* line = parts.splitLine->gameObject().AddComponent<SplitLine>();
     line->control = control;
     line->alpha = 0.6f;
+    line->thickness = 3.0f;
     // The flash over the seam while the views slide together; the level loop drives its alpha.
     parts.screenSplit =
         AddCentreStrip(*overlay, "screenSplit", 28.0f, engine::Color(1, 1, 1, 0.0f));
+    auto* flash = parts.screenSplit->gameObject().AddComponent<SplitLine>();
+    flash->control = control;
+    flash->thickness = 28.0f;
+    flash->fades = false;
     parts.screenSplit->gameObject().SetActive(false);
     return parts;
 }

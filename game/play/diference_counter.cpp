@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace twin {
@@ -14,7 +15,8 @@ namespace {
 constexpr float kEffectTime = 0.2f;
 constexpr float kFadeTime = 0.5f;
 constexpr float kMarkedAlpha = 0.8f;
-constexpr float kUnmarkedAlpha = 0.2f;
+// An open ring at this alpha still stands 3:1 against the title plate.
+constexpr float kUnmarkedAlpha = 0.85f;
 }  // namespace
 
 void DiferenceCounter::Generate() {
@@ -74,7 +76,7 @@ void DiferenceCounter::Hide() {
 }
 
 engine::Routine DiferenceCounter::Effect(engine::Ref<engine::GameObject> target) {
-    SetDotAlpha(target.Get(), 1.0f);
+    SetDotAlpha(target.Get(), 1.0f, true);
     float t = 0.0f;
     while (t < kEffectTime) {
         t += world().time().deltaTime;
@@ -91,7 +93,7 @@ engine::Routine DiferenceCounter::ShowC() {
         t += world().time().deltaTime;
         const float k = std::min(t / kFadeTime, 1.0f);
         for (size_t i = 0; i < puntos.size(); ++i) {
-            SetDotAlpha(puntos[i].Get(), (founds[i] ? kMarkedAlpha : kUnmarkedAlpha) * k);
+            SetDotAlpha(puntos[i].Get(), (founds[i] ? kMarkedAlpha : kUnmarkedAlpha) * k, founds[i]);
         }
         co_await engine::NextFrame();
     } while (t < kFadeTime);
@@ -103,16 +105,22 @@ engine::Routine DiferenceCounter::HideC() {
         t += world().time().deltaTime;
         const float k = 1.0f - std::min(t / kFadeTime, 1.0f);
         for (size_t i = 0; i < puntos.size(); ++i) {
-            SetDotAlpha(puntos[i].Get(), (founds[i] ? kMarkedAlpha : kUnmarkedAlpha) * k);
+            SetDotAlpha(puntos[i].Get(), (founds[i] ? kMarkedAlpha : kUnmarkedAlpha) * k, founds[i]);
         }
         co_await engine::NextFrame();
     } while (t < kFadeTime);
 }
 
-void DiferenceCounter::SetDotAlpha(engine::GameObject* dot, float alpha) const {
+void DiferenceCounter::SetDotAlpha(engine::GameObject* dot, float alpha, bool found) const {
     if (!dot) return;
     if (auto* graphic = dot->GetComponent<engine::Graphic>()) {
-        graphic->color = engine::Color(1.0f, 1.0f, 1.0f, alpha);
+        const engine::Color base = found ? foundColor : engine::Color::kWhite;
+        graphic->color = engine::Color(base.r, base.g, base.b, alpha);
+    }
+    if (!found || !foundSprite) return;
+    if (auto* picture = dot->GetComponent<engine::Image>()) {
+        picture->sprite = foundSprite;
+        picture->type = engine::Image::Type::Simple;
     }
 }
 

@@ -9,9 +9,12 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+#include "engine/core/color.h"
+
 namespace engine {
 class GameObject;
-}
+struct Sprite;
+}  // namespace engine
 
 namespace twin {
 
@@ -21,6 +24,10 @@ public:
     std::shared_ptr<engine::GameObject> image;
     int difCant = 3;
     float sep = 40.0f;  // UI units between neighbouring dot centres
+    // A found dot changes its fill as well as its colour: the template shows an open ring, a
+    // found dot this sprite in this colour. No sprite: found dots keep the template's.
+    std::shared_ptr<engine::Sprite> foundSprite;
+    engine::Color foundColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
     int cd = 0;  // dots marked so far: the next one to mark
@@ -47,7 +54,7 @@ public:
     int FoundCount() const { return cd; }
 
 private:
-    void SetDotAlpha(engine::GameObject* dot, float alpha) const;
+    void SetDotAlpha(engine::GameObject* dot, float alpha, bool found) const;
 };
 
 }  // namespace twin

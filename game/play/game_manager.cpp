@@ -176,6 +176,7 @@ engine::Routine GameManager::GenerateIsland_C() {
     const float signHideTime = RealTime() + min_time_showing_level;
     current_level_sign->FadeIn();
     current_island_properties = ProgressionManager::GenerateLevel(*c);
+    camera_control->ShowIsland(false);
     co_await island_generator->GenerateIsland(current_island_properties);
 
     if (MusicManager* music = MusicManager::Instance())
@@ -190,6 +191,7 @@ engine::Routine GameManager::GenerateIsland_C() {
     }
 
     if (island_satellite) island_satellite->AddSatellites(current_island_properties.biome);
+    if (camera_control) camera_control->ShowIsland(true);
     co_await island_movement->OnIn();
 
     OnIslandIn.Invoke();

@@ -24,7 +24,7 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr float kTitleTop = -16.0f;    // below the screen's top edge
 constexpr float kDotsCentre = -98.0f;  // under the title line, inside its card
-constexpr float kDotSize = 24.0f;
+constexpr float kDotSize = 30.0f;
 
 void ClickSound(engine::Button* button) {
     button->onClick.Subscribe([] { AudioPlayer::PlayAudio("button_click"); });
@@ -120,10 +120,7 @@ std::unique_ptr<engine::GameObject> PlayHud::DotTemplate() {
     auto* rt = dot->AddComponent<engine::RectTransform>();
     rt->sizeDelta = glm::vec2(kDotSize);
     auto* image = dot->AddComponent<engine::Image>();
-    image->sprite = UiKit::DiscSprite();
-    image->type = engine::Image::Type::Sliced;
-    // Corner patches of half the dot: the plate's rounded corners meet in a circle.
-    image->pixelsPerUnitMultiplier = 3.0f;
+    image->sprite = UiKit::Sprite("icons/ring.png");
     image->color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
     image->raycastTarget = false;
     return dot;
@@ -136,6 +133,8 @@ DiferenceCounter* PlayHud::DifferenceDots(engine::GameObject* canvas) {
     auto* counter = rt->gameObject().AddComponent<DiferenceCounter>();
     counter->image = DotTemplate();
     counter->sep = 40.0f;
+    counter->foundSprite = UiKit::Sprite("icons/disc.png");
+    counter->foundColor = engine::Color(1.0f, 0.84f, 0.32f, 1.0f);
     counter->difCant = 0;  // no dots until an island opens
     return counter;
 }

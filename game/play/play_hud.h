@@ -54,7 +54,7 @@ public:
     static LevelTitleParts LevelTitle(engine::GameObject* canvas);
     // The dots, centred under the title; the counter owns its dot template.
     static DiferenceCounter* DifferenceDots(engine::GameObject* canvas);
-    // One dot: a small white disc.
+    // One dot: a small open white ring; found, it fills with gold.
     static std::unique_ptr<engine::GameObject> DotTemplate();
     // The closed end-of-level panel on its own canvas, beside where the island moves. The
     // camera view is offered only with a screenshot overlay to show.

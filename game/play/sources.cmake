@@ -6,11 +6,13 @@ target_sources(game PRIVATE
   play/current_level_tittle.cpp
   play/diference_counter.cpp
   play/end_level_canvas.cpp
+  play/found_marks.cpp
   play/game_manager.cpp
   play/hint_counter.cpp
   play/hint_effect.cpp
   play/input_toggler.cpp
   play/level_labels.cpp
+  play/miss_marker.cpp
   play/play_hud.cpp
   play/queue_runner.cpp
   play/settings.cpp

@@ -9,6 +9,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/button.h"
@@ -18,13 +19,17 @@
 #include "engine/ui/text.h"
 #include "game/atmosphere/particle_system_setters.h"
 #include "game/audio/audio_player.h"
+#include "game/generation/island.h"
+#include "game/play/found_marks.h"
 #include "game/play/hint_counter.h"
 #include "game/play/hint_effect.h"
+#include "game/play/miss_marker.h"
 #include "game/play/settings.h"
 #include "game/play/time_counter.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
+#include "game/ui/viewport_anchor.h"
 
 namespace twin {
 
@@ -235,20 +240,38 @@ UIGraphicsFader* GameHud::PauseButton(engine::GameObject* canvas) {
     return fader;
 }
 
-engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas) {
+void GameHud::TapMarks(engine::GameObject* canvas, Island* island, engine::Camera* first,
+                       engine::Camera* second) {
+    engine::GameObject* root = &UiKit::Fill(canvas, "Tap Marks")->gameObject();
+    auto* found = root->AddComponent<FoundMarks>();
+    found->island = island;
+    found->views[0] = first;
+    found->views[1] = second;
+    found->ring = UiKit::Sprite("icons/ring.png");
+    found->color = kFoundGold;
+    auto* miss = root->AddComponent<MissMarker>();
+    miss->views[0] = first;
+    miss->views[1] = second;
+    miss->sprite = UiKit::Sprite("icons/miss.png");
+}
+
+engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas, engine::Camera* first,
+                                            engine::Camera* second) {
     engine::GameObject* root = &UiKit::Fill(canvas, "Bottom Corners")->gameObject();
     auto* group = root->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
     group->interactable = false;
-    // Two soft discs half off the screen frame the bottom of the views.
+    // A soft disc half off the bottom left of each view. Both views get the same one: anything
+    // that differs between them reads as a difference.
     const engine::Color tint(1.0f, 1.0f, 1.0f, 0.12f);
-    for (const auto& [name, anchor, offset] :
-         {std::tuple{"Left", glm::vec2(0.0f, 0.0f), glm::vec2(-110.0f, -110.0f)},
-          std::tuple{"Right", glm::vec2(1.0f, 0.0f), glm::vec2(110.0f, -110.0f)}}) {
-        engine::Image* disc = UiKit::Plate(root, name, offset, glm::vec2(330.0f), tint, anchor);
+    for (const auto& [name, view] : {std::pair{"Left", first}, std::pair{"Right", second}}) {
+        engine::Image* disc = UiKit::Plate(root, name, glm::vec2(-110.0f), glm::vec2(330.0f), tint,
+                                           glm::vec2(0.0f));
         disc->sprite = UiKit::DiscSprite();
         disc->pixelsPerUnitMultiplier = 0.18f;
         disc->raycastTarget = false;
+        auto* anchor = disc->gameObject().AddComponent<ViewportAnchor>();
+        anchor->view = view;
     }
     return group;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 
 namespace engine {
+class Camera;
 class Button;
 class CanvasGroup;
 class Material;
@@ -19,6 +20,7 @@ class World;
 namespace twin {
 
 class HintCounter;
+class Island;
 class OpenCloseMenuSlideAlpha;
 class TimeCounter;
 class UIGraphicsFader;
@@ -58,7 +60,12 @@ public:
     // The pause button at the top left, with the fader the level loop drives.
     static UIGraphicsFader* PauseButton(engine::GameObject* canvas);
     // The soft decoration of the bottom corners, faded by its group.
-    static engine::CanvasGroup* BottomCorners(engine::GameObject* canvas);
+    // The rings around found differences and the answer to a tap that misses, under the rest of
+    // the HUD.
+    static void TapMarks(engine::GameObject* canvas, Island* island, engine::Camera* first,
+                         engine::Camera* second);
+    static engine::CanvasGroup* BottomCorners(engine::GameObject* canvas, engine::Camera* first,
+                                              engine::Camera* second);
     // The sparkle burst copied onto every found difference.
     static std::unique_ptr<engine::GameObject> FoundBurstTemplate();
     static DifferenceMaterials Materials();

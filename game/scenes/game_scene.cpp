@@ -78,7 +78,8 @@ GameManager* BuildGameScene(engine::World& world) {
                              rig.root);
 
     engine::GameObject* hud = PlayHud::Canvas(world);
-    engine::CanvasGroup* corners = GameHud::BottomCorners(hud);
+    GameHud::TapMarks(hud, island.island, rig.cam_01, rig.cam_02);
+    engine::CanvasGroup* corners = GameHud::BottomCorners(hud, rig.cam_01, rig.cam_02);
     DiferenceCounter* dots = PlayHud::DifferenceDots(hud);
     LevelTitleParts title = PlayHud::LevelTitle(hud);
     UIGraphicsFader* pause = GameHud::PauseButton(hud);

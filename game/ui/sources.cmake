@@ -3,4 +3,5 @@ target_sources(game PRIVATE
   ui/transition.cpp
   ui/ui_graphics_fader.cpp
   ui/ui_kit.cpp
+  ui/viewport_anchor.cpp
 )

@@ -179,6 +179,8 @@ struct PinchCase {
 TEST_F(RigTest, OnlyExactlyTwoFingersZoomAndAllViewsShareTheSize) {
     const PinchCase cases[] = {
         {"one finger", 1, false}, {"two fingers", 2, true}, {"three fingers", 3, false}};
+    // An island wide enough that the whole pinch stays inside the zoom range.
+    control->UpdateMaxZooom(10.0f);
     for (const PinchCase& c : cases) {
         SCOPED_TRACE(c.what);
         rig.cam_01->orthographicSize = 9.0f;
@@ -209,6 +211,7 @@ TEST_F(RigTest, OnlyExactlyTwoFingersZoomAndAllViewsShareTheSize) {
 }
 
 TEST_F(RigTest, APinchStillTurnsAndTiltsByTheAverageFingerMovement) {
+    control->UpdateMaxZooom(10.0f);
     rig.cam_01->orthographicSize = 9.0f;
     Finger(0, TouchPhase::Began, {500, 360});
     Finger(1, TouchPhase::Began, {700, 360});
@@ -283,19 +286,21 @@ struct IslandCase {
     const char* what;
     glm::ivec2 screen;
     glm::vec3 extents;
-    float zoomMax;  // worked out by hand from the view's aspect, the margin 1.15 and the floor 12
+    float zoomMax;  // worked out by hand from the view's aspect, the margin 1.08 and the floor 3.5
 };
 
 TEST_F(WorldTest, TheZoomRangeIsFittedToEachGeneratedIsland) {
     const IslandCase cases[] = {
         // Half of 2560x720: aspect 1.78, tall enough: the extent itself, with the margin.
-        {"wide views, large island", {2560, 720}, {12, 3, 9}, 13.8f},
-        {"wide views, small island: the floor holds", {2560, 720}, {5, 2, 4}, 12.0f},
-        // Half of 1280x720: aspect 0.889: the width must fit, 12 / 0.889 × 1.15.
-        {"narrow views", {1280, 720}, {9, 4, 12}, 15.525f},
-        // Half of 720x1280: aspect 0.28125.
-        {"portrait", {720, 1280}, {5, 2, 4}, 20.444445f},
-        {"portrait, tiny island", {720, 1280}, {2, 1, 1}, 12.0f},
+        {"wide views, large island", {2560, 720}, {12, 3, 9}, 12.96f},
+        {"wide views, tiny island: the floor holds", {2560, 720}, {2, 1, 1}, 3.5f},
+        // Half of 1280x720: aspect 0.889: the width must fit, 12 / 0.889 × 1.08.
+        {"narrow views", {1280, 720}, {9, 4, 12}, 14.58f},
+        // A portrait screen stacks the views: 720x640 each, aspect 1.125.
+        {"portrait", {720, 1280}, {5, 2, 4}, 5.4f},
+        {"portrait, tiny island", {720, 1280}, {2, 1, 1}, 3.5f},
+        // A tall phone: 1080x1170 each, aspect 0.923: 5 / 0.923 × 1.08.
+        {"tall phone", {1080, 2340}, {5, 2, 4}, 5.85f},
     };
     for (const IslandCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,19 +311,25 @@ TEST_F(WorldTest, TheZoomRangeIsFittedToEachGeneratedIsland) {
         auto* island = islandObject->AddComponent<twin::Island>();
         auto* generator = islandObject->AddComponent<twin::IslandGenerator>();
         island->bounds.extents = c.extents;
+        island->bounds.center = glm::vec3(0.5f, -0.75f, 0.25f);
         twin::IslandProperties props;
         props.radius = 5;
 
         twin::IslandGenerator::OnIslandGenerated.Invoke(generator, props);
         EXPECT_NEAR(rig.control->ZoomMax(), c.zoomMax, 1e-3f);
-        EXPECT_FLOAT_EQ(rig.control->offset_y_to, 0.5f * c.extents.y);
+        // The look point is the middle of what was built, whatever hangs under the rock.
+        EXPECT_FLOAT_EQ(rig.control->offset_y_to, -0.75f);
+        EXPECT_EQ(rig.control->Stacked(), c.screen.y > c.screen.x);
 
         // With user control off every view eases out to the new largest size.
         rig.control->allow_user_control = false;
         Step(600);
-        for (engine::Camera* cam : {rig.cam_01, rig.cam_02, rig.cam_center}) {
+        for (engine::Camera* cam : {rig.cam_01, rig.cam_02}) {
             EXPECT_NEAR(cam->orthographicSize, c.zoomMax, 1e-2f);
         }
+        // Full screen against half of it: twice the size keeps the island's scale.
+        const float centre = c.screen.y > c.screen.x ? 2.0f * c.zoomMax : c.zoomMax;
+        EXPECT_NEAR(rig.cam_center->orthographicSize, centre, 2e-2f);
         EXPECT_NEAR(rig.control->offset_y, rig.control->offset_y_to, 1e-2f);
     }
 }
@@ -450,6 +461,36 @@ TEST_F(RigTest, DuringTheMergeTheViewsSlideByTheWidthTakenAtItsStart) {
     Step();
     EXPECT_NEAR(rig.cam_01->transform().localPosition().x / control->Separation(), -w0, 1e-3f);
     EXPECT_NEAR(rig.cam_02->transform().localPosition().x / control->Separation(), w0, 1e-3f);
+}
+
+TEST_F(RigTest, APortraitScreenStacksTheViewsAndMergesThemUpAndDown) {
+    SetScreen(1080, 2340);
+    Step();
+    ASSERT_TRUE(control->Stacked());
+    EXPECT_EQ(rig.cam_01->rect, glm::vec4(0.0f, 0.5f, 1.0f, 0.5f));  // the first view on top
+    EXPECT_EQ(rig.cam_02->rect, glm::vec4(0.0f, 0.0f, 1.0f, 0.5f));
+    control->allow_user_control = false;
+    engine::RoutineHandle close = control->StartRoutine(control->Close());
+    Step(120);
+    ASSERT_FALSE(close.Running());
+    // Each island slides to the seam: the top view's camera rises by half a view's height.
+    const float h = rig.cam_01->orthographicSize;
+    EXPECT_NEAR(rig.cam_01->transform().localPosition().y, h, 1e-3f);
+    EXPECT_NEAR(rig.cam_02->transform().localPosition().y, -h, 1e-3f);
+    EXPECT_FLOAT_EQ(rig.cam_01->transform().localPosition().x, 0.0f);
+    // The island's centre meets itself on the seam in both views.
+    const glm::vec3 look(0.0f, control->offset_y, 0.0f);
+    EXPECT_NEAR(rig.cam_01->WorldToViewportPoint(look).y, 0.0f, 0.02f);
+    EXPECT_NEAR(rig.cam_02->WorldToViewportPoint(look).y, 1.0f, 0.02f);
+
+    // Turned to landscape mid-level: side by side again, still merged.
+    SetScreen(1280, 720);
+    Step();
+    EXPECT_FALSE(control->Stacked());
+    EXPECT_EQ(rig.cam_01->rect, glm::vec4(0.0f, 0.0f, 0.5f, 1.0f));
+    EXPECT_NEAR(rig.cam_01->transform().localPosition().x,
+                -rig.cam_01->orthographicSize * rig.cam_01->aspect(), 1e-3f);
+    EXPECT_FLOAT_EQ(rig.cam_01->transform().localPosition().y, 0.0f);
 }
 
 TEST_F(RigTest, OpenSlidesBackFromWhereTheMergeStandsAndANewSplitStopsTheOldOne) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/play/diference_counter.h"
 #include "game/play/play_hud.h"
@@ -69,16 +70,25 @@ TEST_F(Dots, ANewRowReplacesTheOldOneAtOnce) {
     EXPECT_EQ(counter->FoundCount(), 0);
 }
 
-TEST_F(Dots, TheRowFadesInWithUnmarkedDotsFaint) {
+TEST_F(Dots, TheRowFadesInAsOpenRingsThatFillWhenFound) {
     counter->SetDiffCant(3);
     // The first step runs within the call, a frame's worth of fade.
     EXPECT_GT(Alpha(Live()[0]), 0.0f);
-    EXPECT_LT(Alpha(Live()[0]), 0.2f);
+    EXPECT_LT(Alpha(Live()[0]), 0.85f);
     Step(30);
     for (engine::GameObject* dot : Live()) {
-        EXPECT_FLOAT_EQ(Alpha(dot), 0.2f);
+        EXPECT_FLOAT_EQ(Alpha(dot), 0.85f);
         EXPECT_EQ(dot->GetComponent<engine::Graphic>()->color.r, 1.0f);
     }
+    const auto open = Live()[0]->GetComponent<engine::Image>()->sprite;
+    counter->FindDiff();
+    Step(30);
+    // Found reads by fill and colour, not by colour alone.
+    auto* found = Live()[0]->GetComponent<engine::Image>();
+    EXPECT_NE(found->sprite, open);
+    EXPECT_EQ(found->sprite, counter->foundSprite);
+    EXPECT_LT(found->color.b, 0.5f);
+    EXPECT_EQ(Live()[1]->GetComponent<engine::Image>()->sprite, open);
 }
 
 TEST_F(Dots, FindsLightDotsLeftToRightEachWithItsOwnShrink) {
@@ -90,7 +100,7 @@ TEST_F(Dots, FindsLightDotsLeftToRightEachWithItsOwnShrink) {
     std::vector<engine::GameObject*> dots = Live();
     EXPECT_EQ(Alpha(dots[0]), 1.0f);
     EXPECT_EQ(Alpha(dots[1]), 1.0f);
-    EXPECT_FLOAT_EQ(Alpha(dots[2]), 0.2f);
+    EXPECT_FLOAT_EQ(Alpha(dots[2]), 0.85f);
     EXPECT_GT(Scale(dots[1]), Scale(dots[0]));  // started later, still bigger
     EXPECT_LE(Scale(dots[1]), 1.5f);
     EXPECT_GT(Scale(dots[1]), 1.4f);
@@ -98,7 +108,7 @@ TEST_F(Dots, FindsLightDotsLeftToRightEachWithItsOwnShrink) {
     EXPECT_FLOAT_EQ(Scale(dots[0]), 1.0f);
     EXPECT_FLOAT_EQ(Scale(dots[1]), 1.0f);
     EXPECT_EQ(counter->FoundCount(), 2);
-    EXPECT_EQ(Alpha(dots[3]), 0.2f);  // not the last one yet: the row stays
+    EXPECT_FLOAT_EQ(Alpha(dots[3]), 0.85f);  // not the last one yet: the row stays
 }
 
 TEST_F(Dots, AfterTheLastFindTheRowFadesOutOnceItsShrinkEnds) {
@@ -134,7 +144,7 @@ TEST_F(Dots, RebuildingDuringTheFadeOutShowsTheNewRow) {
     counter->SetDiffCant(3);
     Step(40);
     for (engine::GameObject* dot : Live())
-        EXPECT_FLOAT_EQ(Alpha(dot), 0.2f);
+        EXPECT_FLOAT_EQ(Alpha(dot), 0.85f);
 }
 
 TEST_F(Dots, AnimationsRunOnGameTime) {

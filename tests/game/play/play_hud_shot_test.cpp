@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -41,7 +44,21 @@ constexpr int kHeight = 720;
 struct Rgb {
     int r, g, b;
     float Brightness() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+    // Relative luminance of sRGB, for contrast ratios.
+    double Luminance() const {
+        auto lin = [](int v) {
+            const double c = v / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+    }
 };
+
+double Contrast(const Rgb& a, const Rgb& b) {
+    const double hi = std::max(a.Luminance(), b.Luminance());
+    const double lo = std::min(a.Luminance(), b.Luminance());
+    return (hi + 0.05) / (lo + 0.05);
+}
 
 // The level data of LevelWorld, drawn by a real renderer into an offscreen window.
 struct HudShots : twin_test::LevelWorld {
@@ -164,12 +181,24 @@ TEST_F(HudShots, TitleAndDotsReadOverTheSky) {
 
     const glm::vec2 row =
         dots->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().center();
-    Rgb marked = AtScreen(row + glm::vec2(-80, 0));
-    Rgb unmarked = AtScreen(row + glm::vec2(40, 0));
-    Rgb between = AtScreen(row + glm::vec2(-60, 0));
-    EXPECT_GT(marked.Brightness(), 240.0f);
-    EXPECT_GT(marked.Brightness(), unmarked.Brightness() + 40.0f);
-    EXPECT_GT(unmarked.Brightness(), between.Brightness() + 10.0f);  // faint but there
+    // Found dots are filled gold discs, the others open white rings: both stand at least 3:1
+    // against the plate, and they differ by fill at the centre.
+    auto brightestAcross = [&](float centreX) {
+        Rgb best = AtScreen(row + glm::vec2(centreX, 0));
+        for (float dx = -16; dx <= 16; dx += 1) {
+            const Rgb p = AtScreen(row + glm::vec2(centreX + dx, 0));
+            if (p.Luminance() > best.Luminance()) best = p;
+        }
+        return best;
+    };
+    const Rgb plate = AtScreen(row + glm::vec2(-60, 0));
+    const Rgb marked = AtScreen(row + glm::vec2(-80, 0));
+    const Rgb ring = brightestAcross(40);
+    const Rgb ringCentre = AtScreen(row + glm::vec2(40, 0));
+    EXPECT_GE(Contrast(marked, plate), 3.0) << marked.r << "," << marked.g << "," << marked.b;
+    EXPECT_GE(Contrast(ring, plate), 3.0) << ring.r << "," << ring.g << "," << ring.b;
+    EXPECT_GT(marked.r, marked.b + 60);  // gold
+    EXPECT_LT(Contrast(ringCentre, plate), 1.3);  // open: the plate shows through
     // The title's white letters over its dark card.
     engine::UiRect text = ScreenRectOf(title.title->text.Get());
     int white = 0;
