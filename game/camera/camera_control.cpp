@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/audio/audio_player.h"
 #include "game/camera/camera_side_position.h"
 #include "game/generation/island.h"
@@ -283,10 +284,21 @@ void CameraControl::HandleGeneratedIsland(IslandGenerator* generator,
         return;
     }
     const glm::vec3 extents = island->bounds.extents;
+    // The island turns about its vertical axis: what must stay in view at every yaw is the
+    // farthest reach from that axis, which for a square of props is more than the box's extent.
+    float reach = 0.0f;
+    const glm::vec3 axis = island->transform().position();
+    for (const engine::MeshRenderer* r :
+         island->gameObject().GetComponentsInChildren<engine::MeshRenderer>(false)) {
+        const engine::Bounds b = r->bounds();
+        if (b.extents == glm::vec3(0.0f)) continue;
+        const float out = glm::length(glm::vec2(b.center.x - axis.x, b.center.z - axis.z));
+        reach = std::max(reach, out + std::max(b.extents.x, b.extents.z));
+    }
     // Aim at the middle of what was built: the rock and what hangs under it reach as far below
     // the island's origin as the props rise above it, and a tight frame must hold both.
     offset_y_to = island->bounds.center.y;
-    UpdateMaxZooom(std::max({extents.x, extents.y, extents.z}));
+    UpdateMaxZooom(std::max({extents.x, extents.y, extents.z, reach}));
 }
 
 void CameraControl::UpdateMaxZooom(float size) {

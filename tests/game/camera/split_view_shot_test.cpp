@@ -298,6 +298,9 @@ TEST_F(SplitViewShots, TwoViewsOfOneIslandEachMissingItsDifferenceThenMergedAndA
     const Rgb sky{int(std::lround(skyColor.r * 255)), int(std::lround(skyColor.g * 255)),
                   int(std::lround(skyColor.b * 255))};
 
+    // The rocks orbit beyond the island's frame and may cross a view's edge; the island may not.
+    m_motion.satellites->ClearSatellites();
+    Step();
     Shot split = Frame("camera_split_views");
     {
         const glm::ivec2 rightSees = Pixel(*m_rig.cam_02, Centre(*m_onlyRight));
