@@ -381,7 +381,9 @@ void MeasureLevel(engine::World& world, const Level& level, const Options& o, FI
 
 // A worker: its own offscreen window, GL context and world, for its share of the levels.
 int Work(const Options& o, const std::vector<Level>& levels, FILE* out) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // A scene start's chatter, once per island and worker, would bury the measures.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::AppConfig config;
     config.width = o.width;
     config.height = o.height;
@@ -471,10 +473,12 @@ void Summarise(const std::vector<std::string>& lines, const Options& o) {
         return static_cast<int>(std::count_if(diffs.begin(), diffs.end(), pred));
     };
     const int small = count([](const DiffLine& d) { return d.start < kSmall; });
+    const int unseen = count([](const DiffLine& d) { return d.start == 0; });
     const int noYaw = count([](const DiffLine& d) { return d.yawMax < kSmall; });
     const int closeSmall = count([](const DiffLine& d) { return d.closeMin < kSmall; });
     std::printf("# median pixels at start: %.0f\n", median);
     std::printf("# under %d at start: %d (%.1f%%)\n", kSmall, small, 100.0 * small / n);
+    std::printf("# not a pixel at start: %d\n", unseen);
     std::printf("# under %d from every yaw at the starting zoom: %d\n", kSmall, noYaw);
     std::printf("# under %d from some yaw at the closest zoom: %d (%.1f%%)\n", kSmall, closeSmall,
                 100.0 * closeSmall / n);
