@@ -1,7 +1,7 @@
 // islandgen: the level inspector for designers and for checking reproducibility. Loads the real
 // assets (with a throwaway in-memory store, so no player's saves are touched) and prints seeded
 // draws, level seeds, challenge records, level parameters and whole generated islands, as JSON
-// where it is structured.
+// where it is structured, and measures how visible each difference is on screen.
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -33,6 +33,7 @@
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/play/settings.h"
+#include "tools/islandgen/visibility.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ const char* const kUsage =
     "       islandgen params\n"
     "       islandgen level ID LEVEL [--count K]\n"
     "       islandgen island ID LEVEL\n";
+
+std::string Usage() {
+    return std::string(kUsage) + islandgen::kVisibilityUsage;
+}
 
 // One JSON object on one line, members in the order they are added.
 class JsonLine {
@@ -113,7 +118,7 @@ std::vector<std::string> KnownIds() {
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "islandgen: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "islandgen: %s\n%s", message.c_str(), Usage().c_str());
     if (EnsureData()) {
         std::string ids;
         for (const std::string& id : KnownIds()) {
@@ -419,8 +424,9 @@ int main(int argc, char** argv) {
     if (command == "params") return Params(args);
     if (command == "level") return Level(args);
     if (command == "island") return IslandCommand(args);
+    if (command == "visibility") return EnsureData() ? islandgen::Visibility(args) : kUsageError;
     if (command == "--help" || command == "help") {
-        std::fputs(kUsage, stdout);
+        std::fputs(Usage().c_str(), stdout);
         return 0;
     }
     return Fail("unknown command '" + std::string(command) + "'");
