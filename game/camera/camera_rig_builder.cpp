@@ -102,10 +102,11 @@ CameraRigParts CameraRigBuilder::Build(engine::World& world, engine::GameObject*
     control->rotY_boost_speed = 1800.0f;
     control->rotZ_speed = 5.0f;
     control->rotZ_Lerp_rate = 4.0f;
-    control->rotZ_min = 10.0f;
-    control->rotZ_max = 35.0f;
-    // Between levels the island is seen a little from above.
-    control->rotZ_defaultAngle = 18.0f;
+    control->rotZ_min = 12.0f;
+    control->rotZ_max = 50.0f;
+    // The island is seen from well above: the props on its top stand apart instead of hiding
+    // one another, and the disc fills more of a view's height.
+    control->rotZ_defaultAngle = 30.0f;
     control->splitCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     control->split_duration = 2.0f;
     control->island_merge_audio = "island_merge";

@@ -108,6 +108,8 @@ IslandParts IslandFactory::Build(engine::World& world, engine::GameObject* paren
     parts.generator->objects_cont = parts.objects_cont;
     parts.generator->island = parts.island;
     parts.generator->vertex_material = material;
+    parts.generator->prop_scale_radius = 4.5f;
+    parts.generator->max_prop_scale = 2.0f;
 
     if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(world)) {
         IslandLayers::Configure(*physics);

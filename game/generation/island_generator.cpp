@@ -209,6 +209,11 @@ void IslandGenerator::Colorize(WorldObject& wo, const IslandColorPalette& palett
     }
 }
 
+float IslandGenerator::PropScale(float radius) const {
+    if (!(prop_scale_radius > 0.0f) || !(radius > prop_scale_radius)) return 1.0f;
+    return std::min(radius / prop_scale_radius, std::max(1.0f, max_prop_scale));
+}
+
 void IslandGenerator::Decide(WorldObject& copy, bool keep) {
     onPlacementDecided.Invoke(&copy, keep);
     if (keep) {
@@ -228,6 +233,8 @@ engine::Routine IslandGenerator::PlaceObjects(bool checkLandmarkRadius, Pool lis
                                                          glm::quat(1, 0, 0, 0), objects_cont.Get());
         WorldObject* copy = object ? object->GetComponent<WorldObject>() : nullptr;
         if (!copy) continue;
+        // Before its start-up step, which applies the base scale.
+        copy->scaleEnforce *= PropScale(island->radius);
         copy->LoadMeshFilters();
         copy->InitializeIfLandmark();
         if (island->palette) Colorize(*copy, *island->palette);

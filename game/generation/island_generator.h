@@ -43,6 +43,12 @@ public:
     engine::Ref<Island> island;  // the record on the same object
     float objects_surface_offset = -0.1f;
     std::shared_ptr<engine::Material> vertex_material;  // for the terrain patches of copies
+    // Props grow with the island past this radius, so that a large island is not a plain of
+    // tiny objects once the camera has framed it; 0 keeps every prop at its authored size.
+    float prop_scale_radius = 0;
+    float max_prop_scale = 1;
+    // The scale every copy takes on an island of this radius.
+    float PropScale(float radius) const;
 
     // For inspection: every copy at the moment it is kept (true) or destroyed (false).
     engine::Event<WorldObject*, bool> onPlacementDecided;

@@ -108,11 +108,15 @@ TEST_F(RigTest, AVerticalDragTiltsWithinTheLimitsAndThePivotFollowsSmoothly) {
     Finger(1, TouchPhase::Began, {600, 400});
     Step();
     const float before = control->TargetPitch();
+    const float pivotBefore = PitchOf(*control->pivotX);
     Finger(1, TouchPhase::Moved, {600, 300});  // 100 px down
     Step();
-    EXPECT_NEAR(control->TargetPitch(), before + 100.0f * control->rotZ_speed * kDt, 1e-3f);
+    const float target = control->TargetPitch();
+    EXPECT_NEAR(target, before + 100.0f * control->rotZ_speed * kDt, 1e-3f);
     const float pivotAfterOne = PitchOf(*control->pivotX);
-    EXPECT_LT(pivotAfterOne, control->TargetPitch()) << "eases toward the target";
+    EXPECT_LT(std::fabs(pivotAfterOne - target), std::fabs(pivotBefore - target))
+        << "eases toward the target";
+    EXPECT_GT(std::fabs(pivotAfterOne - target), 0.1f) << "not at once";
     Step(300);  // the finger rests
     EXPECT_NEAR(PitchOf(*control->pivotX), control->TargetPitch(), 0.01f);
 

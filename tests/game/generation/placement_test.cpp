@@ -89,7 +89,8 @@ TEST_P(PlacementRoles, StartUpDrawsFallWhereTheRoleSays) {
     EXPECT_EQ(Draws(), c.draws);
 
     const float r = (0.25f - -0.25f) * gen_test::IslandTest::Sample(kSeed, c.scaleSample) + -0.25f;
-    EXPECT_FLOAT_EQ(copy->transform().localScale().x, 1.0f + r);
+    // Past the prop-scale radius a copy grows with the island before its jitter.
+    EXPECT_FLOAT_EQ(copy->transform().localScale().x, gen().PropScale(radius) * (1.0f + r));
 
     const engine::Transform& t = copy->transform();
     auto u = [&](int k) { return gen_test::IslandTest::Sample(kSeed, c.placeSample + k); };
@@ -141,6 +142,22 @@ TEST_F(Placement, BorderObjectsStandOutsideTheRimAndUndergroundOnesBelowFacingTh
             world.Frame(0.02f);
         }
     }
+}
+
+TEST_F(Placement, PropsGrowWithTheIslandPastTheirRadiusUpToTheCap) {
+    twin::IslandGenerator& g = gen();
+    g.prop_scale_radius = 4.5f;
+    g.max_prop_scale = 2.0f;
+    struct Case {
+        float radius, scale;
+    } cases[] = {{3.5f, 1.0f}, {4.5f, 1.0f}, {6.75f, 1.5f}, {9.0f, 2.0f}, {12.0f, 2.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(g.PropScale(c.radius), c.scale) << c.radius;
+    // No authored radius, or a cap below 1: props keep their size.
+    g.prop_scale_radius = 0.0f;
+    EXPECT_FLOAT_EQ(g.PropScale(12.0f), 1.0f);
+    g.prop_scale_radius = 4.5f;
+    g.max_prop_scale = 0.5f;
+    EXPECT_FLOAT_EQ(g.PropScale(12.0f), 1.0f);
 }
 
 TEST_F(Placement, UniqueTemplateOnTheIslandIsSkippedWithoutADraw) {
