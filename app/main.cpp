@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
     twin::RunStartupHooks();
     start.Apply();
     world.LoadSceneNow(sceneIndex);
+    twin::AutoPlayer* bot = nullptr;
     if (start.autoplay) {
-        twin::AutoPlayer* bot = twin::AutoPlayer::Install(world, start.islands);
+        bot = twin::AutoPlayer::Install(world, start.islands);
         bot->shotsDir = commandLine.Value("shots").value_or("");
     }
     engine::ScopedConnection focus = app.AddFocusListener([](bool focused) {
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
         world.Frame(realDelta);
         if (world.QuitRequested()) app.RequestQuit();
     });
+    // A bot stuck on an island fails the run that asked for it.
+    if (status == 0 && bot && bot->Failed()) status = 3;
     world.SetPlaying(false);
     world.Clear();
     renderer.reset();

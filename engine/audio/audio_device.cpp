@@ -41,6 +41,11 @@ std::vector<AudioSource*>& LiveAudioSources() {
     return *sources;
 }
 
+int& LiveAlSources() {
+    static int count = 0;
+    return count;
+}
+
 std::vector<AudioClip*>& LiveAudioClips() {
     static auto* clips = new std::vector<AudioClip*>();
     return *clips;
@@ -136,6 +141,10 @@ std::string AudioDevice::DeviceName() {
 
 int AudioDevice::MaxVoices() {
     return State().maxVoices;
+}
+
+int AudioDevice::LiveSources() {
+    return detail::LiveAlSources();
 }
 
 void AudioDevice::SetPaused(bool paused) {

@@ -28,6 +28,8 @@ public:
 
     // Sources that can sound at once (the device's mono sources); 32 without an output.
     static int MaxVoices();
+    // OpenAL sources alive now, over every AudioSource; flat while sounds are pooled.
+    static int LiveSources();
 
     // Master pause: stops the mixer, every source keeps its state and position.
     static void SetPaused(bool paused);

@@ -13,6 +13,8 @@ namespace detail {
 
 std::vector<AudioSource*>& LiveAudioSources();
 std::vector<AudioClip*>& LiveAudioClips();
+// OpenAL source names generated and not yet deleted.
+int& LiveAlSources();
 
 // Releases the OpenAL objects of every clip and source (the device is about to close).
 void ReleaseAudioObjects();

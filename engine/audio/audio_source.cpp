@@ -62,6 +62,7 @@ bool AudioSource::EnsureAlSource() {
     alGenSources(1, &id);
     if (!detail::AlCheck("alGenSources")) return false;
     m_source = id;
+    ++detail::LiveAlSources();
     // Two-dimensional: at the listener, no distance fall-off, channels straight to the output.
     alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
@@ -191,6 +192,7 @@ void AudioSource::ReleaseAlSource() {
         alDeleteSources(1, &m_source);
         detail::AlCheck("alDeleteSources");
     }
+    --detail::LiveAlSources();
     m_source = 0;
     m_bound = 0;
 }

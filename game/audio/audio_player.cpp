@@ -266,7 +266,7 @@ AudioSource* AudioPlayer::GetAudioSourceLoop() {
                          {available_sources, using_sources});
 }
 
-AudioSource* AudioPlayer::RequestSource(Pool pool, const Pool& other) {
+AudioSource* AudioPlayer::RequestSource(Pool pool, Pool other) {
     if (!pool.in_use.empty()) {
         std::vector<std::shared_ptr<engine::AudioClip>> kept, released;
         for (size_t i = pool.in_use.size(); i-- > 0;) {
@@ -301,8 +301,11 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, const Pool& other) {
 
     std::erase_if(pool.available, [](const engine::Ref<AudioSource>& ref) { return !ref; });
     AudioSource* chosen = nullptr;
+    // Both pools draw on the same output: together they never hold more than it can sound.
+    const size_t pooled = pool.in_use.size() + pool.available.size() + other.in_use.size() +
+                          other.available.size();
     if (pool.available.empty()) {
-        if (static_cast<int>(pool.in_use.size()) < max_voices) {
+        if (pooled < size_t(std::max(max_voices, 0))) {
             AudioPlayer* player = m_instance.Get();
             if (!player) return nullptr;
             std::string name =
@@ -311,11 +314,14 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, const Pool& other) {
                 player->world().CreateGameObject(name, &player->gameObject());
             chosen = host->AddComponent<AudioSource>();
         } else {
-            if (pool.in_use.empty()) return nullptr;
-            chosen = pool.in_use.front().Get();
+            // The oldest of this pool; when the other one holds every voice, its oldest.
+            SourceList& from = pool.in_use.empty() ? other.in_use : pool.in_use;
+            std::erase_if(from, [](const engine::Ref<AudioSource>& ref) { return !ref; });
+            if (from.empty()) return nullptr;
+            chosen = from.front().Get();
             waiting_sources.erase(chosen);
             ForgetRandomLoop(chosen);
-            pool.in_use.erase(pool.in_use.begin());
+            from.erase(from.begin());
             chosen->Stop();
         }
     } else {

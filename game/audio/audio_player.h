@@ -55,7 +55,7 @@ public:
     // Stops a loop at once and cancels its pending delayed start.
     static void StopAudioLoop(engine::AudioSource* source);
 
-    // The per-pool limit: the output's real voices.
+    // The output's real voices: the limit of the two pools together.
     static int MaxVoices() { return max_voices; }
 
     // Linear group volumes 0..1; setting one drives that group's mixer "Volume" in dB.
@@ -117,7 +117,7 @@ private:
     static const GAudioClip* FindEntry(std::string_view clip_id, const char* emptyIdMessage);
     static engine::AudioSource* GetAudioSource();
     static engine::AudioSource* GetAudioSourceLoop();
-    static engine::AudioSource* RequestSource(Pool pool, const Pool& other);
+    static engine::AudioSource* RequestSource(Pool pool, Pool other);
     static void StartOrDelay(engine::AudioSource* source, float delay);
     static void SetGroupVolume(AudioGroup group, float value);
     static void ForgetRandomLoop(const engine::AudioSource* source);

@@ -1,7 +1,10 @@
 #include "game/debug/auto_player.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event_system.h"
 #include "game/camera/camera_control.h"
+#include "game/audio/audio_player.h"
 #include "game/generation/challenge.h"
 #include "game/generation/island.h"
 #include "game/generation/world_object.h"
@@ -121,15 +125,45 @@ void AutoPlayer::HandleIslandComplete() {
     r.differences = m_islandDifferences;
     r.seconds = GameTime() - m_islandStart;
     m_islands.push_back(r);
+    m_islandFirstSeen = -1;
     if (printIslands) {
-        std::printf("island %d: challenge %s, level %d, %d differences, %.1f s\n",
+        std::printf("island %d: challenge %s, level %d, %d differences, %.1f s, %d audio sources\n",
                     static_cast<int>(m_islands.size()), r.challenge.c_str(), r.level, r.differences,
-                    r.seconds);
+                    r.seconds, engine::AudioDevice::LiveSources());
         std::fflush(stdout);
     }
     if (islandsToPlay > 0 && static_cast<int>(m_islands.size()) >= islandsToPlay) {
         world().RequestQuit();
     }
+}
+
+void AutoPlayer::GiveUp(GameManager& gm) {
+    m_failed = true;
+    m_queue.clear();
+    Challenge* c = GameManager::challenge();
+    const int counter = c ? c->Current_level() : 0;
+    std::string text = "autoplay: gave up on challenge " + (c ? c->id : std::string("?")) +
+                       " level " + std::to_string(counter + 1) + " (--level " +
+                       std::to_string(counter) + ") after " +
+                       std::to_string(static_cast<int>(islandTimeLimit)) + " s of game time";
+    if (Island* island = gm.IslandRecord()) {
+        text += ", " + std::to_string(island->differences.size()) + " of " +
+                std::to_string(island->differences.size() + island->found.size()) +
+                " differences left:";
+        for (const auto& ref : island->differences) {
+            const WorldObject* diff = ref.Get();
+            if (!diff) continue;
+            const engine::GameObject& part = diff->gameObject();
+            const engine::GameObject* owner = part.parent();
+            const glm::vec3 at = diff->transform().position();
+            char where[64];
+            std::snprintf(where, sizeof where, " at (%.2f, %.2f, %.2f)", at.x, at.y, at.z);
+            text += " " + (owner ? owner->name() + "/" : std::string()) + part.name() + where + ";";
+        }
+        if (text.back() == ';') text.pop_back();
+    }
+    engine::Log::Error(text);
+    world().RequestQuit();
 }
 
 bool AutoPlayer::Tap(glm::vec2 p) {
@@ -235,7 +269,14 @@ void AutoPlayer::Update() {
         return;
     }
     GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+    if (!gm || m_failed) return;
+    if (m_islandFirstSeen < 0) {
+        Island* island = gm->IslandRecord();
+        if (island && !island->differences.empty()) m_islandFirstSeen = GameTime();
+    } else if (GameTime() - m_islandFirstSeen > islandTimeLimit) {
+        GiveUp(*gm);
+        return;
+    }
     if (gm != m_seenManager) {
         // A new scene: its first island is being prepared from now.
         m_seenManager = gm;

@@ -38,6 +38,8 @@ public:
     float tapInterval = 0.45f;  // game seconds between two actions
     int hintEvery = 3;          // one hint on every n-th island; 0: never
     bool printIslands = true;   // one line per won island on stdout
+    // Game seconds an island may take, retries included; past it the bot gives up loudly.
+    double islandTimeLimit = 600;
     // When set, the first island is photographed into this folder: play.png when play opens,
     // hint.png with a hint running, found.png after the first find and end_level.png with the
     // end-of-level panel in place.
@@ -53,6 +55,8 @@ public:
     const std::vector<IslandRecord>& Islands() const { return m_islands; }
     int HintsUsed() const { return m_hintsUsed; }
     int Retries() const { return m_retries; }
+    // An island ran past islandTimeLimit: the run stopped there (a non-zero exit).
+    bool Failed() const { return m_failed; }
 
     void Awake() override;
     void Update() override;
@@ -70,6 +74,8 @@ private:
     bool Press(engine::Button* button);
     void Drag(glm::vec2 from, glm::vec2 to, int steps);
     bool PlayStep(GameManager& gm);
+    // Names the level and what is left of it, and asks the world to quit.
+    void GiveUp(GameManager& gm);
     // Asks the renderer for a picture of the next frame, once per name.
     void Shot(const char* name);
     // The first island's pictures; true while one is due, so the bot holds still for it.
@@ -78,6 +84,8 @@ private:
     std::vector<Action> m_queue;  // one injected event per frame
     double m_nextAction = 0;
     double m_islandStart = 0;
+    double m_islandFirstSeen = -1;  // game time the island came in; a retry keeps it
+    bool m_failed = false;
     int m_islandDifferences = 0;
     int m_islandIndex = 0;
     bool m_hintThisIsland = false;

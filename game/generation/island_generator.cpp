@@ -343,6 +343,34 @@ void IslandGenerator::DropObject(WorldObject& wo) {
     wo.Ready();
 }
 
+void IslandGenerator::RaiseBuriedDifferences() {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(world());
+    if (!physics) return;
+    for (const auto& ref : island->differences) {
+        WorldObject* diff = ref.Get();
+        if (!diff || diff->underground || diff->border) continue;
+        std::optional<engine::Bounds> box;
+        for (const engine::MeshRenderer* r :
+             diff->gameObject().GetComponentsInChildren<engine::MeshRenderer>(false)) {
+            const std::shared_ptr<engine::Mesh>* mesh = r->mesh();
+            if (!mesh || !*mesh || (*mesh)->vertices.empty()) continue;
+            if (box) {
+                box->Encapsulate(r->bounds());
+            } else {
+                box = r->bounds();
+            }
+        }
+        if (!box) continue;
+        const glm::vec3 above(box->center.x, box->max().y + 50.0f, box->center.z);
+        std::optional<engine::RaycastHit> ground =
+            physics->Raycast(above, glm::vec3(0, -1, 0), engine::PhysicsWorld::kInfinity,
+                             IslandLayers::Mask(IslandLayers::kGround));
+        if (!ground || ground->point.y < box->max().y) continue;
+        diff->transform().SetPosition(diff->transform().position() +
+                                      glm::vec3(0, ground->point.y - box->min().y, 0));
+    }
+}
+
 engine::Routine IslandGenerator::GenerateIsland(IslandProperties ip) {
     EnsureLinks();
     if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(world())) {
@@ -429,6 +457,7 @@ engine::Routine IslandGenerator::GenerateIsland(IslandProperties ip) {
     if (ib) ib->ToggleCollision(true);
     co_await engine::NextFrame();
     co_await DropAll();
+    RaiseBuriedDifferences();
 
     bool any = false;
     engine::Bounds box;

@@ -86,6 +86,9 @@ public:
     // Settles every surface object on the ground, yielding a physics step after objects 0, 4, 8...
     engine::Routine DropAll();
     void DropObject(WorldObject& wo);
+    // A difference part that a slope has swallowed can be neither seen nor tapped: it is
+    // raised until it stands on the ground.
+    void RaiseBuriedDifferences();
 
     void Start() override;
 

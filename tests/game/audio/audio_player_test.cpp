@@ -94,6 +94,32 @@ TEST_F(Player, BusyOneShotsGrowThePoolToTheVoiceLimitThenTheOldestIsTakenOver) {
     EXPECT_EQ(AudioPlayer::using_sources.back(), sources[0]);
 }
 
+TEST_F(Player, TheTwoPoolsTogetherNeverAskTheOutputForMoreSourcesThanItHas) {
+    // Loops hold half the voices; one-shots then take over their own oldest, and every
+    // source handed out really sounds.
+    std::vector<AudioSource*> loops;
+    for (int i = 0; i < 4; ++i)
+        loops.push_back(AudioPlayer::PlayAudioLoop("music"));
+    std::vector<AudioSource*> shots;
+    for (int i = 0; i < 12; ++i)
+        shots.push_back(AudioPlayer::PlayAudio("long"));
+    for (AudioSource* s : loops)
+        EXPECT_TRUE(s && s->IsPlaying());
+    for (size_t i = 8; i < shots.size(); ++i)
+        EXPECT_TRUE(shots[i] && shots[i]->IsPlaying()) << i;
+    EXPECT_EQ(shots[4], shots[0]);
+    EXPECT_EQ(AudioPlayer::using_sources.size() + AudioPlayer::using_sources_loop.size(), 8u);
+    EXPECT_LE(engine::AudioDevice::LiveSources(), engine::AudioDevice::MaxVoices());
+
+    // Sounds that end are reused: many more plays, no new sources.
+    const int live = engine::AudioDevice::LiveSources();
+    for (int round = 0; round < 50; ++round) {
+        AudioPlayer::PlayAudio("ab");
+        Step(0.2f);
+    }
+    EXPECT_EQ(engine::AudioDevice::LiveSources(), live);
+}
+
 TEST_F(Player, IdleSourcesAreReleasedByTheNextRequestAndReusedFirst) {
     AudioSource* a = AudioPlayer::PlayAudio("long");
     AudioSource* b = AudioPlayer::PlayAudio("long");
