@@ -117,6 +117,9 @@ TEST_F(IslandgenVisibility, MeasuresEveryDifferenceOfEachIslandAndRepeatsInParal
                 ASSERT_TRUE(Count(f[i])) << "field " << i << " of " << line;
             // Two renders of one state: were this not zero, every count would measure noise.
             EXPECT_EQ(f[6], "0") << line;
+            // With every difference revealed the two views are the same picture.
+            EXPECT_EQ(f[4], "0") << "false difference at the start: " << line;
+            EXPECT_EQ(f[5], "0") << "false difference zoomed in: " << line;
             perIsland = seenOnIsland = 0;
         }
     }

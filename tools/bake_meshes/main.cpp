@@ -1,9 +1,11 @@
 // bake_meshes: builds every mesh the world-object catalog names, and the island base, as OBJ
 // files with vertex colours under <out>/meshes/. Fails, naming them, when the catalog names a
 // mesh no builder makes, so the catalog and the meshes cannot drift apart.
-//   bake_meshes [--partial] <world_objects.json> <out>
+//   bake_meshes [--partial] [--shares] <world_objects.json> <out>
 // --partial writes what the builders make and only lists the missing meshes (for previews
-// while a new object is being modelled); the build never uses it.
+// while a new object is being modelled); the build never uses it. --shares prints every
+// variant part's share of its object's silhouette; a part under the floor fails the bake.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "tools/bake_meshes/mesh_set.h"
 #include "tools/bake_meshes/obj_writer.h"
+#include "tools/bake_meshes/silhouette.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +30,60 @@ constexpr const char* kIslandFolder = "meshes/island/";
 struct MeshRef {
     std::string folder;  // "meshes/snow/"
     std::string name;
-    std::string owner;  // the template that names it, for messages
+    std::string owner;   // the template that names it, for messages
+    std::string object;  // the template's name
+    std::string part;    // the part's name; empty for the template's own mesh
 };
+
+// A variant part must make at least this share of its object's outline, on average over the
+// turns, so that finding it is a matter of looking and not of pixel hunting.
+constexpr float kMinVariantShare = 0.10f;
+
+bool IsVariantPart(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("diff") != std::string::npos;
+}
+
+bool IsTerrainPatch(const std::string& name) {
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, "_ter") == 0;
+}
+
+// Every variant part under the floor, as messages; with `print`, every share.
+std::vector<std::string> CheckShares(const std::vector<MeshRef>& refs,
+                                     const meshkit::MeshSet& world, bool print) {
+    std::map<std::string, std::vector<const MeshRef*>> objects;
+    for (const MeshRef& r : refs) objects[r.object].push_back(&r);
+    std::vector<std::string> low;
+    for (const auto& [object, parts] : objects) {
+        meshkit::Model whole;
+        for (const MeshRef* r : parts) {
+            const meshkit::Model* m = world.Find(r->name);
+            if (m && !IsTerrainPatch(r->part.empty() ? r->name : r->part)) whole.Add(*m);
+        }
+        for (const MeshRef* r : parts) {
+            if (r->part.empty() || !IsVariantPart(r->part)) continue;
+            const meshkit::Model* m = world.Find(r->name);
+            if (!m) continue;
+            const meshkit::Share share = meshkit::SilhouetteShare(whole, *m);
+            if (print)
+                std::printf("share\t%s\t%s\t%.3f\t%.3f\n", object.c_str(), r->part.c_str(),
+                            share.mean, share.least);
+            if (share.mean < kMinVariantShare) {
+                char line[256];
+                std::snprintf(line, sizeof line,
+                              "%s: the variant part \"%s\" makes %.1f%% of the object's outline, "
+                              "under the %.0f%% floor; make it larger or move it where it breaks the "
+                              "silhouette",
+                              object.c_str(), r->part.c_str(), 100.0 * share.mean,
+                              100.0 * kMinVariantShare);
+                low.push_back(line);
+            }
+        }
+    }
+    return low;
+}
 
 std::string WithSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -58,15 +113,16 @@ bool ReadRefs(const std::string& file, std::vector<MeshRef>& refs, std::string& 
         const std::string owner = o.value("name", std::string("?"));
         const std::string folder = WithSlash(o.value("meshFolder", std::string()));
         if (o.contains("mesh") && o["mesh"].is_string())
-            refs.push_back({folder, o["mesh"].get<std::string>(), owner});
+            refs.push_back({folder, o["mesh"].get<std::string>(), owner, owner, ""});
         if (!o.contains("parts") || !o["parts"].is_array()) continue;
         for (const nlohmann::json& p : o["parts"]) {
             if (!p.is_object() || !p.contains("mesh") || !p["mesh"].is_string()) continue;
             std::string partFolder = folder;
             if (p.contains("meshFolder") && p["meshFolder"].is_string())
                 partFolder = WithSlash(p["meshFolder"].get<std::string>());
-            refs.push_back({partFolder, p["mesh"].get<std::string>(),
-                            owner + "/" + p.value("name", std::string("?"))});
+            const std::string part = p.value("name", std::string("?"));
+            refs.push_back({partFolder, p["mesh"].get<std::string>(), owner + "/" + part, owner,
+                            part});
         }
     }
     return true;
@@ -76,10 +132,14 @@ bool ReadRefs(const std::string& file, std::vector<MeshRef>& refs, std::string& 
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const bool partial = !args.empty() && args[0] == "--partial";
-    if (partial) args.erase(args.begin());
+    bool partial = false, shares = false;
+    while (!args.empty() && (args[0] == "--partial" || args[0] == "--shares")) {
+        (args[0] == "--partial" ? partial : shares) = true;
+        args.erase(args.begin());
+    }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: bake_meshes [--partial] <world_objects.json> <out>\n");
+        std::fprintf(stderr,
+                     "usage: bake_meshes [--partial] [--shares] <world_objects.json> <out>\n");
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -135,6 +195,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, model] : island.All())
         files[std::string(kIslandFolder) + name + ".obj"] = &model;
+    for (const std::string& message : CheckShares(refs, world, shares)) {
+        std::fprintf(stderr, "bake_meshes: %s: %s\n", catalog.c_str(), message.c_str());
+        failed = failed || !partial;
+    }
     if (failed) return 1;
 
     std::vector<std::string> unused;
