@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
     });
     engine::ScopedConnection pause = app.AddPauseListener([](bool paused) {
         if (twin::MuteOnPause* mute = twin::MuteOnPause::Instance()) mute->OnApplicationPause(paused);
+        // A phone may kill a paused app without a word: last chance for changes that wait.
+        if (paused) engine::PrefStore::Current().SavePending();
     });
     world.SetRenderHook([&app] {
         engine::UiRenderer::Emit();
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
 
     int status = app.Run([&](float realDelta) {
         world.Frame(realDelta);
+        engine::PrefStore::Current().RetryWhenDue();
         if (world.QuitRequested()) app.RequestQuit();
     });
     world.SetPlaying(false);
