@@ -13,6 +13,7 @@ target_sources(game PRIVATE
   play/level_labels.cpp
   play/play_hud.cpp
   play/queue_runner.cpp
+  play/save_notice.cpp
   play/settings.cpp
   play/time_counter.cpp
   play/vibration.cpp

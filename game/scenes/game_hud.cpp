@@ -14,12 +14,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/atmosphere/particle_system_setters.h"
 #include "game/audio/audio_player.h"
 #include "game/play/hint_counter.h"
 #include "game/play/hint_effect.h"
+#include "game/play/save_notice.h"
 #include "game/play/settings.h"
 #include "game/play/time_counter.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
@@ -34,6 +36,7 @@ constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTopCentre{0.5f, 1.0f};
 
 // Nothing on an island is this colour: the marker reads on grass, sand and snow alike.
 const engine::Color kHintPink{1.0f, 0.36f, 0.78f, 1.0f};
@@ -233,6 +236,21 @@ UIGraphicsFader* GameHud::PauseButton(engine::GameObject* canvas) {
     // A faded-out pause button must not take the taps meant for the island.
     fader->disable_raycast_target = true;
     return fader;
+}
+
+SaveNotice* GameHud::SaveNoticePlate(engine::GameObject* canvas) {
+    engine::GameObject* host = &UiKit::Fill(canvas, "Save Notice")->gameObject();
+    auto* notice = host->AddComponent<SaveNotice>();
+    engine::Image* plate = UiKit::Plate(host, "Plate", glm::vec2(0.0f, -120.0f),
+                                        glm::vec2(620.0f, 56.0f), UiKit::kHudPlate, kTopCentre);
+    plate->raycastTarget = false;
+    engine::Text* text =
+        UiKit::LocalizedLabel(&plate->gameObject(), "Message", "save_paused", glm::vec2(0.0f),
+                              glm::vec2(600.0f, 48.0f), 22, false, engine::Color::kWhite);
+    notice->plate = &plate->gameObject();
+    notice->message = text->gameObject().GetComponent<engine::LocalizedText>();
+    plate->gameObject().SetActive(false);
+    return notice;
 }
 
 engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas) {

@@ -20,6 +20,7 @@ namespace twin {
 
 class HintCounter;
 class OpenCloseMenuSlideAlpha;
+class SaveNotice;
 class TimeCounter;
 class UIGraphicsFader;
 
@@ -59,6 +60,8 @@ public:
     static UIGraphicsFader* PauseButton(engine::GameObject* canvas);
     // The soft decoration of the bottom corners, faded by its group.
     static engine::CanvasGroup* BottomCorners(engine::GameObject* canvas);
+    // The plate that says progress cannot be saved right now; hidden until then.
+    static SaveNotice* SaveNoticePlate(engine::GameObject* canvas);
     // The sparkle burst copied onto every found difference.
     static std::unique_ptr<engine::GameObject> FoundBurstTemplate();
     static DifferenceMaterials Materials();
