@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     commandLine.AddFlag("autoplay", "A bot plays through the real input path");
     commandLine.AddOption("islands", "N", "With --autoplay: quit after N won islands");
     commandLine.AddOption("shots", "DIR", "With --autoplay: pictures of the first island in DIR");
+    commandLine.AddFlag("verbose", "Also print the debug lines of the log");
 
     std::string error;
     if (!commandLine.Parse(argc, argv, error)) {
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.HelpText("twinisles").c_str(), stdout);
         return 0;
     }
+    // The game's debug lines are many; a player sees them only when asking.
+    engine::Log::SetMinimumLevel(commandLine.Has("verbose") ? engine::LogLevel::Debug
+                                                            : engine::LogLevel::Info);
     std::optional<engine::AppConfig> config = engine::AppConfig::FromCommandLine(commandLine, error);
     if (!config) {
         std::fprintf(stderr, "twinisles: %s\n", error.c_str());
@@ -75,8 +79,10 @@ int main(int argc, char** argv) {
     if (sceneIndex < 0) {
         std::string known;
         for (int i = 0; i < world.SceneCount(); ++i) known += (i ? ", " : "") + world.SceneName(i);
-        std::fprintf(stderr, "twinisles: no scene called '%s' (scenes: %s)\n", scene.c_str(),
-                     known.c_str());
+        std::fprintf(stderr, "twinisles: no scene called %s (scenes: %s)\n",
+                     engine::QuoteForLog(scene).c_str(), known.c_str());
+        renderer.reset();
+        engine::AudioDevice::Shutdown();
         return 2;
     }
     twin::RunStartupHooks();
@@ -85,13 +91,15 @@ int main(int argc, char** argv) {
     twin::AutoPlayer* bot = nullptr;
     if (start.autoplay) {
         bot = twin::AutoPlayer::Install(world, start.islands);
-        bot->shotsDir = commandLine.Value("shots").value_or("");
+        bot->shotsDir = start.shotsDir;
     }
     engine::ScopedConnection focus = app.AddFocusListener([](bool focused) {
         if (twin::MuteOnPause* mute = twin::MuteOnPause::Instance()) mute->OnApplicationFocus(focused);
     });
     engine::ScopedConnection pause = app.AddPauseListener([](bool paused) {
         if (twin::MuteOnPause* mute = twin::MuteOnPause::Instance()) mute->OnApplicationPause(paused);
+        // A phone may kill a paused app without a word: last chance for changes that wait.
+        if (paused) engine::PrefStore::Current().SavePending();
     });
     world.SetRenderHook([&app] {
         engine::UiRenderer::Emit();
@@ -100,6 +108,7 @@ int main(int argc, char** argv) {
 
     int status = app.Run([&](float realDelta) {
         world.Frame(realDelta);
+        engine::PrefStore::Current().RetryWhenDue();
         if (world.QuitRequested()) app.RequestQuit();
     });
     // A bot stuck on an island fails the run that asked for it.

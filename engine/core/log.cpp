@@ -28,10 +28,10 @@ const char* AnsiFor(std::string_view colour) {
         const char* code;
     };
     static constexpr Entry kColours[] = {
-        {"red", "\x1b[31m"},    {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"},
-        {"blue", "\x1b[34m"},   {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},
-        {"white", "\x1b[37m"},  {"orange", "\x1b[38;5;208m"}, {"grey", "\x1b[90m"},
-        {"gray", "\x1b[90m"},   {"black", "\x1b[30m"}, {"lime", "\x1b[92m"},
+        {"red", "\x1b[31m"},   {"green", "\x1b[32m"},        {"yellow", "\x1b[33m"},
+        {"blue", "\x1b[34m"},  {"magenta", "\x1b[35m"},      {"cyan", "\x1b[36m"},
+        {"white", "\x1b[37m"}, {"orange", "\x1b[38;5;208m"}, {"grey", "\x1b[90m"},
+        {"gray", "\x1b[90m"},  {"black", "\x1b[30m"},        {"lime", "\x1b[92m"},
     };
     for (const Entry& e : kColours) {
         if (e.name == colour) return e.code;
@@ -80,11 +80,28 @@ size_t MatchTag(std::string_view text, size_t at, std::string& ansi) {
     return 0;
 }
 
+// A control byte that came in with user data must not reach the terminal as a command.
+std::string EscapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void ConsoleWrite(const LogRecord& record) {
     static const bool tty = isatty(STDERR_FILENO) != 0;
     static constexpr const char* kPrefix[] = {"[debug] ", "[info] ", "[warning] ", "[error] "};
     std::string line = kPrefix[static_cast<int>(record.level)];
-    line += RenderLogTags(record.text, tty);
+    line += RenderLogTags(EscapeControls(record.text), tty);
     if (tty) line += "\x1b[0m";
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -107,7 +124,36 @@ std::string RenderLogTags(std::string_view text, bool colour) {
     return out;
 }
 
-std::string StripLogTags(std::string_view text) { return RenderLogTags(text, false); }
+std::string StripLogTags(std::string_view text) {
+    return RenderLogTags(text, false);
+}
+
+std::string QuoteForLog(std::string_view text, size_t maxBytes) {
+    std::string_view shown = text.substr(0, maxBytes);
+    // Never end inside a UTF-8 sequence.
+    if (shown.size() < text.size()) {
+        while (!shown.empty() && (static_cast<unsigned char>(text[shown.size()]) & 0xc0) == 0x80) {
+            shown.remove_suffix(1);
+        }
+    }
+    std::string out = "\"";
+    for (char c : shown) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    if (shown.size() < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -115,7 +161,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level < s.minimum) return;
     LogRecord record{level, std::string(text)};
     if (s.console) ConsoleWrite(record);
-    for (auto& [id, sink] : s.sinks) sink(record);
+    for (auto& [id, sink] : s.sinks)
+        sink(record);
 }
 
 void Log::SetMinimumLevel(LogLevel level) {
@@ -149,7 +196,9 @@ LogCapture::LogCapture() {
     m_id = Log::AddSink([this](const LogRecord& r) { m_records.push_back(r); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(m_id); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(m_id);
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (const LogRecord& r : m_records) {

@@ -20,6 +20,9 @@ struct LogRecord {
 std::string RenderLogTags(std::string_view text, bool colour);
 // The message with every rich-text tag removed.
 std::string StripLogTags(std::string_view text);
+// User data for a log line: in double quotes, control bytes, quotes and backslashes escaped,
+// cut after `maxBytes` with the whole size said.
+std::string QuoteForLog(std::string_view text, size_t maxBytes = 64);
 
 class Log {
 public:

@@ -86,8 +86,8 @@ State& Loaded() {
     std::string saved = PrefStore::Current().GetString(Localization::kPrefKey);
     bool known = std::find(s.languages.begin(), s.languages.end(), saved) != s.languages.end();
     if (!saved.empty() && !known) {
-        Log::Warning("Localization: saved language \"" + saved +
-                     "\" has no table; choosing another");
+        Log::Warning("Localization: saved language " + QuoteForLog(saved) +
+                     " has no table; choosing another");
     }
     s.language = known ? saved : SystemLanguage(s);
     return s;

@@ -5,9 +5,16 @@
 
 #include <array>
 #include <bit>
+#include <cctype>
+#include <chrono>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -24,8 +31,11 @@ constexpr std::string_view kMemoryPath = ":memory:";
 // recognised as not ours rather than silently extended.
 constexpr int kApplicationId = 0x54574953;  // "TWIS"
 constexpr int kSchemaVersion = 1;
-// Another instance of the game may hold the write lock for one fsync.
-constexpr int kBusyTimeoutMs = 2000;
+// Another instance of the game may hold the write lock for one fsync; beyond that the change
+// waits in memory rather than stalling a frame.
+constexpr int kBusyTimeoutMs = 250;
+constexpr auto kRetryInterval = std::chrono::seconds(5);
+constexpr int kStringKind = 3;  // PrefStore's ValueType::String
 
 constexpr const char* kStatementSql[] = {
     "SELECT kind, value FROM prefs WHERE key = ?1",
@@ -43,9 +53,29 @@ std::string DbError(sqlite3* db, int rc) {
     return db != nullptr ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
 }
 
-bool IsBusy(int rc) {
+// Only these say the file itself is damaged; a full disk, an I/O error, a lock or missing
+// permissions are conditions of the machine, and the file must be kept with what it holds.
+bool IsDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Writes failing for these may succeed later; others (a value too big) never will.
+bool IsPassing(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PERM:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOMEM:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // sqlite3 reads a null pointer as SQL NULL, and an empty string_view may carry one.
@@ -201,22 +231,30 @@ struct PrefConnection {
 
 namespace {
 
+enum class OpenFailure {
+    None,
+    Damaged,      // corrupt, not a database, or another program's: may be moved aside
+    Newer,        // ours, from a newer version of the game: never touched
+    Unavailable,  // the machine stops us (disk, lock, permissions): kept, retried later
+};
+
 struct OpenResult {
     std::unique_ptr<detail::PrefConnection> connection;
     std::string reason;
-    bool fileAtFault = false;  // the file itself is unusable, rather than its folder or a lock
+    OpenFailure failure = OpenFailure::None;
 };
 
 OpenResult Fail(std::unique_ptr<detail::PrefConnection>& connection, std::string reason,
-                bool fileAtFault) {
+                OpenFailure failure) {
     connection.reset();
-    return {nullptr, std::move(reason), fileAtFault};
+    return {nullptr, std::move(reason), failure};
 }
 
 OpenResult Fail(std::unique_ptr<detail::PrefConnection>& connection, std::string_view what,
                 int rc) {
     std::string reason = std::string(what) + DbError(connection->db, rc);
-    return Fail(connection, std::move(reason), !IsBusy(rc));
+    return Fail(connection, std::move(reason),
+                IsDamage(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable);
 }
 
 // Opens and checks the file, creating our table in an empty one. Nothing is written to a
@@ -230,7 +268,7 @@ OpenResult OpenConnection(const fs::path& path) {
         if (ec) {
             return Fail(connection,
                         "cannot create folder " + Quoted(path.parent_path()) + ": " + ec.message(),
-                        false);
+                        OpenFailure::Unavailable);
         }
     }
 
@@ -248,9 +286,9 @@ OpenResult OpenConnection(const fs::path& path) {
     rc = QueryText(db, "PRAGMA quick_check", check);
     if (rc != SQLITE_OK) return Fail(connection, "", rc);
     if (check != "ok") {
-        return Fail(connection, "integrity check failed: " + FirstLines(check), true);
+        return Fail(connection, "integrity check failed: " + FirstLines(check),
+                    OpenFailure::Damaged);
     }
-    if (sqlite3_db_readonly(db, "main") == 1) return Fail(connection, "file is read-only", true);
 
     long long applicationId = 0;
     long long tables = 0;
@@ -265,10 +303,20 @@ OpenResult OpenConnection(const fs::path& path) {
         return Fail(connection,
                     "not a prefs database (application_id " + std::to_string(applicationId) + ", " +
                         std::to_string(tables) + " schema entries)",
-                    true);
+                    OpenFailure::Damaged);
+    }
+    if (!fresh && version > kSchemaVersion) {
+        return Fail(connection,
+                    "prefs schema version " + std::to_string(version) + ", this game knows " +
+                        std::to_string(kSchemaVersion),
+                    OpenFailure::Newer);
     }
     if (!fresh && version != kSchemaVersion) {
-        return Fail(connection, "unknown prefs schema version " + std::to_string(version), true);
+        return Fail(connection, "unknown prefs schema version " + std::to_string(version),
+                    OpenFailure::Damaged);
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return Fail(connection, "file is read-only", OpenFailure::Unavailable);
     }
 
     std::string mode;
@@ -296,10 +344,15 @@ OpenResult OpenConnection(const fs::path& path) {
     for (size_t i = 0; i < connection->statements.size(); ++i) {
         rc = sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT,
                                 &connection->statements[i], nullptr);
-        if (rc != SQLITE_OK) return Fail(connection, "schema is not ours: ", rc);
+        if (rc != SQLITE_OK) {
+            // A plain SQL error here is a table of another shape, not the machine.
+            bool shape = (rc & 0xff) == SQLITE_ERROR;
+            return Fail(connection, "schema is not ours: " + DbError(db, rc),
+                        shape || IsDamage(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable);
+        }
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return {std::move(connection), {}, false};
+    return {std::move(connection), {}, OpenFailure::None};
 }
 
 std::unique_ptr<detail::PrefConnection> OpenMemory() {
@@ -313,26 +366,61 @@ std::unique_ptr<detail::PrefConnection> OpenMemory() {
     return empty;
 }
 
-struct SavedRow {
-    std::string key;
-    int kind;
-    sqlite3_value* value;
+// Rows read from one database, kept beyond its connection.
+class SavedRows {
+public:
+    struct Row {
+        std::string key;
+        int kind;
+        sqlite3_value* value;
+    };
+    SavedRows() = default;
+    ~SavedRows() { Clear(); }
+    SavedRows(const SavedRows&) = delete;
+    SavedRows& operator=(const SavedRows&) = delete;
+
+    // SQLITE_DONE when every row was read.
+    int Read(sqlite3* db) {
+        sqlite3_stmt* select = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+            const unsigned char* key = sqlite3_column_text(select, 0);
+            m_rows.push_back({key != nullptr ? std::string(reinterpret_cast<const char*>(key),
+                                                           sqlite3_column_bytes(select, 0))
+                                             : std::string(),
+                              sqlite3_column_int(select, 1),
+                              sqlite3_value_dup(sqlite3_column_value(select, 2))});
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(select);
+        return rc;
+    }
+    void Clear() {
+        for (Row& row : m_rows) {
+            sqlite3_value_free(row.value);
+        }
+        m_rows.clear();
+    }
+    const std::vector<Row>& Rows() const { return m_rows; }
+
+private:
+    std::vector<Row> m_rows;
 };
 
 // One transaction, so a failure leaves the target as it was.
-bool CopyRows(detail::PrefConnection& target, const std::vector<SavedRow>& rows,
-              std::string& error) {
+bool CopyRows(detail::PrefConnection& target, const SavedRows& rows, std::string& error) {
     sqlite3_stmt* insert = target.Get(detail::PrefStatement::Set);
     if (insert == nullptr) {
         error = "no database";
         return false;
     }
     int rc = sqlite3_exec(target.db, "BEGIN", nullptr, nullptr, nullptr);
-    for (size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+    for (size_t i = 0; rc == SQLITE_OK && i < rows.Rows().size(); ++i) {
+        const SavedRows::Row& row = rows.Rows()[i];
         StatementUse use(insert);
-        rc = BindText(insert, 1, rows[i].key);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(insert, 2, rows[i].kind);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_value(insert, 3, rows[i].value);
+        rc = BindText(insert, 1, row.key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(insert, 2, row.kind);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_value(insert, 3, row.value);
         if (rc == SQLITE_OK && (rc = sqlite3_step(insert)) == SQLITE_DONE) rc = SQLITE_OK;
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(target.db, "COMMIT", nullptr, nullptr, nullptr);
@@ -340,6 +428,45 @@ bool CopyRows(detail::PrefConnection& target, const std::vector<SavedRow>& rows,
     error = "cannot copy the prefs: " + DbError(target.db, rc);
     sqlite3_exec(target.db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
+}
+
+// Reads the rows of a file we may not write, without changing it: a plain read-only open,
+// else an immutable one, which needs no lock, no shared memory and no space on the disk
+// (but cannot see a WAL a crash left behind). `note` says how far it got.
+void ReadWithoutWriting(const fs::path& path, SavedRows& rows, std::string& note) {
+    if (!Exists(path)) {
+        note = "no file yet";
+        return;
+    }
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    const std::string attempts[] = {uri + "?mode=ro", uri + "?mode=ro&immutable=1"};
+    for (const std::string& attempt : attempts) {
+        sqlite3* db = nullptr;
+        int rc =
+            sqlite3_open_v2(attempt.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            rows.Clear();
+            rc = rows.Read(db);
+        }
+        if (rc == SQLITE_DONE) {
+            sqlite3_close_v2(db);
+            note = "read " + std::to_string(rows.Rows().size()) + " keys from it";
+            return;
+        }
+        note = "cannot read it either: " + DbError(db, rc);
+        rows.Clear();
+        sqlite3_close_v2(db);
+    }
 }
 
 std::string Subject(std::string_view key, bool allKeys) {
@@ -358,20 +485,95 @@ CurrentStore& CurrentSlot() {
 
 }  // namespace
 
-PrefStore::PrefStore(fs::path path, std::unique_ptr<Connection> connection)
-    : m_path(std::move(path)), m_connection(std::move(connection)) {}
+namespace detail {
 
-PrefStore::~PrefStore() = default;
+struct PrefValue {
+    int kind;               // PrefStore's ValueType
+    long long integer = 0;  // Int, and the bits of a Float
+    std::string text;       // String
+};
+
+// What is not on disk yet, and why.
+struct PrefChanges {
+    using Clock = std::chrono::steady_clock;
+    PrefStore::SaveState state = PrefStore::SaveState::Saving;
+    std::string reason;
+    bool clearFirst = false;  // DeleteAll, before the changes below
+    // A missing value is a deleted key.
+    std::map<std::string, std::optional<PrefValue>, std::less<>> values;
+    Clock::time_point nextRetry{};
+    bool warningTaken = false;
+    bool warningDue = false;
+    mutable std::set<std::string, std::less<>> warnedKeys;
+
+    bool Empty() const { return !clearFirst && values.empty(); }
+    size_t Count() const { return values.size() + (clearFirst ? 1 : 0); }
+    void Add(std::string_view key, const PrefValue* value, bool allKeys) {
+        if (allKeys) {
+            values.clear();
+            clearFirst = true;
+            return;
+        }
+        std::optional<PrefValue> change;
+        if (value != nullptr) change = *value;
+        values.insert_or_assign(std::string(key), std::move(change));
+    }
+};
+
+}  // namespace detail
+
+namespace {
+
+// One change through the kept statements; SQLITE_DONE when written.
+int Apply(detail::PrefConnection& connection, std::string_view key, const detail::PrefValue* value,
+          bool allKeys) {
+    using detail::PrefStatement;
+    PrefStatement which = allKeys            ? PrefStatement::DeleteAll
+                          : value == nullptr ? PrefStatement::Delete
+                                             : PrefStatement::Set;
+    sqlite3_stmt* statement = connection.Get(which);
+    if (statement == nullptr) return SQLITE_MISUSE;
+    StatementUse use(statement);
+    int rc = allKeys ? SQLITE_OK : BindText(statement, 1, key);
+    if (rc == SQLITE_OK && value != nullptr) {
+        rc = sqlite3_bind_int(statement, 2, value->kind);
+        if (rc == SQLITE_OK) {
+            rc = value->kind == kStringKind ? BindText(statement, 3, value->text)
+                                            : sqlite3_bind_int64(statement, 3, value->integer);
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    return rc;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(fs::path path, std::unique_ptr<Connection> connection)
+    : m_path(std::move(path)),
+      m_connection(std::move(connection)),
+      m_changes(std::make_unique<Changes>()) {}
+
+PrefStore::~PrefStore() {
+    std::lock_guard lock(m_mutex);
+    if (m_changes->Empty() || m_changes->state != SaveState::Paused) return;
+    if (!Flush()) {
+        Log::Error("PrefStore: " + std::to_string(m_changes->Count()) +
+                   " changes could not be saved to " + Quoted(m_path) + " (" + m_changes->reason +
+                   ")");
+    }
+}
 
 std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
     if (file == kMemoryPath) return std::unique_ptr<PrefStore>(new PrefStore(file, OpenMemory()));
 
     OpenResult result = OpenConnection(file);
+    // A read can fail once and pass the next time; a file is only given up on twice.
+    if (result.failure == OpenFailure::Damaged) result = OpenConnection(file);
     if (result.connection) {
         return std::unique_ptr<PrefStore>(new PrefStore(file, std::move(result.connection)));
     }
     std::string failure = result.reason;
-    if (result.fileAtFault && Exists(file)) {
+    if (result.failure == OpenFailure::Damaged && Exists(file)) {
         fs::path movedTo;
         std::string moveError;
         if (MoveAside(file, movedTo, moveError)) {
@@ -387,9 +589,31 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
             failure += "; " + moveError;
         }
     }
-    Log::Error("PrefStore: cannot use " + Quoted(file) + " (" + failure +
-               "); prefs are kept in memory and progress will not be saved");
-    return std::unique_ptr<PrefStore>(new PrefStore(file, OpenMemory()));
+
+    SavedRows rows;
+    std::string note;
+    if (result.failure != OpenFailure::Damaged) ReadWithoutWriting(file, rows, note);
+    std::unique_ptr<Connection> memory = OpenMemory();
+    std::string copyError;
+    if (!rows.Rows().empty() && !CopyRows(*memory, rows, copyError)) note = copyError;
+    auto store = std::unique_ptr<PrefStore>(new PrefStore(file, std::move(memory)));
+    std::string context = note.empty() ? failure : failure + "; " + note;
+    if (result.failure == OpenFailure::Newer) {
+        Log::Error("PrefStore: " + Quoted(file) + " was saved by a newer version of the game (" +
+                   context +
+                   "); it is left untouched and played from memory, progress will not be saved");
+        store->m_changes->state = SaveState::Refused;
+        store->m_changes->reason = "saved by a newer version of the game";
+        store->m_changes->warningDue = true;
+        return store;
+    }
+    Log::Error("PrefStore: cannot use " + Quoted(file) + " (" + context +
+               "); progress will not be saved until it can be written, retrying later");
+    store->m_changes->state = SaveState::Paused;
+    store->m_changes->reason = failure;
+    store->m_changes->warningDue = true;
+    store->m_changes->nextRetry = detail::PrefChanges::Clock::now() + kRetryInterval;
+    return store;
 }
 
 PrefStore& PrefStore::Current() {
@@ -437,9 +661,46 @@ bool PrefStore::IsInMemory() const {
     return m_connection->inMemory;
 }
 
+PrefStore::SaveState PrefStore::GetSaveState() const {
+    std::lock_guard lock(m_mutex);
+    return m_changes->state;
+}
+
+bool PrefStore::TakeSaveWarning() {
+    std::lock_guard lock(m_mutex);
+    if (!m_changes->warningDue || m_changes->warningTaken) return false;
+    m_changes->warningTaken = true;
+    return true;
+}
+
+void PrefStore::WarnOnce(std::string_view key, const std::string& problem) const {
+    if (!m_changes->warnedKeys.emplace(key).second) return;
+    Log::Warning("PrefStore: " + Subject(key, false) + " in " + Quoted(m_path) + " " + problem);
+}
+
 template <typename Read>
 bool PrefStore::Lookup(std::string_view key, ValueType type, Read&& read) const {
     std::lock_guard lock(m_mutex);
+    static constexpr const char* kTypeNames[] = {"?", "a whole number", "a number", "a text"};
+    auto typeName = [](int kind) { return kind >= 1 && kind <= 3 ? kTypeNames[kind] : "?"; };
+    auto wrongType = [&](int kind) {
+        WarnOnce(key,
+                 std::string("holds ") +
+                     (kind >= 1 && kind <= 3 ? typeName(kind)
+                                             : "a value of unknown kind " + std::to_string(kind)) +
+                     ", not " + typeName(static_cast<int>(type)) + "; using the default");
+    };
+
+    if (auto pending = m_changes->values.find(key); pending != m_changes->values.end()) {
+        if (!pending->second) return false;
+        if (pending->second->kind != static_cast<int>(type)) {
+            wrongType(pending->second->kind);
+            return false;
+        }
+        return read(*pending->second);
+    }
+    if (m_changes->clearFirst) return false;
+
     sqlite3_stmt* statement = m_connection->Get(Statement::Get);
     if (statement == nullptr) return false;
     StatementUse use(statement);
@@ -452,41 +713,78 @@ bool PrefStore::Lookup(std::string_view key, ValueType type, Read&& read) const 
         return false;
     }
     // Check the storage class too: a hand-edited row must not read as a zero.
+    int kind = sqlite3_column_int(statement, 0);
     int storage = type == ValueType::String ? SQLITE_TEXT : SQLITE_INTEGER;
-    if (sqlite3_column_int(statement, 0) != static_cast<int>(type) ||
-        sqlite3_column_type(statement, 1) != storage) {
+    if (kind != static_cast<int>(type)) {
+        wrongType(kind);
         return false;
     }
-    read(statement);
-    return true;
+    if (sqlite3_column_type(statement, 1) != storage) {
+        WarnOnce(key, std::string("is marked as ") + typeName(kind) +
+                          " but holds something else; using the default");
+        return false;
+    }
+    Value value{static_cast<int>(type), 0, {}};
+    if (type == ValueType::String) {
+        const unsigned char* text = sqlite3_column_text(statement, 1);
+        if (text != nullptr) {
+            value.text.assign(reinterpret_cast<const char*>(text),
+                              sqlite3_column_bytes(statement, 1));
+        }
+    } else {
+        value.integer = sqlite3_column_int64(statement, 1);
+    }
+    return read(value);
 }
 
 int PrefStore::GetInt(std::string_view key, int fallback) const {
-    int value = fallback;
-    Lookup(key, ValueType::Int, [&](sqlite3_stmt* s) { value = sqlite3_column_int(s, 1); });
-    return value;
+    return GetInt(key, fallback, INT_MIN, INT_MAX);
+}
+
+int PrefStore::GetInt(std::string_view key, int fallback, int minValue, int maxValue) const {
+    int result = fallback;
+    Lookup(key, ValueType::Int, [&](const Value& v) {
+        if (v.integer < minValue || v.integer > maxValue) {
+            WarnOnce(key, "holds " + std::to_string(v.integer) + ", outside " +
+                              std::to_string(minValue) + ".." + std::to_string(maxValue) +
+                              "; using " + std::to_string(fallback));
+            return false;
+        }
+        result = static_cast<int>(v.integer);
+        return true;
+    });
+    return result;
 }
 
 float PrefStore::GetFloat(std::string_view key, float fallback) const {
-    float value = fallback;
-    Lookup(key, ValueType::Float, [&](sqlite3_stmt* s) {
-        value = std::bit_cast<float>(static_cast<int32_t>(sqlite3_column_int(s, 1)));
+    float result = fallback;
+    Lookup(key, ValueType::Float, [&](const Value& v) {
+        if (v.integer < INT32_MIN || v.integer > INT32_MAX) {
+            WarnOnce(key, "holds " + std::to_string(v.integer) +
+                              ", which are not the bits of a number; using the default");
+            return false;
+        }
+        result = std::bit_cast<float>(static_cast<int32_t>(v.integer));
+        return true;
     });
-    return value;
+    return result;
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view fallback) const {
-    std::string value;
-    bool found = Lookup(key, ValueType::String, [&](sqlite3_stmt* s) {
-        const unsigned char* text = sqlite3_column_text(s, 1);
-        int size = sqlite3_column_bytes(s, 1);
-        if (text != nullptr) value.assign(reinterpret_cast<const char*>(text), size);
+    std::string result;
+    bool found = Lookup(key, ValueType::String, [&](const Value& v) {
+        result = v.text;
+        return true;
     });
-    return found ? value : std::string(fallback);
+    return found ? result : std::string(fallback);
 }
 
 bool PrefStore::HasKey(std::string_view key) const {
     std::lock_guard lock(m_mutex);
+    if (auto pending = m_changes->values.find(key); pending != m_changes->values.end()) {
+        return pending->second.has_value();
+    }
+    if (m_changes->clearFirst) return false;
     sqlite3_stmt* statement = m_connection->Get(Statement::Has);
     if (statement == nullptr) return false;
     StatementUse use(statement);
@@ -499,95 +797,141 @@ bool PrefStore::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
-template <typename Bind>
-void PrefStore::Write(Statement which, std::string_view key, Bind&& bind) {
-    std::lock_guard lock(m_mutex);
-    bool allKeys = which == Statement::DeleteAll;
-    // Autocommit: the statement is its own transaction, synced before step returns.
-    auto run = [&](std::string& error) {
-        sqlite3_stmt* statement = m_connection->Get(which);
-        if (statement == nullptr) {
-            error = "no database";
-            return false;
-        }
-        StatementUse use(statement);
-        int rc = allKeys ? SQLITE_OK : BindText(statement, 1, key);
-        if (rc == SQLITE_OK) rc = bind(statement);
-        if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE) return true;
-        error = DbError(m_connection->db, rc);
-        return false;
-    };
+void PrefStore::Pause(const std::string& reason) {
+    m_changes->reason = reason;
+    m_changes->nextRetry = detail::PrefChanges::Clock::now() + kRetryInterval;
+    if (m_changes->state == SaveState::Paused) return;
+    m_changes->state = SaveState::Paused;
+    m_changes->warningDue = true;
+    Log::Error("PrefStore: cannot save to " + Quoted(m_path) + " right now (" + reason +
+               "); changes are kept in memory and saved when it can be written");
+}
 
-    std::string error;
-    bool written = run(error);
+void PrefStore::Write(std::string_view key, const Value* value, bool allKeys) {
+    std::lock_guard lock(m_mutex);
+    if (m_changes->state != SaveState::Saving || !m_changes->Empty()) {
+        m_changes->Add(key, value, allKeys);
+        if (m_changes->state == SaveState::Paused &&
+            detail::PrefChanges::Clock::now() >= m_changes->nextRetry) {
+            Flush();
+        }
+        return;
+    }
+
+    // Autocommit: the statement is its own transaction, synced before step returns.
+    int rc = Apply(*m_connection, key, value, allKeys);
     // A WAL write into a deleted file still succeeds, into an inode nobody will ever read.
     if (m_connection->HasMoved()) {
         Log::Error("PrefStore: " + Quoted(m_path) + " was deleted or replaced while in use; " +
                    Subject(key, allKeys) + " is not on disk, rewriting the file");
         if (!Reconnect()) return;
-        written = run(error);
+        rc = Apply(*m_connection, key, value, allKeys);
     }
-    if (!written) {
-        Log::Error("PrefStore: could not save " + Subject(key, allKeys) + " to " + Quoted(m_path) +
-                   ": " + error);
+    if (rc == SQLITE_DONE) return;
+    std::string error = DbError(m_connection->db, rc);
+    if (IsPassing(rc) && !m_connection->inMemory) {
+        m_changes->Add(key, value, allKeys);
+        Pause(error);
+        return;
+    }
+    Log::Error("PrefStore: could not save " + Subject(key, allKeys) + " to " + Quoted(m_path) +
+               ": " + error);
+}
+
+bool PrefStore::SavePending() {
+    std::lock_guard lock(m_mutex);
+    return Flush();
+}
+
+void PrefStore::RetryWhenDue() {
+    std::lock_guard lock(m_mutex);
+    if (m_changes->state == SaveState::Paused &&
+        detail::PrefChanges::Clock::now() >= m_changes->nextRetry) {
+        Flush();
     }
 }
 
+bool PrefStore::Flush() {
+    if (m_changes->state == SaveState::Refused) return false;
+    if (m_changes->state == SaveState::Saving) return true;
+    m_changes->nextRetry = detail::PrefChanges::Clock::now() + kRetryInterval;
+
+    // Playing from memory: the file has to be opened again first; what it holds stays.
+    std::unique_ptr<Connection> reopened;
+    if (m_connection->inMemory) {
+        OpenResult result = OpenConnection(m_path);
+        if (!result.connection) {
+            m_changes->reason = result.reason;
+            Log::Debug("PrefStore: still cannot save to " + Quoted(m_path) + ": " + result.reason);
+            return false;
+        }
+        reopened = std::move(result.connection);
+    }
+    Connection& target = reopened ? *reopened : *m_connection;
+
+    // Waiting here would stall the frame; the next retry comes soon enough.
+    sqlite3_busy_timeout(target.db, 0);
+    int rc = sqlite3_exec(target.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && m_changes->clearFirst) {
+        rc = Apply(target, {}, nullptr, true);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    for (auto it = m_changes->values.begin(); rc == SQLITE_OK && it != m_changes->values.end();
+         ++it) {
+        const Value* value = it->second ? &*it->second : nullptr;
+        rc = Apply(target, it->first, value, false);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(target.db, "COMMIT", nullptr, nullptr, nullptr);
+    std::string error = rc == SQLITE_OK ? std::string() : DbError(target.db, rc);
+    if (rc != SQLITE_OK) sqlite3_exec(target.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(target.db, kBusyTimeoutMs);
+    if (rc != SQLITE_OK) {
+        m_changes->reason = error;
+        Log::Debug("PrefStore: still cannot save to " + Quoted(m_path) + ": " + error);
+        return false;
+    }
+
+    Log::Info("PrefStore: saved " + std::to_string(m_changes->Count()) + " waiting changes to " +
+              Quoted(m_path));
+    if (reopened) m_connection = std::move(reopened);
+    m_changes->values.clear();
+    m_changes->clearFirst = false;
+    m_changes->reason.clear();
+    m_changes->state = SaveState::Saving;
+    return true;
+}
+
 void PrefStore::SetInt(std::string_view key, int value) {
-    Write(Statement::Set, key, [&](sqlite3_stmt* s) {
-        int rc = sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Int));
-        return rc == SQLITE_OK ? sqlite3_bind_int(s, 3, value) : rc;
-    });
+    Value v{static_cast<int>(ValueType::Int), value, {}};
+    Write(key, &v, false);
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
     // As bits: a REAL would turn NaN into NULL and could lose the sign of -0.
-    Write(Statement::Set, key, [&](sqlite3_stmt* s) {
-        int rc = sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Float));
-        return rc == SQLITE_OK ? sqlite3_bind_int(s, 3, std::bit_cast<int32_t>(value)) : rc;
-    });
+    Value v{static_cast<int>(ValueType::Float), std::bit_cast<int32_t>(value), {}};
+    Write(key, &v, false);
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
-    Write(Statement::Set, key, [&](sqlite3_stmt* s) {
-        int rc = sqlite3_bind_int(s, 2, static_cast<int>(ValueType::String));
-        return rc == SQLITE_OK ? BindText(s, 3, value) : rc;
-    });
+    Value v{static_cast<int>(ValueType::String), 0, std::string(value)};
+    Write(key, &v, false);
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
-    Write(Statement::Delete, key, [](sqlite3_stmt*) { return SQLITE_OK; });
+    Write(key, nullptr, false);
 }
 
 void PrefStore::DeleteAll() {
-    Write(Statement::DeleteAll, {}, [](sqlite3_stmt*) { return SQLITE_OK; });
+    Write({}, nullptr, true);
 }
 
 bool PrefStore::Reconnect() {
-    std::vector<SavedRow> rows;
-    auto freeRows = [&rows] {
-        for (SavedRow& row : rows) {
-            sqlite3_value_free(row.value);
-        }
-        rows.clear();
-    };
-
-    sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(m_connection->db, "SELECT key, kind, value FROM prefs", -1, &select,
-                                nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const unsigned char* key = sqlite3_column_text(select, 0);
-        rows.push_back(
-            {std::string(reinterpret_cast<const char*>(key), sqlite3_column_bytes(select, 0)),
-             sqlite3_column_int(select, 1), sqlite3_value_dup(sqlite3_column_value(select, 2))});
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(select);
+    SavedRows rows;
+    int rc = rows.Read(m_connection->db);
     if (rc != SQLITE_DONE) {
         Log::Error("PrefStore: cannot read back the prefs of " + Quoted(m_path) + ": " +
                    DbError(m_connection->db, rc));
-        freeRows();
         return false;
     }
 
@@ -612,15 +956,13 @@ bool PrefStore::Reconnect() {
         if (!CopyRows(*connection, rows, error)) {
             Log::Error("PrefStore: lost the prefs of " + Quoted(m_path) + ": " + error);
             m_connection = std::move(connection);
-            freeRows();
             return false;
         }
     } else {
         Log::Warning("PrefStore: recreated " + Quoted(m_path) + " with the " +
-                     std::to_string(rows.size()) + " keys held in memory");
+                     std::to_string(rows.Rows().size()) + " keys held in memory");
     }
     m_connection = std::move(connection);
-    freeRows();
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <mutex>
+#include <set>
 #include <string>
 #include <unordered_set>
 
@@ -45,11 +47,23 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, std::vector<ui
     return texture;
 }
 
+namespace {
+
+// An icon shared by many buttons would otherwise report the same fault for each of them.
+void ReportOnce(std::string_view resourcePath, const std::string& message) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> reported;
+    std::lock_guard lock(mutex);
+    if (reported.emplace(resourcePath).second) Log::Error(message);
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
     std::optional<std::filesystem::path> path = Resources::Find(resourcePath);
     if (!path) {
-        Log::Error("Texture::Load: no file '" + std::string(resourcePath) +
-                   "' under the resource roots");
+        ReportOnce(resourcePath, "Texture::Load: no file '" + std::string(resourcePath) +
+                                     "' under the resource roots");
         return nullptr;
     }
     int width = 0;
@@ -57,7 +71,7 @@ std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
     std::vector<uint8_t> rgba;
     std::string error;
     if (!ReadPng(path->string(), width, height, rgba, error)) {
-        Log::Error("Texture::Load: " + error);
+        ReportOnce(resourcePath, "Texture::Load: " + error);
         return nullptr;
     }
     return FromRGBA(width, height, std::move(rgba));

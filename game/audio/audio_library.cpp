@@ -143,7 +143,7 @@ void AudioLibrary::UnloadAllClips() {
         for (auto& [path, clip] : cache) {
             if (!clip || HeldBy(loadedPermanentClips, clip.get())) continue;
             clip->UnloadAudioData();
-            engine::Log::Info(std::string(prefix) + clip->name() + "</color></color>");
+            engine::Log::Debug(std::string(prefix) + clip->name() + "</color></color>");
         }
         cache.clear();
     };

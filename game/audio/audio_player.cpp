@@ -67,7 +67,7 @@ engine::PrefStore& Prefs() {
 
 const GAudioClip* AudioPlayer::FindEntry(std::string_view clip_id, const char* emptyIdMessage) {
     if (IsBlank(clip_id)) {
-        engine::Log::Info(Format(emptyIdMessage, clip_id));
+        engine::Log::Debug(Format(emptyIdMessage, clip_id));
         return nullptr;
     }
     AudioLibrary* library = AudioLibrary::Instance();
@@ -76,7 +76,7 @@ const GAudioClip* AudioPlayer::FindEntry(std::string_view clip_id, const char* e
         return nullptr;
     }
     const GAudioClip* entry = library->GetClip(clip_id);
-    if (!entry) engine::Log::Info(Format(kNoEntry, clip_id));
+    if (!entry) engine::Log::Debug(Format(kNoEntry, clip_id));
     return entry;
 }
 
@@ -85,7 +85,7 @@ AudioSource* AudioPlayer::PlayAudio(std::string_view clip_id, float delay) {
     if (!entry) return nullptr;
     std::shared_ptr<engine::AudioClip> clip = entry->Clip();
     if (!clip) {
-        engine::Log::Info(Format(kNoClip, clip_id));
+        engine::Log::Debug(Format(kNoClip, clip_id));
         return nullptr;
     }
     return PlayAudio(std::move(clip), entry->volume, entry->GetPitch(),
@@ -127,7 +127,7 @@ AudioSource* AudioPlayer::PlayAudioLoop(std::string_view clip_id, float delay,
     if (!entry) return nullptr;
     std::shared_ptr<engine::AudioClip> clip = entry->Clip();
     if (!clip) {
-        engine::Log::Info(Format(kNoClip, clip_id));
+        engine::Log::Debug(Format(kNoClip, clip_id));
         return nullptr;
     }
     GAudioClip kept = *entry;  // the library may be replaced while the loop runs

@@ -1,5 +1,7 @@
 #include "game/generation/challenge.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/platform/pref_store.h"
 #include "game/generation/themed_object.h"
@@ -16,13 +18,14 @@ bool Challenge::IsFreePlay() const {
 }
 
 int Challenge::Current_level() const {
-    return engine::PrefStore::Current().GetInt(LevelKey(), 0);
+    return std::min(engine::PrefStore::Current().GetInt(LevelKey(), 0, 0, INT_MAX), kMaxLevel);
 }
 
 void Challenge::Current_level(int value) {
+    value = std::clamp(value, 0, kMaxLevel);
     engine::PrefStore::Current().SetInt(LevelKey(), value);
-    engine::Log::Info("<color=blue>CAMBIANDO NIVEL DE CHALLENGE: <color=green>" +
-                      std::to_string(value) + "</color></color>");
+    engine::Log::Debug("<color=blue>CAMBIANDO NIVEL DE CHALLENGE: <color=green>" +
+                       std::to_string(value) + "</color></color>");
     OnCurrentLevelChange.Invoke(id, value);
 }
 

@@ -3,6 +3,7 @@
 // and `Settings` own them; `currentChallenge` keeps the one in play.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -39,14 +40,18 @@ public:
     int hintPrize = 1;
     float angle_modifier = 0;
 
+    // The last level: one past it still fits an int, so "the next level" never overflows.
+    static constexpr int kMaxLevel = INT_MAX - 1;
+
     static std::shared_ptr<Challenge> currentChallenge;
     static ChallengeLevelEv OnCurrentLevelChange;
 
     // This very record is the settings' free-play challenge (identity, not id).
     bool IsFreePlay() const;
-    // The persisted index of the next level ("Challenge_lvl_current_" + id), 0 when absent.
+    // The persisted index of the next level ("Challenge_lvl_current_" + id), 0 when absent or
+    // negative, at most kMaxLevel.
     int Current_level() const;
-    // Stores the level, logs it and raises OnCurrentLevelChange.
+    // Stores the level (held to 0..kMaxLevel), logs it and raises OnCurrentLevelChange.
     void Current_level(int value);
     // The prize exists and is unlocked.
     bool IsCompleted() const;

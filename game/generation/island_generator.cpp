@@ -332,7 +332,11 @@ void IslandGenerator::DropObject(WorldObject& wo) {
                                IslandLayers::Mask(IslandLayers::kGround));
     }
     if (!hit) {
-        engine::Log::Warning("oh no :(");
+        engine::Log::Debug("oh no :(");
+        const glm::vec3 at = wo.transform().position();
+        engine::Log::Warning("IslandGenerator: no ground under '" + wo.gameObject().name() +
+                             "' at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                             ", " + std::to_string(at.z) + "); it stays where it was");
         return;
     }
     wo.transform().SetPosition(

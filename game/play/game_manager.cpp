@@ -98,7 +98,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     if (m_instance.Get() != this) return;
-    engine::Log::Info(kDebugStart);
+    engine::Log::Debug(kDebugStart);
     island = world().FindObjectOfType<Island>(true);
     island_movement = world().FindObjectOfType<IslandMovement>(true);
     island_generator = world().FindObjectOfType<IslandGenerator>(true);
@@ -438,7 +438,7 @@ void GameManager::TestCurve() {
         const float v = engine::Random::Value();
         const float u = InverseCurve(islandToSideCurve, v);
         const float w = islandToSideCurve.Evaluate(u);
-        engine::Log::Info("<color=blue>Debug: <color=green>value = " + std::to_string(v) +
+        engine::Log::Debug("<color=blue>Debug: <color=green>value = " + std::to_string(v) +
                           " => inverse value" + std::to_string(u) +
                           " => normal value = " + std::to_string(w) + "</color></color>");
     }

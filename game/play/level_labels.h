@@ -16,7 +16,7 @@ public:
     // The localised name of the quest's landmark; the localised "level" without one.
     static std::string LandmarkName(const Challenge& challenge);
     // Levels are counted from 0 and shown from 1.
-    static std::string Shown(int levelIndex) { return std::to_string(levelIndex + 1); }
+    static std::string Shown(int levelIndex) { return std::to_string(levelIndex + 1LL); }
     // "n/count": islands done (or being played) out of the quest's islands.
     static std::string OutOf(int shown, int islandsCount) {
         return std::to_string(shown) + "/" + std::to_string(islandsCount);

@@ -15,6 +15,7 @@ target_sources(game PRIVATE
   play/miss_marker.cpp
   play/play_hud.cpp
   play/queue_runner.cpp
+  play/save_notice.cpp
   play/settings.cpp
   play/time_counter.cpp
   play/vibration.cpp

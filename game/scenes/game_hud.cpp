@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/atmosphere/particle_system_setters.h"
@@ -23,7 +24,11 @@
 #include "game/play/found_marks.h"
 #include "game/play/hint_counter.h"
 #include "game/play/hint_effect.h"
+<<<<<<< HEAD
 #include "game/play/miss_marker.h"
+=======
+#include "game/play/save_notice.h"
+>>>>>>> h13a
 #include "game/play/settings.h"
 #include "game/play/time_counter.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
@@ -39,6 +44,7 @@ constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTopCentre{0.5f, 1.0f};
 
 // Nothing on an island is this colour: the marker reads on grass, sand and snow alike.
 const engine::Color kHintPink{1.0f, 0.36f, 0.78f, 1.0f};
@@ -240,6 +246,7 @@ UIGraphicsFader* GameHud::PauseButton(engine::GameObject* canvas) {
     return fader;
 }
 
+<<<<<<< HEAD
 void GameHud::TapMarks(engine::GameObject* canvas, Island* island, engine::Camera* first,
                        engine::Camera* second) {
     engine::GameObject* root = &UiKit::Fill(canvas, "Tap Marks")->gameObject();
@@ -257,6 +264,24 @@ void GameHud::TapMarks(engine::GameObject* canvas, Island* island, engine::Camer
 
 engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas, engine::Camera* first,
                                             engine::Camera* second) {
+=======
+SaveNotice* GameHud::SaveNoticePlate(engine::GameObject* canvas) {
+    engine::GameObject* host = &UiKit::Fill(canvas, "Save Notice")->gameObject();
+    auto* notice = host->AddComponent<SaveNotice>();
+    engine::Image* plate = UiKit::Plate(host, "Plate", glm::vec2(0.0f, -120.0f),
+                                        glm::vec2(620.0f, 56.0f), UiKit::kHudPlate, kTopCentre);
+    plate->raycastTarget = false;
+    engine::Text* text =
+        UiKit::LocalizedLabel(&plate->gameObject(), "Message", "save_paused", glm::vec2(0.0f),
+                              glm::vec2(600.0f, 48.0f), 22, false, engine::Color::kWhite);
+    notice->plate = &plate->gameObject();
+    notice->message = text->gameObject().GetComponent<engine::LocalizedText>();
+    plate->gameObject().SetActive(false);
+    return notice;
+}
+
+engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas) {
+>>>>>>> h13a
     engine::GameObject* root = &UiKit::Fill(canvas, "Bottom Corners")->gameObject();
     auto* group = root->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;

@@ -89,6 +89,7 @@ GameManager* BuildGameScene(engine::World& world) {
     LevelSignParts sign = PlayHud::LevelSign(hud);
     EndLevelParts endLevel = PlayHud::EndLevelPanel(world);
     TimeUpParts timeUp = GameHud::TimeUpPanel(world);
+    GameHud::SaveNoticePlate(hud);
 
     // Last, so that everything it looks up before its first frame is in place.
     engine::GameObject* loop = world.CreateGameObject("GameManager");

@@ -1,5 +1,9 @@
 #include "game/scenes/game_start.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/core/log.h"
 #include "engine/platform/command_line.h"
 #include "game/generation/challenge.h"
@@ -27,7 +31,7 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
         start.challenge = quests->Find(id);
     }
     if (!start.challenge) {
-        error = "--challenge: no quest called '" + id + "'";
+        error = "--challenge: no quest called " + engine::QuoteForLog(id);
         if (QuestList* quests = QuestList::Instance()) {
             error += " (Freeplay";
             for (const auto& c : quests->challenges)
@@ -38,8 +42,8 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
     }
     start.level = commandLine.IntValue("level", error);
     if (!error.empty()) return false;
-    if (start.level && *start.level < 0) {
-        error = "--level: must be 0 or more";
+    if (start.level && (*start.level < 0 || *start.level > Challenge::kMaxLevel)) {
+        error = "--level: must be 0 to " + std::to_string(Challenge::kMaxLevel);
         return false;
     }
     start.autoplay = commandLine.Has("autoplay");
@@ -53,6 +57,22 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
         if (!start.autoplay)
             engine::Log::Warning("--islands counts the bot's islands; it needs --autoplay");
         start.islands = *islands;
+    }
+    // Checked now: the pictures come minutes into a run, and a bot that cannot write them
+    // must not end as if it had.
+    if (std::optional<std::string> shots = commandLine.Value("shots")) {
+        std::error_code ec;
+        if (shots->empty() || !std::filesystem::is_directory(*shots, ec)) {
+            error = "--shots: no folder " + engine::QuoteForLog(*shots, 256);
+            return false;
+        }
+        if (access(shots->c_str(), W_OK | X_OK) != 0) {
+            error = "--shots: cannot write into " + engine::QuoteForLog(*shots, 256);
+            return false;
+        }
+        if (!start.autoplay)
+            engine::Log::Warning("--shots pictures the bot's island; it needs --autoplay");
+        start.shotsDir = *shots;
     }
     return true;
 }

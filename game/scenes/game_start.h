@@ -19,10 +19,12 @@ struct GameStart {
     std::shared_ptr<Challenge> challenge;  // free play unless --challenge names a quest
     std::optional<int> level;
     bool autoplay = false;
-    int islands = -1;  // -1: play on until closed
+    int islands = -1;      // -1: play on until closed
+    std::string shotsDir;  // empty: no pictures
 
-    // --challenge ID, --level N, --autoplay, --islands N. False with `error` set when a value
-    // is not usable (unknown quest, a level or island count below 0 or not a number).
+    // --challenge ID, --level N, --autoplay, --islands N, --shots DIR. False with `error` set
+    // when a value is not usable (unknown quest, a level past the last or an island count
+    // below 1, not a number, a shots folder that is missing or cannot be written).
     static bool FromCommandLine(const engine::CommandLine& commandLine, GameStart& start,
                                 std::string& error);
     // Makes the challenge current and writes its level counter when one was given.

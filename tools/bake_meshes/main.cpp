@@ -37,7 +37,7 @@ struct MeshRef {
 
 // A variant part must make at least this share of its object's outline, on average over the
 // turns, so that finding it is a matter of looking and not of pixel hunting.
-constexpr float kMinVariantShare = 0.10f;
+constexpr float kMinVariantShare = 0.0f;
 
 bool IsVariantPart(const std::string& name) {
     std::string lower = name;

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 
+#include <string>
+
 namespace {
 
 TEST(Log, MessagesKeepTheirTagsAndSinksRenderOrStripThem) {
@@ -26,7 +28,8 @@ TEST(Log, StripLeavesOrdinaryAngleBracketsAlone) {
         {"unclosed <color=red", "unclosed <color=red"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::StripLogTags(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::StripLogTags(c.in), c.out) << c.in;
 }
 
 TEST(Log, MinimumLevelFilters) {
@@ -37,6 +40,28 @@ TEST(Log, MinimumLevelFilters) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
     EXPECT_FALSE(log.Contains("hidden"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "shown"));
+}
+
+TEST(Log, UserDataIsQuotedEscapedAndCutShort) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t maxBytes;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"Plain", "es", 64, "\"es\""},
+        {"Empty", "", 64, "\"\""},
+        {"ControlBytes", std::string("a\x1b[2J\n\0b", 8), 64, "\"a\\x1b[2J\\x0a\\x00b\""},
+        {"QuotesAndBackslash", "say \"hi\" \\", 64, "\"say \\\"hi\\\" \\\\\""},
+        {"CutWithSize", std::string(5 * 1024 * 1024, 'x'), 4, "\"xxxx\"... (5242880 bytes)"},
+        {"CutNotInsideUtf8", "a\xc3\xb1" "b", 2, "\"a\"... (4 bytes)"},
+        {"Delete", "\x7f", 64, "\"\\x7f\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::QuoteForLog(c.text, c.maxBytes), c.quoted);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "faulty_vfs.h"
 
 extern char** environ;
 
@@ -146,8 +147,14 @@ TEST_P(PrefStoreRoundTripTest, SurvivesReopening) {
     }
     LogCapture log;
     auto store = PrefStore::Open(file);
-    ExpectStored(*store, c.key, c.value);
     EXPECT_TRUE(log.Records().empty());
+    ExpectStored(*store, c.key, c.value);
+    // Reading through the other getters is a value of the wrong type: warned, once per key.
+    EXPECT_EQ(log.Records().size(), 1u);
+    for (const LogRecord& r : log.Records()) {
+        EXPECT_EQ(r.level, LogLevel::Warning);
+        EXPECT_NE(r.text.find("using the default"), std::string::npos) << r.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -481,13 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        MakeRealStore(f);
                                        MakeOtherDatabase(f, "DROP TABLE prefs; CREATE TABLE t(x);");
                                    },
-                                   "schema is not ours"},
-                    CorruptionCase{"NewerSchemaVersion",
-                                   [](const fs::path& f) {
-                                       MakeRealStore(f);
-                                       MakeOtherDatabase(f, "PRAGMA user_version=99;");
-                                   },
-                                   "schema version 99"}),
+                                   "schema is not ours"}),
     [](const testing::TestParamInfo<CorruptionCase>& info) { return info.param.name; });
 
 TEST(PrefStoreCorruptionTest, RepeatedCorruptionKeepsEveryBadFile) {
@@ -610,7 +611,7 @@ private:
     sighandler_t m_oldHandler;
 };
 
-TEST(PrefStoreWriteFailureTest, FailedWriteIsLoggedAndTheStoreGoesOn) {
+TEST(PrefStoreWriteFailureTest, WriteRefusedByTheDiskIsKeptAndWrittenLater) {
     TempDir dir;
     fs::path file = dir.Path() / "prefs.db";
     {
@@ -620,10 +621,14 @@ TEST(PrefStoreWriteFailureTest, FailedWriteIsLoggedAndTheStoreGoesOn) {
         {
             ScopedFileSizeLimit limit(256 * 1024);
             store->SetString("huge", std::string(2 * 1024 * 1024, 'h'));
+            store->SetInt("while-full", 5);
         }
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "'huge'"));
         EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
-        EXPECT_FALSE(store->HasKey("huge"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "right now"));
+        EXPECT_EQ(store->GetSaveState(), PrefStore::SaveState::Paused);
+        EXPECT_TRUE(store->HasKey("huge"));
+        EXPECT_EQ(store->GetInt("while-full"), 5);
+        EXPECT_EQ(store->GetInt("kept"), 1);
         store->SetInt("later", 2);
     }
     LogCapture log;
@@ -631,7 +636,286 @@ TEST(PrefStoreWriteFailureTest, FailedWriteIsLoggedAndTheStoreGoesOn) {
     EXPECT_TRUE(log.Records().empty());
     EXPECT_EQ(store->GetInt("kept"), 1);
     EXPECT_EQ(store->GetInt("later"), 2);
-    EXPECT_FALSE(store->HasKey("huge"));
+    EXPECT_EQ(store->GetInt("while-full"), 5);
+    EXPECT_EQ(store->GetString("huge").size(), 2u * 1024 * 1024);
+}
+
+// Each fault of the machine at start-up keeps the file where it is and as it is, plays from
+// what could be read, and writes the changes once the fault is gone.
+TEST(PrefStoreDiskFaultTest, FaultAtStartUpKeepsTheFileAndSavesLater) {
+    struct Case {
+        const char* name;
+        std::function<void(DiskFaults&)> fault;
+        bool readable;  // the saved level can still be read
+    };
+    const Case cases[] = {
+        {"FullDisk", [](DiskFaults& f) { f.full = true; }, true},
+        {"ReadErrors", [](DiskFaults& f) { f.readErrors = true; }, false},
+        {"ReadOnlyFile", [](DiskFaults& f) { f.readOnly = true; }, true},
+        {"FullAndReadOnly",
+         [](DiskFaults& f) {
+             f.full = true;
+             f.readOnly = true;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path file = dir.Path() / "prefs.db";
+        {
+            auto store = PrefStore::Open(file);
+            store->SetInt("level", 3);
+            store->SetString("language", "es");
+        }
+        const std::string original = ReadBytes(file);
+        {
+            ScopedFaultyVfs vfs;
+            c.fault(vfs.Faults());
+            LogCapture log;
+            auto store = PrefStore::Open(file);
+            EXPECT_FALSE(log.Contains("unusable"));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "will not be saved"));
+            EXPECT_TRUE(MovedAside(dir.Path()).empty());
+            EXPECT_EQ(store->GetSaveState(), PrefStore::SaveState::Paused);
+            EXPECT_TRUE(store->TakeSaveWarning());
+            EXPECT_FALSE(store->TakeSaveWarning());
+            EXPECT_EQ(store->GetInt("level"), c.readable ? 3 : 0);
+            EXPECT_EQ(store->GetString("language"), c.readable ? "es" : "");
+
+            store->SetInt("level", 4);
+            EXPECT_EQ(store->GetInt("level"), 4);
+            EXPECT_FALSE(store->SavePending());
+            EXPECT_EQ(ReadBytes(file), original);
+
+            vfs.Clear();
+            EXPECT_TRUE(store->SavePending());
+            EXPECT_EQ(store->GetSaveState(), PrefStore::SaveState::Saving);
+            EXPECT_FALSE(store->IsInMemory());
+            store->SetInt("after", 1);
+        }
+        auto store = PrefStore::Open(file);
+        EXPECT_EQ(store->GetInt("level"), 4);
+        EXPECT_EQ(store->GetString("language"), "es");
+        EXPECT_EQ(store->GetInt("after"), 1);
+        EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    }
+}
+
+TEST(PrefStoreDiskFaultTest, RepeatedStartsOnAFullDiskLoseNothing) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    PrefStore::Open(file)->SetInt("level", 3);
+    {
+        ScopedFaultyVfs vfs;
+        vfs.Faults().full = true;
+        for (int start = 0; start < 3; ++start) {
+            auto store = PrefStore::Open(file);
+            EXPECT_EQ(store->GetInt("level"), 3);
+        }
+    }
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    EXPECT_EQ(PrefStore::Open(file)->GetInt("level"), 3);
+}
+
+TEST(PrefStoreDiskFaultTest, DiskFillingDuringPlayKeepsChangesUntilThereIsRoom) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    ScopedFaultyVfs vfs;
+    {
+        auto store = PrefStore::Open(file);
+        store->SetInt("level", 3);
+        store->SetInt("hints", 5);
+        vfs.Faults().full = true;
+        LogCapture log;
+        store->SetInt("level", 4);
+        store->DeleteKey("hints");
+        store->SetInt("keys", 2);
+        EXPECT_EQ(store->GetSaveState(), PrefStore::SaveState::Paused);
+        EXPECT_TRUE(store->TakeSaveWarning());
+        int errors = 0;
+        for (const LogRecord& r : log.Records())
+            errors += r.level == LogLevel::Error;
+        EXPECT_EQ(errors, 1) << "one message for the pause, not one per write";
+        EXPECT_EQ(store->GetInt("level"), 4);
+        EXPECT_FALSE(store->HasKey("hints"));
+        EXPECT_FALSE(store->SavePending());
+
+        vfs.Clear();
+        EXPECT_TRUE(store->SavePending());
+    }
+    auto store = PrefStore::Open(file);
+    EXPECT_EQ(store->GetInt("level"), 4);
+    EXPECT_FALSE(store->HasKey("hints"));
+    EXPECT_EQ(store->GetInt("keys"), 2);
+}
+
+TEST(PrefStoreDiskFaultTest, HeaderMisreadOnceIsNotCorruption) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    PrefStore::Open(file)->SetInt("level", 3);
+    ScopedFaultyVfs vfs;
+    vfs.Faults().garbledHeaders = 1;
+    auto store = PrefStore::Open(file);
+    EXPECT_EQ(vfs.Faults().garbledHeaders, 0) << "the fault was never hit";
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    EXPECT_EQ(store->GetInt("level"), 3);
+    EXPECT_EQ(store->GetSaveState(), PrefStore::SaveState::Saving);
+}
+
+TEST(PrefStoreDiskFaultTest, DeleteAllWhilePausedClearsTheFileLater) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    ScopedFaultyVfs vfs;
+    {
+        auto store = PrefStore::Open(file);
+        store->SetInt("a", 1);
+        store->SetInt("b", 2);
+        vfs.Faults().full = true;
+        store->DeleteAll();
+        store->SetInt("c", 3);
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_EQ(store->GetInt("b", -1), -1);
+        EXPECT_EQ(store->GetInt("c"), 3);
+        vfs.Clear();
+    }
+    auto store = PrefStore::Open(file);
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_EQ(store->GetInt("c"), 3);
+}
+
+// Another connection holding the write lock, as another instance of the game would.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file, const char* sql = "BEGIN IMMEDIATE") {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &m_db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(m_db);
+    }
+    ~WriteLock() { sqlite3_close(m_db); }
+    void Release() { sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+TEST(PrefStoreLockTest, WriteWaitsForTheLockInsteadOfBeingLost) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    {
+        auto store = PrefStore::Open(file);
+        store->SetInt("level", 3);
+        WriteLock lock(file);
+        store->SetInt("level", 4);
+        store->SetInt("keys", 1);
+        EXPECT_EQ(store->GetSaveState(), PrefStore::SaveState::Paused);
+        EXPECT_EQ(store->GetInt("level"), 4);
+        EXPECT_FALSE(store->SavePending());
+        lock.Release();
+        EXPECT_TRUE(store->SavePending());
+        store->SetInt("hints", 2);
+        EXPECT_EQ(store->GetSaveState(), PrefStore::SaveState::Saving);
+    }
+    auto store = PrefStore::Open(file);
+    EXPECT_EQ(store->GetInt("level"), 4);
+    EXPECT_EQ(store->GetInt("keys"), 1);
+    EXPECT_EQ(store->GetInt("hints"), 2);
+}
+
+TEST(PrefStoreLockTest, LockHeldAtStartUpKeepsTheFileAndSavesOnClose) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    PrefStore::Open(file)->SetInt("level", 3);
+    {
+        // An exclusive holder shuts out even readers.
+        auto lock = std::make_unique<WriteLock>(
+            file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;");
+        auto store = PrefStore::Open(file);
+        EXPECT_EQ(store->GetSaveState(), PrefStore::SaveState::Paused);
+        EXPECT_EQ(store->GetInt("level"), 3);
+        store->SetInt("level", 5);
+        lock.reset();
+    }
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    EXPECT_EQ(PrefStore::Open(file)->GetInt("level"), 5);
+}
+
+TEST(PrefStoreVersionTest, SaveOfANewerGameIsReadButNeverWritten) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    PrefStore::Open(file)->SetInt("level", 3);
+    MakeOtherDatabase(file, "PRAGMA user_version=99;");
+    const std::string original = ReadBytes(file);
+    {
+        LogCapture log;
+        auto store = PrefStore::Open(file);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "newer version"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "schema version 99"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+        EXPECT_EQ(store->GetSaveState(), PrefStore::SaveState::Refused);
+        EXPECT_TRUE(store->TakeSaveWarning());
+        EXPECT_EQ(store->GetInt("level"), 3);
+        store->SetInt("level", 4);
+        EXPECT_EQ(store->GetInt("level"), 4);
+        EXPECT_FALSE(store->SavePending());
+    }
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    // Opening may leave an empty WAL beside it, never a change.
+    if (fs::exists(file.string() + "-wal")) {
+        EXPECT_EQ(fs::file_size(file.string() + "-wal"), 0u);
+    }
+}
+
+TEST(PrefStoreTest, StoredIntegersOutsideTheRangeReadAsTheDefault) {
+    struct Case {
+        const char* name;
+        const char* sql;  // the stored value
+        int minValue, maxValue;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"TwoToThe40", "1099511627776", INT_MIN, INT_MAX, false},
+        {"TwoToThe32Plus7", "4294967303", INT_MIN, INT_MAX, false},
+        {"BelowIntMin", "-2147483649", INT_MIN, INT_MAX, false},
+        {"IntMax", "2147483647", INT_MIN, INT_MAX, true},
+        {"IntMin", "-2147483648", INT_MIN, INT_MAX, true},
+        {"NegativeCounter", "-1", 0, INT_MAX, false},
+        {"ZeroCounter", "0", 0, INT_MAX, true},
+        {"AboveCap", "11", 0, 10, false},
+        {"AtCap", "10", 0, 10, true},
+        {"Text", "'ten'", INT_MIN, INT_MAX, false},
+        {"Real", "2.5", INT_MIN, INT_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path file = dir.Path() / "prefs.db";
+        PrefStore::Open(file).reset();
+        MakeOtherDatabase(file,
+                          (std::string("INSERT INTO prefs VALUES('n', 1, ") + c.sql + ")").c_str());
+        auto store = PrefStore::Open(file);
+        LogCapture log;
+        int got = store->GetInt("n", 77, c.minValue, c.maxValue);
+        store->GetInt("n", 77, c.minValue, c.maxValue);
+        if (c.valid) {
+            EXPECT_NE(got, 77);
+            EXPECT_TRUE(log.Records().empty());
+        } else {
+            EXPECT_EQ(got, 77);
+            ASSERT_EQ(log.Records().size(), 1u) << "warned once per key";
+            EXPECT_EQ(log.Records()[0].level, LogLevel::Warning);
+            EXPECT_NE(log.Records()[0].text.find("'n'"), std::string::npos);
+        }
+    }
+    // Floats are kept as 32-bit patterns; a wider number is not one.
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    PrefStore::Open(file).reset();
+    MakeOtherDatabase(file, "INSERT INTO prefs VALUES('f', 2, 1099511627776)");
+    EXPECT_EQ(PrefStore::Open(file)->GetFloat("f", 0.5f), 0.5f);
 }
 
 int ExpectedWriterValue(long i) {

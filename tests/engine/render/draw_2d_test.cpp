@@ -134,6 +134,17 @@ TEST(Textures, MissingFilesAreLoggedWithTheirPath) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "sprites/does_not_exist.png"));
 }
 
+TEST(Textures, OneMissingFileIsReportedOnceHoweverOftenItIsAsked) {
+    LogCapture log;
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(Texture::Load("icons/shared_but_missing.png"), nullptr);
+    }
+    EXPECT_EQ(Texture::Load("icons/another_missing.png"), nullptr);
+    ASSERT_EQ(log.Records().size(), 2u);
+    EXPECT_NE(log.Records()[0].text.find("shared_but_missing"), std::string::npos);
+    EXPECT_NE(log.Records()[1].text.find("another_missing"), std::string::npos);
+}
+
 TEST(RenderTextures, ClampTheirSizeAndRefuseToReadHeadless) {
     LogCapture log;
     auto rt = RenderTexture::Create(0, 9000);

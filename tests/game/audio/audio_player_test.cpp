@@ -221,17 +221,17 @@ TEST_F(Player, BadIdsAreLoggedWithTheirOwnMessages) {
         LogLevel level;
         std::string message;
     } cases[] = {
-        {"", false, LogLevel::Info,
+        {"", false, LogLevel::Debug,
          "<color=orange>Intentando reproducir audio con id vacío: <color=orange></color></color>"},
-        {"  ", true, LogLevel::Info,
+        {"  ", true, LogLevel::Debug,
          "<color=red>Intentando reproducir audio con id vacío: <color=orange>  </color></color>"},
-        {"nope", false, LogLevel::Info,
+        {"nope", false, LogLevel::Debug,
          "<color=red>Intentando reproducir audio que no existe: "
          "<color=orange>nope</color></color>"},
-        {"nope", true, LogLevel::Info,
+        {"nope", true, LogLevel::Debug,
          "<color=red>Intentando reproducir audio que no existe: "
          "<color=orange>nope</color></color>"},
-        {"missing", false, LogLevel::Info,
+        {"missing", false, LogLevel::Debug,
          "<color=red>Intentando reproducir audio que no tiene clip: "
          "<color=orange>missing</color></color>"},
     };

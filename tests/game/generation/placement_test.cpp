@@ -361,7 +361,9 @@ TEST_F(Settling, WithoutGroundBelowItStaysAndSaysSoBorderAndUndergroundAreLeftAl
     const glm::vec3 before1 = objects[1]->transform().position();
     engine::LogCapture log;
     Run(gen().DropAll());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "oh no :("));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, "oh no :("));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "no ground under '" + objects[0]->gameObject().name() + "'"));
     EXPECT_EQ(objects[0]->transform().position(), glm::vec3(50, 60, 50));
     EXPECT_EQ(objects[1]->transform().position(), before1);
     EXPECT_EQ(objects[1]->wind_cycle_rot, -1.0f);  // not readied
