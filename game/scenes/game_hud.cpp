@@ -24,11 +24,8 @@
 #include "game/play/found_marks.h"
 #include "game/play/hint_counter.h"
 #include "game/play/hint_effect.h"
-<<<<<<< HEAD
 #include "game/play/miss_marker.h"
-=======
 #include "game/play/save_notice.h"
->>>>>>> h13a
 #include "game/play/settings.h"
 #include "game/play/time_counter.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
@@ -246,7 +243,6 @@ UIGraphicsFader* GameHud::PauseButton(engine::GameObject* canvas) {
     return fader;
 }
 
-<<<<<<< HEAD
 void GameHud::TapMarks(engine::GameObject* canvas, Island* island, engine::Camera* first,
                        engine::Camera* second) {
     engine::GameObject* root = &UiKit::Fill(canvas, "Tap Marks")->gameObject();
@@ -262,9 +258,6 @@ void GameHud::TapMarks(engine::GameObject* canvas, Island* island, engine::Camer
     miss->sprite = UiKit::Sprite("icons/miss.png");
 }
 
-engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas, engine::Camera* first,
-                                            engine::Camera* second) {
-=======
 SaveNotice* GameHud::SaveNoticePlate(engine::GameObject* canvas) {
     engine::GameObject* host = &UiKit::Fill(canvas, "Save Notice")->gameObject();
     auto* notice = host->AddComponent<SaveNotice>();
@@ -280,8 +273,8 @@ SaveNotice* GameHud::SaveNoticePlate(engine::GameObject* canvas) {
     return notice;
 }
 
-engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas) {
->>>>>>> h13a
+engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas, engine::Camera* first,
+                                            engine::Camera* second) {
     engine::GameObject* root = &UiKit::Fill(canvas, "Bottom Corners")->gameObject();
     auto* group = root->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;

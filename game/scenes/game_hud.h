@@ -61,18 +61,14 @@ public:
     // The pause button at the top left, with the fader the level loop drives.
     static UIGraphicsFader* PauseButton(engine::GameObject* canvas);
     // The soft decoration of the bottom corners, faded by its group.
-<<<<<<< HEAD
     // The rings around found differences and the answer to a tap that misses, under the rest of
     // the HUD.
     static void TapMarks(engine::GameObject* canvas, Island* island, engine::Camera* first,
                          engine::Camera* second);
     static engine::CanvasGroup* BottomCorners(engine::GameObject* canvas, engine::Camera* first,
                                               engine::Camera* second);
-=======
-    static engine::CanvasGroup* BottomCorners(engine::GameObject* canvas);
     // The plate that says progress cannot be saved right now; hidden until then.
     static SaveNotice* SaveNoticePlate(engine::GameObject* canvas);
->>>>>>> h13a
     // The sparkle burst copied onto every found difference.
     static std::unique_ptr<engine::GameObject> FoundBurstTemplate();
     static DifferenceMaterials Materials();
