@@ -169,8 +169,14 @@ void CameraControl::Update() {
             island_rotate_intensity.Evaluate(std::fabs(rotY_current_speed / kMaxYawSpeed)));
     }
 
+    if (m_turning && allow_user_control && drag.x != 0.0f) m_turning = false;
     if (correct_rotation) {
         rotY_current_rotation = engine::LerpAngle(rotY_current_rotation, 0.0f, dt * 2.0f);
+    } else if (m_turning) {
+        rotY_current_speed = 0.0f;
+        rotY_current_rotation = engine::LerpAngle(rotY_current_rotation, m_turnTarget, dt * 3.0f);
+        if (std::fabs(engine::DeltaAngle(rotY_current_rotation, m_turnTarget)) < 0.5f)
+            m_turning = false;
     } else {
         rotY_current_rotation += rotY_current_speed * dt;
     }
@@ -400,6 +406,23 @@ void CameraControl::SetSingleCamera(bool single) {
     if (engine::Camera* c = cam_center.Get()) c->SetEnabled(single);
     if (engine::Camera* c = cam_01.Get()) c->SetEnabled(!single);
     if (engine::Camera* c = cam_02.Get()) c->SetEnabled(!single);
+}
+
+void CameraControl::TurnToward(const glm::vec3& worldPoint) {
+    const glm::vec3 axis = transform().position();
+    glm::vec3 want(worldPoint.x - axis.x, 0.0f, worldPoint.z - axis.z);
+    if (glm::length(want) < 1e-4f) return;  // on the axis: every side sees it
+    want = glm::normalize(want);
+    // The views stand behind the pivot: toward them is its backward direction.
+    auto toViews = [&](float rotation) {
+        return engine::AngleAxis(gyroOffset.y - rotation, kUp) * glm::vec3(0.0f, 0.0f, -1.0f);
+    };
+    const glm::vec3 now = toViews(rotY_current_rotation);
+    const float turn = glm::degrees(std::atan2(glm::cross(now, want).y, glm::dot(now, want)));
+    // Whichever sense the rotation takes, the nearer of the two ends faces the point.
+    const float a = rotY_current_rotation - turn, b = rotY_current_rotation + turn;
+    m_turnTarget = glm::dot(toViews(a), want) >= glm::dot(toViews(b), want) ? a : b;
+    m_turning = true;
 }
 
 void CameraControl::ShowIsland(bool shown) {

@@ -116,6 +116,10 @@ public:
     // While an island is being built its pieces stand where the generator puts them: the views
     // leave the island's layers out until it is ready to fly in.
     void ShowIsland(bool shown);
+    // Turns the views round the island until `worldPoint` faces them, as if the player had; a
+    // drag takes over at once. The hint uses it so that its marker is never behind the island.
+    void TurnToward(const glm::vec3& worldPoint);
+    bool Turning() const { return m_turning; }
     bool IslandShown() const { return m_islandShown; }
 
     void Awake() override;
@@ -145,6 +149,8 @@ private:
     float m_fittedAspect = 0;
     bool m_stacked = false;
     bool m_islandShown = true;
+    bool m_turning = false;
+    float m_turnTarget = 0;  // rotY_current_rotation to reach
     bool sentZoomEvent = false;
 };
 

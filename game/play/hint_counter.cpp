@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/camera/camera_control.h"
 #include "engine/ui/text.h"
 #include "game/generation/island.h"
 #include "game/generation/world_object.h"
@@ -78,6 +79,8 @@ void HintCounter::OnClick() {
                 "HintCounter: hint_effect_prefab is not set; the hint shows no marker");
         }
         if (current_hint_effect) current_hint_effect->SetObject(target);
+        if (CameraControl* rig = camera_control.Get(); rig && target)
+            rig->TurnToward(target->transform().position());
     }
     UpdateCounter();
 }

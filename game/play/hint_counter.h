@@ -23,6 +23,7 @@ struct Sprite;
 
 namespace twin {
 
+class CameraControl;
 class Island;
 class WorldObject;
 
@@ -30,6 +31,8 @@ class HintCounter : public engine::ComponentOf<HintCounter> {
 public:
     engine::Ref<HintEffect> hint_effect_prefab;  // a template
     engine::Ref<Island> island;
+    // Turns the hinted difference toward the views; may be none.
+    engine::Ref<CameraControl> camera_control;
     engine::Ref<engine::Image> icon;  // its parent is the whole button; the dots are its children
     std::shared_ptr<engine::Sprite> icon_hint;
     std::shared_ptr<engine::Sprite> icon_ad;

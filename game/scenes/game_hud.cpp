@@ -87,8 +87,9 @@ engine::GameObject* TemplateStore::Keep(std::unique_ptr<engine::GameObject> t) {
 std::unique_ptr<engine::GameObject> GameHud::HintMarkerTemplate() {
     std::unique_ptr<engine::GameObject> root = engine::GameObject::CreateTemplate("HintEffect");
     auto* effect = root->AddComponent<HintEffect>();
-    // Unlit so the marker reads as a light whatever side of the island it is on.
-    auto glow = engine::Material::Create(engine::MaterialShader::Unlit, engine::Color::kWhite);
+    // Lit like the props, so the marker belongs to the scene; its pink and its trail make it
+    // read on grass, sand and snow alike.
+    auto glow = engine::Material::Create(engine::MaterialShader::Lit, engine::Color::kWhite);
     glow->name = "hint_glow";
     engine::GameObject* inner =
         MeshChild(root.get(), "rotator1", Gem(0.5f, engine::Color::kWhite), glow);

@@ -14,6 +14,7 @@
 #include "game/atmosphere/wind_manager.h"
 #include "game/audio/biome_music_track.h"
 #include "game/audio/music_manager.h"
+#include "game/camera/camera_control.h"
 #include "game/camera/camera_rig_builder.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
@@ -86,6 +87,7 @@ GameManager* BuildGameScene(engine::World& world) {
     TimeCounter* timer = GameHud::Timer(hud);
     HintCounter* hints = GameHud::HintButton(hud, *store);
     hints->island = island.island;
+    hints->camera_control = rig.control;
     LevelSignParts sign = PlayHud::LevelSign(hud);
     EndLevelParts endLevel = PlayHud::EndLevelPanel(world);
     TimeUpParts timeUp = GameHud::TimeUpPanel(world);
