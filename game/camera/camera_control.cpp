@@ -161,6 +161,13 @@ void CameraControl::Update() {
     // Yaw: drags feed a speed that carries on after the finger lifts.
     if (allow_user_control) rotY_current_speed -= drag.x * Settings::IslandDragSpeed();
     rotY_current_speed = engine::Lerp(rotY_current_speed, 0.0f, dt * 3.0f);
+    if (m_turning && allow_user_control && drag.x != 0.0f) m_turning = false;
+    if (m_turning) {
+        // A turn the player could have made: it spins, sounds and settles like one.
+        const float left = engine::DeltaAngle(rotY_current_rotation, m_turnTarget);
+        rotY_current_speed = left * 3.0f;
+        if (std::fabs(left) < 0.5f) m_turning = false;
+    }
     if (rotY_apply_boost) rotY_current_speed -= rotY_boost_speed * dt;
     rotY_current_speed = ClampRange(rotY_current_speed, -kMaxYawSpeed, kMaxYawSpeed);
 
@@ -169,14 +176,8 @@ void CameraControl::Update() {
             island_rotate_intensity.Evaluate(std::fabs(rotY_current_speed / kMaxYawSpeed)));
     }
 
-    if (m_turning && allow_user_control && drag.x != 0.0f) m_turning = false;
     if (correct_rotation) {
         rotY_current_rotation = engine::LerpAngle(rotY_current_rotation, 0.0f, dt * 2.0f);
-    } else if (m_turning) {
-        rotY_current_speed = 0.0f;
-        rotY_current_rotation = engine::LerpAngle(rotY_current_rotation, m_turnTarget, dt * 3.0f);
-        if (std::fabs(engine::DeltaAngle(rotY_current_rotation, m_turnTarget)) < 0.5f)
-            m_turning = false;
     } else {
         rotY_current_rotation += rotY_current_speed * dt;
     }

@@ -178,6 +178,13 @@ protected:
     // Where a tap finds `target` now, turning the island by small drags until one view shows it.
     glm::vec2 PointFor(twin::WorldObject& target) {
         glm::vec2 p{0.0f};
+        // A turning island (a hint turns it) would move the target between press and release.
+        RunUntil(
+            [] {
+                auto* rig = engine::CurrentWorld().FindObjectOfType<twin::CameraControl>();
+                return !rig || std::fabs(rig->CurrentYawSpeed()) < 2.0f;
+            },
+            5.0f);
         for (int turn = 0; turn < 40; ++turn) {
             if (twin::AutoPlayer::ScreenPointFor(target, p)) return p;
             glm::vec2 from(320, 330);
