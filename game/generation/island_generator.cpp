@@ -119,15 +119,14 @@ WorldObject* IslandGenerator::GetRandomWithProbability(const Pool& pool) {
     const float v = RandomManager::value();
     const double threshold = static_cast<double>(total) * static_cast<double>(v);
     double running = 0;
-    WorldObject* last = nullptr;
     for (const auto& wo : pool) {
         if (!wo) continue;
         running += wo->probability;
         if (threshold <= running) return wo.Get();
-        last = wo.Get();
     }
-    // The total rounded to single precision may lie just above the exact sum.
-    return last;
+    // A sample of 1.0f with a total rounded up to single precision lies past the exact sum: no
+    // pick, as for an empty pool.
+    return nullptr;
 }
 
 engine::Routine IslandGenerator::PickAndPlaceObjects(int maxCount, Pool filtered) {

@@ -250,6 +250,17 @@ TEST_F(Generation, WeightedPickFollowsTheRunningSum) {
     RandomManager::StartRandomSeeded(1);
     EXPECT_EQ(gen().GetRandomWithProbability({}), nullptr);
     EXPECT_EQ(Draws(), 1);  // drawn for an empty pool too
+
+    // Three weights of 0.1f sum to 0.3000000045, which rounds up to 0.3000000119f; the first
+    // sample of this seed rounds to 1.0f, so the threshold lies past the end of the walk.
+    IslandGenerator::Pool tenths{Prop("t1", true), Prop("t2", true), Prop("t3", true)};
+    for (auto& wo : tenths)
+        wo->probability = 0.1f;
+    constexpr int kSeedWhoseFirstSampleRoundsToOne = 24917099;
+    ASSERT_EQ(Sample(kSeedWhoseFirstSampleRoundsToOne, 1), 1.0f);
+    RandomManager::StartRandomSeeded(kSeedWhoseFirstSampleRoundsToOne);
+    EXPECT_EQ(gen().GetRandomWithProbability(tenths), nullptr);
+    EXPECT_EQ(Draws(), 1);
 }
 
 TEST_F(Generation, DifferencesStopWhenNoObjectHasOneLeft) {
