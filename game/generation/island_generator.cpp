@@ -28,17 +28,12 @@
 namespace twin {
 namespace {
 
-// The catalog's answer without the collectibles: those reach an island only as the quest prize
-// or, once unlocked, through the themed steps; a locked one must never show up as a prop.
+// Collectibles are not among the catalog's random templates (they have their own list), so
+// they reach an island only as the quest prize or, once unlocked, through the themed steps.
 IslandGenerator::Pool CatalogPool(Biome biome, bool allowDiff, bool isLandmark, Pack pack) {
-    IslandGenerator::Pool pool;
     WorldObjectManager* catalog = WorldObjectManager::Instance();
-    if (!catalog) return pool;
-    for (const engine::Ref<WorldObject>& wo :
-         catalog->GetWorldObjects(biome, allowDiff, isLandmark, pack)) {
-        if (wo && !wo->GetComponent<ThemedObject>()) pool.push_back(wo);
-    }
-    return pool;
+    if (!catalog) return {};
+    return catalog->GetWorldObjects(biome, allowDiff, isLandmark, pack);
 }
 
 // A list of one. (GCC 12 cannot keep a braced list alive across co_await.)

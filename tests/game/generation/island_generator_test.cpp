@@ -62,14 +62,15 @@ protected:
         wo->allowDiff = allowDiff;
         return wo;
     }
-    // A collectible: a catalog template with a ThemedObject, listed in `theme`.
+    // A collectible: a template of the catalog's collectibles with a ThemedObject, listed in
+    // `theme`.
     WorldObject* Collectible(twin::Theme& theme, const std::string& id, bool landmark,
                              bool unlocked, float size = 0.1f) {
         auto t = gen_test::MakeProp(id, glm::vec3(size));
         auto* themed = t->AddComponent<twin::ThemedObject>();
         themed->id = id;
         themed->IsUnlocked(unlocked);
-        WorldObject* wo = Add(std::move(t));
+        WorldObject* wo = Add(std::move(t), true);
         wo->allowDiff = true;
         wo->isLandmark = landmark;
         theme.ObjectsList.emplace_back(themed);
