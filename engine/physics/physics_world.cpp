@@ -369,7 +369,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Cast(const glm::vec3& origin,
     broadphase.getBroadphaseAabb(lo, hi);
     glm::vec3 far = glm::max(glm::abs(origin - ToGlm(lo)), glm::abs(origin - ToGlm(hi)));
     const float reach = glm::length(far) + 1.0f;
-    const float span = std::min(maxDistance, reach);
+    float span = std::min(maxDistance, reach);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * span);
 
@@ -401,6 +401,21 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Cast(const glm::vec3& origin,
     ClosestRay ray(layerMask);
     collisionWorld.rayTest(from, to, ray);
     if (!ray.hasHit()) return std::nullopt;
+    if (span < maxDistance) {
+        // The reach follows everything in the world and the broadphase's loose boxes, and the
+        // hit rounds differently with every length: cast again with a length that depends on
+        // the hit alone, so the same ground gives the same point whatever else is there (the
+        // settling of an island would otherwise depend on the frame rate).
+        const float again = std::exp2(std::ceil(std::log2(ray.m_closestHitFraction * span + 1.0f)));
+        if (again < maxDistance) {
+            ClosestRay exact(layerMask);
+            collisionWorld.rayTest(from, ToBt(origin + dir * again), exact);
+            if (exact.hasHit()) {
+                span = again;
+                return makeHit(exact.m_collisionObject, exact.m_closestHitFraction, exact.normal);
+            }
+        }
+    }
     return makeHit(ray.m_collisionObject, ray.m_closestHitFraction, ray.normal);
 }
 

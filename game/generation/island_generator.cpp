@@ -28,17 +28,12 @@
 namespace twin {
 namespace {
 
-// The catalog's answer without the collectibles: those reach an island only as the quest prize
-// or, once unlocked, through the themed steps; a locked one must never show up as a prop.
+// Collectibles are not among the catalog's random templates (they have their own list), so
+// they reach an island only as the quest prize or, once unlocked, through the themed steps.
 IslandGenerator::Pool CatalogPool(Biome biome, bool allowDiff, bool isLandmark, Pack pack) {
-    IslandGenerator::Pool pool;
     WorldObjectManager* catalog = WorldObjectManager::Instance();
-    if (!catalog) return pool;
-    for (const engine::Ref<WorldObject>& wo :
-         catalog->GetWorldObjects(biome, allowDiff, isLandmark, pack)) {
-        if (wo && !wo->GetComponent<ThemedObject>()) pool.push_back(wo);
-    }
-    return pool;
+    if (!catalog) return {};
+    return catalog->GetWorldObjects(biome, allowDiff, isLandmark, pack);
 }
 
 // A list of one. (GCC 12 cannot keep a braced list alive across co_await.)
@@ -119,15 +114,14 @@ WorldObject* IslandGenerator::GetRandomWithProbability(const Pool& pool) {
     const float v = RandomManager::value();
     const double threshold = static_cast<double>(total) * static_cast<double>(v);
     double running = 0;
-    WorldObject* last = nullptr;
     for (const auto& wo : pool) {
         if (!wo) continue;
         running += wo->probability;
         if (threshold <= running) return wo.Get();
-        last = wo.Get();
     }
-    // The total rounded to single precision may lie just above the exact sum.
-    return last;
+    // A sample of 1.0f with a total rounded up to single precision lies past the exact sum: no
+    // pick, as for an empty pool.
+    return nullptr;
 }
 
 engine::Routine IslandGenerator::PickAndPlaceObjects(int maxCount, Pool filtered) {

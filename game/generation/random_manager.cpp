@@ -1,5 +1,6 @@
 #include "game/generation/random_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -70,16 +71,16 @@ int RandomManager::Range(int min, int max) {
     int32_t diff = static_cast<int32_t>(static_cast<uint32_t>(max) - static_cast<uint32_t>(min));
     int result = Truncate(static_cast<float>(diff) * u + static_cast<float>(min));
     // A unit sample above 1 - 2^-25 becomes 1.0f in single precision, and then the sum lands on
-    // max itself (and past 2^24 the float sum may round beyond either end). Callers index lists
-    // with this, so the excluded end is never returned: such a draw gives the last allowed value
-    // (one draw is still used, so the sequence of later draws does not change).
-    if (max > min) {
-        if (result >= max) result = max - 1;
-        if (result < min) result = min;
-    } else if (max < min) {
-        if (result <= max) result = max + 1;
-        if (result > min) result = min;
+    // max itself. Callers index lists with this, so that one sample gives the value next to max
+    // on the side of min (one draw is still used, so later draws do not change). Every other
+    // sample keeps the plain formula: with max below min, max is a result like any other.
+    if (u == 1.0f && result == max) {
+        if (max > min) result = max - 1;
+        if (max < min) result = max + 1;
     }
+    // Past 2^24 the float sum may round beyond either end.
+    if (max > min) result = std::clamp(result, min, max - 1);
+    if (max < min) result = std::clamp(result, max, min);
     return result;
 }
 

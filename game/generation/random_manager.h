@@ -19,7 +19,9 @@ public:
     // (max - min) * u + min in single precision, u being value().
     static float Range(float min, float max);
     // min + (max - min) * u in single precision, truncated toward zero: in [min, max) for
-    // max > min, in (max, min] for max < min, min for max == min.
+    // max > min (a u of exactly 1 gives max - 1), min for max == min. With max below min the
+    // plain formula holds (Range(5, 2) is 2 for every u above 2/3), except that a u of exactly
+    // 1, which lands on max itself, gives max + 1.
     static int Range(int min, int max);
     // Three draws (x, y, z), each less 0.5, scaled to length 1; zero when too short to scale.
     static glm::vec3 onUnitSphere();

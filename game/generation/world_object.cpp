@@ -82,12 +82,18 @@ void WorldObject::StartJump() {
 }
 
 void WorldObject::Ready() {
+    m_settled = true;
     initial_rot = transform().rotation();
     wind_cycle_rot = engine::Random::Range(0.0f, 360.0f);
 }
 
 engine::Routine WorldObject::Hops(float delay, float period) {
     co_await engine::WaitForSeconds(delay);
+    // On a slow device the delay can run out while the island is still being placed: a hop then
+    // would turn the copy before it is set down, and the island would follow the frame rate.
+    // Border and underground copies are never set down.
+    while (!m_settled && !border && !underground)
+        co_await engine::NextFrame();
     while (true) {
         StartJump();
         co_await engine::WaitForSeconds(period);

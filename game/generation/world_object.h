@@ -69,7 +69,7 @@ public:
     void LoadMeshFilters();
     // Releases every part's mesh.
     void ClearMeshFilters();
-    // One hop of 0.3 seconds.
+    // One hop of 0.3 seconds. The hops of a copy on the surface wait until it has been set down.
     void StartJump();
     // Takes the rest rotation and a random sway phase once the copy stands on the ground.
     void Ready();
@@ -108,6 +108,9 @@ private:
     engine::Routine Hops(float delay, float period);
 
     bool m_setScale = true;
+    // Ready has run: the generator is done moving this copy, so a hop can no longer turn the
+    // island it settles into.
+    bool m_settled = false;
 };
 
 template <>

@@ -191,26 +191,31 @@ std::vector<engine::Ref<WorldObject>> WorldObjectManager::GetWorldObjects(Biome 
 }
 
 WorldObject* WorldObjectManager::Find(std::string_view name) const {
-    for (const engine::Ref<WorldObject>& wo : allObjects) {
-        if (wo && wo->gameObject().name() == name) return wo.Get();
+    for (const auto* list : {&allObjects, &collectibles}) {
+        for (const engine::Ref<WorldObject>& wo : *list) {
+            if (wo && wo->gameObject().name() == name) return wo.Get();
+        }
     }
     return nullptr;
 }
 
 ThemedObject* WorldObjectManager::FindThemedObject(std::string_view id) const {
-    for (const engine::Ref<WorldObject>& wo : allObjects) {
-        if (!wo) continue;
-        auto* themed = wo->GetComponent<ThemedObject>();
-        if (themed && themed->id == id) return themed;
+    for (const auto* list : {&allObjects, &collectibles}) {
+        for (const engine::Ref<WorldObject>& wo : *list) {
+            if (!wo) continue;
+            auto* themed = wo->GetComponent<ThemedObject>();
+            if (themed && themed->id == id) return themed;
+        }
     }
     return nullptr;
 }
 
-WorldObject* WorldObjectManager::Add(std::unique_ptr<engine::GameObject> objectTemplate) {
+WorldObject* WorldObjectManager::Add(std::unique_ptr<engine::GameObject> objectTemplate,
+                                     bool collectible) {
     if (!objectTemplate) return nullptr;
     WorldObject* wo = objectTemplate->GetComponent<WorldObject>();
     if (!wo) return nullptr;
-    allObjects.emplace_back(wo);
+    (collectible ? collectibles : allObjects).emplace_back(wo);
     m_templates.push_back(std::move(objectTemplate));
     return wo;
 }
@@ -226,8 +231,10 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
     std::set<std::string> names;
     std::set<std::string> themedIds;
     MissingFolders missing;
-    if (std::optional<JsonReader> list = r.Member("allObjects", true)) {
-        for (JsonReader& element : list->Elements()) {
+    // Collectibles have a list of their own: the random pools are queries over "allObjects", and
+    // a landmark to be won must never turn up there as a prop, locked or not.
+    auto readList = [&](JsonReader& list, bool collectibleList) {
+        for (JsonReader& element : list.Elements()) {
             JsonReader e = element.Entry("template left out");
             if (!e.ExpectObject()) continue;
 
@@ -281,6 +288,15 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
                              "another template has the themed object id " + Quoted(themedId));
                 }
             }
+            bool collectible = collectibleList;
+            if (!collectibleList && !themedId.empty()) {
+                e.WarnAt("themedObject",
+                         "a collectible belongs in \"collectibles\"; kept out of the random props");
+                collectible = true;
+            } else if (collectibleList && themedId.empty() && !e.Failed()) {
+                e.WarnAt("themedObject",
+                         "missing for a collectible; no theme can list it and it is never placed");
+            }
 
             std::vector<PartSpec> parts;
             if (std::optional<JsonReader> partList = e.Member("parts", false)) {
@@ -325,9 +341,11 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
                 BuildPart(*child, part);
             }
             names.insert(root.name);
-            catalog->Add(std::move(objectTemplate));
+            catalog->Add(std::move(objectTemplate), collectible);
         }
-    }
+    };
+    if (std::optional<JsonReader> list = r.Member("allObjects", true)) readList(*list, false);
+    if (std::optional<JsonReader> list = r.Member("collectibles", false)) readList(*list, true);
     for (const auto& [folder, meshes] : missing.meshes) {
         std::string names;
         for (size_t i = 0; i < meshes.size(); ++i) {
@@ -340,7 +358,7 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
     }
     r.CheckUnknownFields();
     if (r.Failed()) return nullptr;
-    if (catalog->allObjects.empty()) {
+    if (catalog->allObjects.empty() && catalog->collectibles.empty()) {
         r.FailAt("allObjects", "no usable template");
         return nullptr;
     }

@@ -21,6 +21,9 @@ class WorldObject;
 class WorldObjectManager {
 public:
     std::vector<engine::Ref<WorldObject>> allObjects;  // in authored order
+    // The templates with a ThemedObject: placed as a quest's prize or through their theme once
+    // unlocked, never by the catalog's query.
+    std::vector<engine::Ref<WorldObject>> collectibles;
 
     WorldObjectManager() = default;
     WorldObjectManager(const WorldObjectManager&) = delete;
@@ -35,13 +38,14 @@ public:
                                                           bool isLandmark,
                                                           Pack pack = Pack::general) const;
 
-    // The template with that name, or null.
+    // The template with that name, in either list, or null.
     WorldObject* Find(std::string_view name) const;
     // The collectible with that id, or null.
     ThemedObject* FindThemedObject(std::string_view id) const;
 
-    // Takes a template whose root carries a WorldObject (null otherwise) and appends it.
-    WorldObject* Add(std::unique_ptr<engine::GameObject> objectTemplate);
+    // Takes a template whose root carries a WorldObject (null otherwise) and appends it to
+    // allObjects, or to collectibles.
+    WorldObject* Add(std::unique_ptr<engine::GameObject> objectTemplate, bool collectible = false);
 
     // Reads the catalog file and builds its templates. Bad entries are left out with a warning;
     // null (with a fatal problem) when the file cannot be used at all.

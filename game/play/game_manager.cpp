@@ -255,7 +255,11 @@ engine::Routine GameManager::FindDiff2(engine::Ref<WorldObject> dif) {
         }
     }
     const bool wins = diffs.empty();
-    if (wins) CloseInput();
+    if (wins) {
+        CloseInput();
+        // The last find was made in time: the clock must not run out during the reveal.
+        if (time_counter) time_counter->Hide(true);
+    }
     co_await engine::WaitForSeconds(0.25f);
 
     if (!dif) co_return;
@@ -447,7 +451,8 @@ void GameManager::TestCurve() {
 // Next island.
 
 void GameManager::OnNextLevel() {
-    if (!canContinue) return;
+    if (!canContinue || m_panelChoiceTaken) return;
+    m_panelChoiceTaken = true;
     // Dropped at once, so a second press in the same frame starts nothing.
     canContinue = false;
     StartRoutine(NextLevelAnimation());
@@ -488,6 +493,8 @@ engine::Routine GameManager::NextLevelAnimation() {
             GoToMap();
         }
     } else {
+        // The next island's panels offer their own choice.
+        m_panelChoiceTaken = false;
         StartRoutine(GenerateIsland_C());
     }
 }
@@ -505,6 +512,8 @@ engine::Routine GameManager::ShowCorners() {
 // Time-out.
 
 void GameManager::HandleTimeEnd() {
+    // Too late to matter: the last difference was found in time, or the player is leaving.
+    if (!island || island->differences.empty() || m_panelChoiceTaken) return;
     if (camera_control) camera_control->allow_user_control = false;
     CloseInput();
     if (timeUpPopUp) timeUpPopUp->Open();
@@ -532,28 +541,37 @@ void GameManager::GoToMainMenu() {
 }
 
 void GameManager::GoToRetry() {
+    // The time-up panel works while the gate is closed: only its first press counts.
+    if (m_panelChoiceTaken) return;
+    m_panelChoiceTaken = true;
     CloseInput();
     ClearSpace();
     StartRoutine(ShowInterstitialAndRetry());
 }
 
 void GameManager::OnLeave() {
+    if (m_panelChoiceTaken) return;
+    m_panelChoiceTaken = true;
     CloseInput();
     ClearSpace();
     StartRoutine(ShowInterstitialAndLeave());
 }
 
-engine::Routine GameManager::InterstitialPause() {
-    // Shared with the cover's completion action, which may outlive this routine.
-    auto deadline = std::make_shared<double>(RealTime() + 5.0);
+engine::Routine GameManager::InterstitialPause(std::shared_ptr<double> deadline) {
+    // Shared with the cover's completion action, which may outlive this routine; 0 once covered.
+    *deadline = RealTime() + 5.0;
     if (Transition* t = Transition::Instance()) t->Cover([deadline] { *deadline = 0; });
     while (RealTime() < *deadline)
         co_await engine::NextFrame();
 }
 
 engine::Routine GameManager::ShowInterstitialAndRetry() {
-    co_await InterstitialPause();
-    if (Transition* t = Transition::Instance()) {
+    auto deadline = std::make_shared<double>();
+    co_await InterstitialPause(deadline);
+    // A new cover starts from clear, which would show the old scene again for half a second.
+    const bool covered = *deadline == 0;
+    Transition* t = Transition::Instance();
+    if (t && !covered) {
         t->Cover([] { engine::CurrentWorld().LoadScene("Game"); });
     } else {
         world().LoadScene("Game");
@@ -561,7 +579,7 @@ engine::Routine GameManager::ShowInterstitialAndRetry() {
 }
 
 engine::Routine GameManager::ShowInterstitialAndLeave() {
-    co_await InterstitialPause();
+    co_await InterstitialPause(std::make_shared<double>());
     Challenge* c = challenge();
     if (c && c->IsFreePlay()) {
         world().LoadScene(0);

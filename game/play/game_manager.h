@@ -136,7 +136,7 @@ private:
     engine::Routine IslandToSide_C(bool side);
     engine::Routine NextLevelAnimation();
     engine::Routine ShowCorners();
-    engine::Routine InterstitialPause();
+    engine::Routine InterstitialPause(std::shared_ptr<double> deadline);
     engine::Routine ShowInterstitialAndRetry();
     engine::Routine ShowInterstitialAndLeave();
     engine::Routine SkippingWithAddCoroutine();
@@ -146,6 +146,9 @@ private:
     void ClearSpace();
 
     static engine::Ref<GameManager> m_instance;
+    // Next, retry or leave was accepted: a second press (or another button of the same panel)
+    // must not start a second sequence. Open again when the next island is prepared.
+    bool m_panelChoiceTaken = false;
 };
 
 }  // namespace twin

@@ -6,6 +6,7 @@
 #include "game/generation/theme.h"
 #include "game/play/input_toggler.h"
 #include "game/play/queue_runner.h"
+#include "game/play/settings.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/placeholder_scene.h"
 
@@ -28,6 +29,7 @@ void RunStartupHooks() {
     InputToggler::AddListener();
     QueueRunner::Init();
     AudioStartup();
+    Settings::InitStuff();
 }
 
 }  // namespace twin

@@ -12,7 +12,7 @@ namespace twin {
 // "Menu" 0, "Game" 1, then "Map", "Collection", "Unlock", "TestScene".
 void RegisterScenes(engine::World& world);
 // Installs the theme names' translator, the input gate's scene-load listener, the work-queue
-// runner, the audio player and the mute object.
+// runner, the audio player and the mute object, and copies the settings' touch controller.
 void RunStartupHooks();
 
 }  // namespace twin

@@ -80,7 +80,10 @@ const std::vector<Template>& Catalog() {
     static const std::vector<Template> all = [] {
         std::vector<Template> out;
         const json doc = ReadJson(kSourceAssets / "world_objects.json");
-        for (const json& o : doc.at("allObjects")) {
+        json templates = doc.at("allObjects");
+        for (const json& o : doc.value("collectibles", json::array()))
+            templates.push_back(o);
+        for (const json& o : templates) {
             Template t;
             t.name = o.at("name");
             const std::string folder = WithSlash(o.at("meshFolder"));

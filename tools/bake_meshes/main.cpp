@@ -108,7 +108,13 @@ bool ReadRefs(const std::string& file, std::vector<MeshRef>& refs, std::string& 
         error = file + ": not a catalog (an object with an \"allObjects\" array)";
         return false;
     }
-    for (const nlohmann::json& o : doc["allObjects"]) {
+    // The collectibles' meshes are baked like every other template's.
+    nlohmann::json templates = doc["allObjects"];
+    if (doc.contains("collectibles") && doc["collectibles"].is_array()) {
+        for (const nlohmann::json& o : doc["collectibles"])
+            templates.push_back(o);
+    }
+    for (const nlohmann::json& o : templates) {
         if (!o.is_object()) continue;
         const std::string owner = o.value("name", std::string("?"));
         const std::string folder = WithSlash(o.value("meshFolder", std::string()));

@@ -443,7 +443,10 @@ int main(int argc, char** argv) {
     }
     std::map<std::string, std::vector<Entry>> byFolder;
     std::vector<Entry> all;
-    for (const auto& o : catalog["allObjects"]) {
+    nlohmann::json templates = catalog["allObjects"];
+    for (const auto& o : catalog.value("collectibles", nlohmann::json::array()))
+        templates.push_back(o);
+    for (const auto& o : templates) {
         Entry e;
         e.name = o.value("name", "");
         e.folder = o.value("meshFolder", "");

@@ -49,6 +49,26 @@ TEST_P(GroundRayTest, HitsTheTrianglesWithPointNormalAndDistance) {
     EXPECT_EQ(hit->collider.Get(), ground->GetComponent<Collider>());
 }
 
+// An unlimited ray ends just past everything in the world, but where it hits must not follow
+// what else is there or whether a physics step has run since the ground was enabled: islands
+// settle their objects with it at every frame rate and beside other scenery.
+TEST_F(Raycasting, AnUnlimitedRayHitsTheSamePointWhateverElseTheWorldHolds) {
+    Ground("ground", GridMesh(10.0f, 6, [](float x, float z) { return 0.37f * x + 0.11f * z; }),
+           11);
+    const glm::vec3 from(1.37f, 60.0f, 2.11f);
+    auto first = physics.Raycast(from, kDown, PhysicsWorld::kInfinity, kGround);
+    ASSERT_TRUE(first);
+    Box("far", glm::vec3(0, 0, 300), glm::vec3(1));
+    auto beside = physics.Raycast(from, kDown, PhysicsWorld::kInfinity, kGround);
+    physics.Step(0.02f);
+    auto stepped = physics.Raycast(from, kDown, PhysicsWorld::kInfinity, kGround);
+    ASSERT_TRUE(beside && stepped);
+    EXPECT_EQ(beside->point, first->point);
+    EXPECT_EQ(stepped->point, first->point);
+    EXPECT_EQ(stepped->normal, first->normal);
+    ExpectNear(first->point, glm::vec3(1.37f, 0.37f * 1.37f + 0.11f * 2.11f, 2.11f));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Grounds, GroundRayTest,
     ::testing::Values(

@@ -69,6 +69,9 @@ TEST_P(BadAssets, OneMessageNamingFileJsonPathAndProblem) {
 json& Template(gen_test::DataSet& d, int i) {
     return d.files["world_objects.json"]["allObjects"][i];
 }
+json& Collectible(gen_test::DataSet& d, int i) {
+    return d.files["world_objects.json"]["collectibles"][i];
+}
 json& Quest(gen_test::DataSet& d, int i) {
     return d.files["quests.json"]["challenges"][i];
 }
@@ -157,9 +160,10 @@ const Case kCases[] = {
     {"UnknownSettingsTheme",
      [](gen_test::DataSet& d) { d.files["settings.json"]["LandOfPharaohs"] = "P"; }, nullptr, false,
      "settings.json: $.LandOfPharaohs: unknown theme \"P\"; the land stays unset"},
-    {"DuplicateTemplateName", [](gen_test::DataSet& d) { Template(d, 1)["name"] = "rock"; },
+    {"DuplicateTemplateName", [](gen_test::DataSet& d) { Collectible(d, 0)["name"] = "rock"; },
      nullptr, false,
-     "world_objects.json: $.allObjects[1].name: another template is called \"rock\"; template left "
+     "world_objects.json: $.collectibles[0].name: another template is called \"rock\"; template "
+     "left "
      "out"},
     {"TemplateWithoutFootprint", [](gen_test::DataSet& d) { Template(d, 0).erase("collider"); },
      nullptr, false,
@@ -168,10 +172,10 @@ const Case kCases[] = {
      "template left out"},
     {"BadPartLeavesOnlyThePartOut",
      [](gen_test::DataSet& d) {
-         Template(d, 2)["parts"][0]["collider"] = {{"shape", "sphere"}};
+         Collectible(d, 1)["parts"][0]["collider"] = {{"shape", "sphere"}};
      },
      nullptr, false,
-     "world_objects.json: $.allObjects[2].parts[0].collider.shape: unknown value \"sphere\" "
+     "world_objects.json: $.collectibles[1].parts[0].collider.shape: unknown value \"sphere\" "
      "(known: box, mesh); "
      "part left out"},
     {"MeshMissingFromItsFolder", nullptr,
@@ -179,7 +183,7 @@ const Case kCases[] = {
          d.Write("meshes/test/tower.obj", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n");
      },
      false,
-     "world_objects.json: $.allObjects[2].mesh: mesh \"statue\" not found (no "
+     "world_objects.json: $.collectibles[1].mesh: mesh \"statue\" not found (no "
      "meshes/test/statue.obj in the "
      "asset folders); the part shows nothing"},
 };
@@ -204,7 +208,7 @@ TEST_F(Fallbacks, BadRecordsAreLeftOutAndBadValuesKeepTheirDefaults) {
     Quest(data, 1).erase("biome");
     Template(data, 0)["scaleEnforce"] = -2;
     data.files["themes/b.json"]["ObjectsList"] = {"t_ghost", "t_vase"};
-    Template(data, 2)["parts"][0]["collider"] = {{"shape", "sphere"}};
+    Collectible(data, 1)["parts"][0]["collider"] = {{"shape", "sphere"}};
     Load();
     EXPECT_TRUE(twin::QuestList::Instance()->Find("q1"));
     EXPECT_FALSE(twin::QuestList::Instance()->Find("q2"));

@@ -216,6 +216,47 @@ TEST(ShippedData, LoadsAndIsConsistent) {
             << twin::BiomeName(b);
         EXPECT_GE(catalog->GetWorldObjects(b, true, true).size(), 1u) << twin::BiomeName(b);
     }
+    // The random pools are the catalog's query as it stands, so no collectible may be among
+    // its templates: a locked landmark would turn up as a prop. Each one the themes list is a
+    // collectible instead.
+    for (const auto& wo : catalog->allObjects)
+        EXPECT_FALSE(wo->GetComponent<twin::ThemedObject>()) << wo->gameObject().name();
+    for (const auto& theme : settings->themes) {
+        for (const auto& themed : theme->ObjectsList) {
+            ASSERT_TRUE(themed) << theme->id;
+            EXPECT_NE(
+                std::find(catalog->collectibles.begin(), catalog->collectibles.end(), themed->wo()),
+                catalog->collectibles.end())
+                << themed->id;
+        }
+    }
+}
+
+// A collectible written among the random templates is named and kept out of every pool; a
+// template in "collectibles" that names no themed object is pointed out.
+TEST_F(Themes, ACollectibleAmongTheRandomTemplatesIsKeptOutOfThePools) {
+    gen_test::DataSet d;
+    auto& lists = d.files["world_objects.json"];
+    lists["allObjects"].push_back(lists["collectibles"][2]);  // the vase
+    lists["collectibles"].erase(2);
+    lists["collectibles"][0].erase("themedObject");  // the tower
+    d.Write(dir);
+    ClearInstances();
+    engine::LogCapture log;
+    std::string error;
+    ASSERT_TRUE(twin::LoadGameData(error)) << error;
+    EXPECT_TRUE(
+        log.Contains("world_objects.json: $.allObjects[1].themedObject: a collectible "
+                     "belongs in \"collectibles\"; kept out of the random props"));
+    EXPECT_TRUE(
+        log.Contains("world_objects.json: $.collectibles[0].themedObject: missing for a "
+                     "collectible; no theme can list it and it is never placed"));
+    WorldObjectManager* catalog = WorldObjectManager::Instance();
+    EXPECT_TRUE(catalog->GetWorldObjects(Biome::desert, true, false).empty());
+    EXPECT_EQ(Names(catalog->allObjects), std::vector<std::string>{"rock"});
+    ASSERT_TRUE(Object("t_vase"));
+    EXPECT_EQ(Object("t_vase")->wo(), catalog->Find("vase"));
+    EXPECT_TRUE(catalog->GetWorldObjects(Biome::forest, true, true).empty());
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ protected:
 };
 
 // A small data set that loads cleanly: two themes (A lists two collectibles, B one), a plain
-// prop, and two quests, one with a prize. Files are JSON values a test may change before Write.
+// prop, and two quests, one with a prize. The collectibles have their own list in the catalog.
+// Files are JSON values a test may change before Write.
 struct DataSet {
     std::map<std::string, nlohmann::json> files;
 
@@ -99,35 +100,37 @@ struct DataSet {
                                      {"collider", {{"shape", "box"}, {"size", {1, 1, 1}}}},
                                      {"biome", {"snow", "forest"}},
                                      {"pack", {"general"}}},
-                                    {{"name", "tower"},
-                                     {"meshFolder", "meshes/test/"},
-                                     {"mesh", "tower"},
-                                     {"collider", mesh},
-                                     {"biome", {"forest"}},
-                                     {"pack", {"general"}},
-                                     {"allowDiff", true},
-                                     {"isLandmark", true},
-                                     {"themedObject", "t_tower"}},
-                                    {{"name", "statue"},
-                                     {"meshFolder", "meshes/test/"},
-                                     {"mesh", "statue"},
-                                     {"collider", mesh},
-                                     {"biome", {"forest"}},
-                                     {"pack", {"general"}},
-                                     {"allowDiff", true},
-                                     {"themedObject", "t_statue"},
-                                     {"parts", json::array({{{"name", "statue_diff_hat"},
-                                                             {"mesh", "statue_hat"},
-                                                             {"collider", mesh}}})}},
-                                    {{"name", "vase"},
-                                     {"meshFolder", "meshes/test/"},
-                                     {"mesh", "vase"},
-                                     {"collider", mesh},
-                                     {"biome", {"desert"}},
-                                     {"pack", {"general"}},
-                                     {"allowDiff", true},
-                                     {"themedObject", "t_vase"}},
-                                })}};
+                                })},
+                 {"collectibles", json::array({
+                                      {{"name", "tower"},
+                                       {"meshFolder", "meshes/test/"},
+                                       {"mesh", "tower"},
+                                       {"collider", mesh},
+                                       {"biome", {"forest"}},
+                                       {"pack", {"general"}},
+                                       {"allowDiff", true},
+                                       {"isLandmark", true},
+                                       {"themedObject", "t_tower"}},
+                                      {{"name", "statue"},
+                                       {"meshFolder", "meshes/test/"},
+                                       {"mesh", "statue"},
+                                       {"collider", mesh},
+                                       {"biome", {"forest"}},
+                                       {"pack", {"general"}},
+                                       {"allowDiff", true},
+                                       {"themedObject", "t_statue"},
+                                       {"parts", json::array({{{"name", "statue_diff_hat"},
+                                                               {"mesh", "statue_hat"},
+                                                               {"collider", mesh}}})}},
+                                      {{"name", "vase"},
+                                       {"meshFolder", "meshes/test/"},
+                                       {"mesh", "vase"},
+                                       {"collider", mesh},
+                                       {"biome", {"desert"}},
+                                       {"pack", {"general"}},
+                                       {"allowDiff", true},
+                                       {"themedObject", "t_vase"}},
+                                  })}};
         files["themes/a.json"] = json{{"id", "A"}, {"ObjectsList", {"t_tower", "t_statue"}}};
         files["themes/b.json"] = json{{"id", "B"}, {"ObjectsList", {"t_vase"}}};
         files["island_generation_params.json"] = json{{"maxLevel", 5}, {"levelOffset", 1}};

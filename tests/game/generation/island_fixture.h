@@ -159,9 +159,10 @@ protected:
     twin::IslandGenerator& gen() { return *parts.generator; }
     twin::Island& island() { return *parts.island; }
 
-    // Adds a template to the catalog and returns its WorldObject.
-    twin::WorldObject* Add(std::unique_ptr<engine::GameObject> t) {
-        return catalog->Add(std::move(t));
+    // Adds a template to the catalog (to its collectibles when `collectible`) and returns its
+    // WorldObject.
+    twin::WorldObject* Add(std::unique_ptr<engine::GameObject> t, bool collectible = false) {
+        return catalog->Add(std::move(t), collectible);
     }
 
     // The island state placement reads, without a whole generation.

@@ -62,14 +62,15 @@ protected:
         wo->allowDiff = allowDiff;
         return wo;
     }
-    // A collectible: a catalog template with a ThemedObject, listed in `theme`.
+    // A collectible: a template of the catalog's collectibles with a ThemedObject, listed in
+    // `theme`.
     WorldObject* Collectible(twin::Theme& theme, const std::string& id, bool landmark,
                              bool unlocked, float size = 0.1f) {
         auto t = gen_test::MakeProp(id, glm::vec3(size));
         auto* themed = t->AddComponent<twin::ThemedObject>();
         themed->id = id;
         themed->IsUnlocked(unlocked);
-        WorldObject* wo = Add(std::move(t));
+        WorldObject* wo = Add(std::move(t), true);
         wo->allowDiff = true;
         wo->isLandmark = landmark;
         theme.ObjectsList.emplace_back(themed);
@@ -250,6 +251,17 @@ TEST_F(Generation, WeightedPickFollowsTheRunningSum) {
     RandomManager::StartRandomSeeded(1);
     EXPECT_EQ(gen().GetRandomWithProbability({}), nullptr);
     EXPECT_EQ(Draws(), 1);  // drawn for an empty pool too
+
+    // Three weights of 0.1f sum to 0.3000000045, which rounds up to 0.3000000119f; the first
+    // sample of this seed rounds to 1.0f, so the threshold lies past the end of the walk.
+    IslandGenerator::Pool tenths{Prop("t1", true), Prop("t2", true), Prop("t3", true)};
+    for (auto& wo : tenths)
+        wo->probability = 0.1f;
+    constexpr int kSeedWhoseFirstSampleRoundsToOne = 24917099;
+    ASSERT_EQ(Sample(kSeedWhoseFirstSampleRoundsToOne, 1), 1.0f);
+    RandomManager::StartRandomSeeded(kSeedWhoseFirstSampleRoundsToOne);
+    EXPECT_EQ(gen().GetRandomWithProbability(tenths), nullptr);
+    EXPECT_EQ(Draws(), 1);
 }
 
 TEST_F(Generation, DifferencesStopWhenNoObjectHasOneLeft) {

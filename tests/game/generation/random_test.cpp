@@ -94,6 +94,31 @@ TEST(RandomManager, IntegerRangeNeverReturnsItsExcludedEnd) {
     EXPECT_EQ(RandomManager::value(), 1.0f);  // the float forms may reach the top
 }
 
+TEST(RandomManager, ReversedBoundsFollowThePlainFormulaBelowTheTopSample) {
+    // With max below min and max not negative, truncation gives max itself for the top part of
+    // the samples: Range(5, 2) is 2 for every sample above 2/3. Seed 0 starts with 0.726.
+    struct Case {
+        int min, max;
+    } cases[] = {{5, 2}, {1, 0}, {3, -3}, {-2, -5}, {9, 4}};
+    for (const Case& c : cases) {
+        RandomManager::StartRandomSeeded(0);
+        SubtractiveRandom replica(0);
+        bool sawMax = false;
+        for (int i = 0; i < 300; ++i) {
+            const float u = static_cast<float>(replica.Sample());
+            ASSERT_LT(u, 1.0f);
+            const int expected =
+                static_cast<int>(static_cast<float>(c.max - c.min) * u + static_cast<float>(c.min));
+            ASSERT_EQ(RandomManager::Range(c.min, c.max), expected)
+                << c.min << ".." << c.max << ", sample " << i << " = " << u;
+            sawMax = sawMax || expected == c.max;
+        }
+        EXPECT_EQ(sawMax, c.max >= 0) << c.min << ".." << c.max;
+    }
+    RandomManager::StartRandomSeeded(0);
+    EXPECT_EQ(RandomManager::Range(5, 2), 2);
+}
+
 TEST(RandomManager, LargeBoundsStayInsideTheRangeDespiteFloatRounding) {
     RandomManager::StartRandomSeeded(99);
     for (int i = 0; i < 5000; ++i) {

@@ -84,6 +84,7 @@ TEST_F(WorldObjects, JumperDrawsItsDelayThenItsPeriodAndHopsAlongItsCurve) {
     wo->jumping = true;
     wo->jumpCurve = engine::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
     WorldObject* copy = PlaceAndStart();
+    copy->Ready();  // standing on the ground, as the generator leaves it
     EXPECT_EQ(DrawsMade(), 2);
     SubtractiveRandom replica(kSeed);
     float delay = 3.0f * static_cast<float>(replica.Sample()) + 2.0f;
@@ -109,6 +110,26 @@ TEST_F(WorldObjects, JumperDrawsItsDelayThenItsPeriodAndHopsAlongItsCurve) {
     // Hops use presentation randomness only: the sequence moved on by the start-up draws and
     // the one sample the first check read, nothing else.
     EXPECT_EQ(DrawsMade(), 3);
+}
+
+// On a slow device the delay can end while the generator still places copies; a hop then
+// would turn one before it is set down and change the island.
+TEST_F(WorldObjects, AHopWaitsUntilTheCopyIsSetDown) {
+    wo->jumping = true;
+    wo->jumpCurve = engine::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+    WorldObject* copy = PlaceAndStart();
+    const glm::quat placed = copy->transform().rotation();
+    for (int i = 0; i < 40; ++i)
+        world.Frame(0.2f);  // 8 s, past any first delay
+    EXPECT_EQ(copy->startY, -1.0f);
+    EXPECT_EQ(copy->transform().rotation(), placed);
+    EXPECT_EQ(copy->transform().localPosition().y, 60.0f);
+
+    copy->Ready();
+    world.Frame(0.02f);
+    world.Frame(0.1f);
+    EXPECT_EQ(copy->startY, 60.0f);
+    EXPECT_GT(copy->transform().localPosition().y, 60.0f) << "the held hop came once set down";
 }
 
 TEST_F(WorldObjects, ReadyTakesRestRotationAndSwayPhaseWithoutSeededDraws) {
