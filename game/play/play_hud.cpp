@@ -102,14 +102,19 @@ LevelSignParts PlayHud::LevelSign(engine::GameObject* canvas) {
 LevelTitleParts PlayHud::LevelTitle(engine::GameObject* canvas) {
     LevelTitleParts parts;
     engine::Image* card = UiKit::Plate(canvas, "Level Title", glm::vec2(0.0f, kTitleTop),
-                                       glm::vec2(460.0f, 116.0f), UiKit::kHudPlate, kTop);
+                                       glm::vec2(360.0f, 116.0f), UiKit::kHudPlate, kTop);
     card->raycastTarget = false;
     engine::GameObject* root = &card->gameObject();
     parts.root = root;
     auto* title = root->AddComponent<CurrentLevelTittle>();
+    // Narrow enough to clear the pause button on the narrowest phone; long quest names shrink.
     title->text =
-        OneLine(UiKit::Label(root, "Text", glm::vec2(0.0f, -12.0f), glm::vec2(420.0f, 46.0f), 30,
+        OneLine(UiKit::Label(root, "Text", glm::vec2(0.0f, -12.0f), glm::vec2(330.0f, 46.0f), 30,
                              true, engine::Color::kWhite, engine::TextAnchor::MiddleCenter, kTop));
+    title->text->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    title->text->resizeTextForBestFit = true;
+    title->text->resizeTextMinSize = 18;
+    title->text->resizeTextMaxSize = 30;
     parts.title = title;
     parts.fader = HiddenFader(root);
     return parts;
