@@ -104,6 +104,7 @@ std::optional<AppConfig> AppConfig::FromCommandLine(const CommandLine& commandLi
         !ReadInt(commandLine, "width", 64, 8192, config.width, error) ||
         !ReadInt(commandLine, "height", 64, 8192, config.height, error) ||
         !ReadInt(commandLine, "fps", 1, 1000, config.fps, error) ||
+        !ReadInt(commandLine, "msaa", 0, 16, config.multisample, error) ||
         !ReadPath(commandLine, "screenshot", "a file path", config.screenshotPath, error) ||
         !ReadPath(commandLine, "pref-dir", "a directory", config.prefDir, error)) {
         return std::nullopt;
@@ -229,6 +230,9 @@ void App::RegisterOptions(CommandLine& commandLine) {
     commandLine.AddOption("fps", "N",
                           "Frame rate where vsync does not pace, and the --headless step "
                           "(default 60)");
+    commandLine.AddOption("msaa", "N",
+                          "Samples per pixel for smooth edges (0..16; default 4 on a display, 0 "
+                          "offscreen)");
 }
 
 bool App::Init(const AppConfig& config) {
@@ -286,18 +290,34 @@ bool App::Init(const AppConfig& config) {
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-        s.window = SDL_CreateWindow(
-            config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-            config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool offscreen = driver && std::string(driver) == "offscreen";
+        int samples = config.multisample >= 0 ? config.multisample : (offscreen ? 0 : 4);
+        auto makeWindow = [&] {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                                            SDL_WINDOW_ALLOW_HIGHDPI);
+            if (s.window) s.context = SDL_GL_CreateContext(s.window);
+            if (s.window && !s.context) {
+                SDL_DestroyWindow(s.window);
+                s.window = nullptr;
+            }
+        };
+        makeWindow();
+        if (!s.window && samples > 0) {
+            // Not every driver offers multisampled windows: smooth edges are not worth no game.
+            Log::Info("no " + std::to_string(samples) + "x multisampled window (" + SdlError() +
+                      "); edges stay plain");
+            samples = 0;
+            makeWindow();
+        }
         if (!s.window) {
             Log::Error("could not create a " + std::to_string(config.width) + "x" +
-                       std::to_string(config.height) + " window: " + SdlError());
-            Shutdown();
-            return false;
-        }
-        s.context = SDL_GL_CreateContext(s.window);
-        if (!s.context) {
-            Log::Error("could not create an OpenGL 3.3 core context: " + SdlError());
+                       std::to_string(config.height) + " window with an OpenGL 3.3 core "
+                       "context: " + SdlError());
             Shutdown();
             return false;
         }

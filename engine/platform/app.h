@@ -28,6 +28,9 @@ struct AppConfig {
     std::string title = "Twin Isles";
     float headlessDelta = 1.0f / 60.0f;  // the fixed real delta of every headless frame
     int fps = 60;                        // pacing target where vsync does not pace
+    // Samples per pixel of the window; -1: 4 on a display, none offscreen, where the software
+    // rasteriser would pay for each sample in full.
+    int multisample = -1;
 
     // The engine's options from a parsed command line (see App::RegisterOptions).
     static std::optional<AppConfig> FromCommandLine(const CommandLine& commandLine,
@@ -41,7 +44,7 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // --help, --headless, --frames, --screenshot, --pref-dir, --width, --height, --fps.
+    // --help, --headless, --frames, --screenshot, --pref-dir, --width, --height, --fps, --msaa.
     static void RegisterOptions(CommandLine& commandLine);
 
     // Headless: SDL events only, no window and no GL. False (logged) when the window or the

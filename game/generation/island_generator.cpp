@@ -1,4 +1,6 @@
 #include "game/generation/island_generator.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -200,6 +202,53 @@ void IslandGenerator::Colorize(WorldObject& wo, const IslandColorPalette& palett
             renderer && vertex_material) {
             renderer->SetSharedMaterial(vertex_material);
         }
+    }
+}
+
+void IslandGenerator::AddGroundShadows() {
+    if (!m_shadowMesh) {
+        // Darker toward the middle in three rings: a blob, not a coin.
+        engine::MeshBuilder b;
+        constexpr int kSides = 16;
+        const float radii[] = {0.45f, 0.75f, 1.0f};
+        const float alphas[] = {0.26f, 0.15f, 0.07f};
+        auto at = [](int i, float r) {
+            const float a = 6.2831853f * static_cast<float>(i) / kSides;
+            return glm::vec3(r * std::cos(a), 0.0f, r * std::sin(a));
+        };
+        const glm::vec3 up(0.0f, 1.0f, 0.0f);
+        for (int ring = 0; ring < 3; ++ring) {
+            const engine::Color tone(0.05f, 0.07f, 0.10f, alphas[ring]);
+            const float in = ring == 0 ? 0.0f : radii[ring - 1], out = radii[ring];
+            for (int i = 0; i < kSides; ++i) {
+                if (ring == 0) {
+                    b.AddTriangle(glm::vec3(0.0f), at(i + 1, out), at(i, out), up, tone);
+                    continue;
+                }
+                b.AddTriangle(at(i, in), at(i + 1, in), at(i + 1, out), up, tone);
+                b.AddTriangle(at(i, in), at(i + 1, out), at(i, out), up, tone);
+            }
+        }
+        m_shadowMesh = b.Build("ground_shadow");
+        m_shadowMaterial = engine::Material::Create(engine::MaterialShader::Unlit);
+        m_shadowMaterial->name = "ground_shadow";
+        m_shadowMaterial->transparent = true;
+        // Under every other transparent thing (trails, particles).
+        m_shadowMaterial->renderQueue = 2900;
+    }
+    for (const engine::Ref<WorldObject>& ref : island->objects) {
+        WorldObject* wo = ref.Get();
+        if (!wo || wo->underground || wo->border || (wo->_isDiff && !wo->hasChildren)) continue;
+        const glm::vec3 scale = wo->transform().localScale();
+        if (!(scale.x > 0.0f) || !(scale.y > 0.0f) || !(wo->radius > 0.0f)) continue;
+        engine::GameObject* blob = wo->gameObject().CreateChild("ground_shadow");
+        blob->SetLayer(IslandLayers::kObjects);
+        // Just above the ground, and as wide as the footprint whatever the copy's own scale.
+        blob->transform().SetLocalPosition(glm::vec3(0.0f, 0.04f / scale.y, 0.0f));
+        const float r = 0.95f * wo->radius;
+        blob->transform().SetLocalScale(glm::vec3(r / scale.x, 1.0f, r / scale.z));
+        blob->AddComponent<engine::MeshFilter>()->sharedMesh = m_shadowMesh;
+        blob->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m_shadowMaterial);
     }
 }
 
@@ -475,6 +524,7 @@ engine::Routine IslandGenerator::GenerateIsland(IslandProperties ip) {
         box.center -= transform().position();
         island->bounds = box;
     }
+    AddGroundShadows();
     OnIslandGenerated.Invoke(this, ip);
 }
 

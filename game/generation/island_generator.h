@@ -19,7 +19,8 @@
 
 namespace engine {
 class Material;
-}
+class Mesh;
+}  // namespace engine
 
 namespace twin {
 
@@ -92,7 +93,15 @@ public:
 
     void Start() override;
 
+    // A soft dark disc on the ground under every standing prop, so that nothing seems to float.
+    // Presentation only: no draw, and none under a whole-object difference, whose shadow would
+    // be in both views.
+    void AddGroundShadows();
+
 private:
+    std::shared_ptr<engine::Mesh> m_shadowMesh;
+    std::shared_ptr<engine::Material> m_shadowMaterial;
+
     // The links the routine needs, taken now if Start has not run yet.
     void EnsureLinks();
     void Simulate();
