@@ -76,11 +76,11 @@ void WoodenCrate(MeshSet& set) {
     m.RotateY(turn);
     set.Add("wooden_crate", m);
     // The lid, dark boards pushed askew so it hangs over one side.
-    Model lid = Block({-0.36f, 0, -0.36f}, {0.36f, 0.09f, 0.36f}, kWoodDark);
-    for (float x : {-0.2f, 0.2f})
-        lid.Add(Block({x - 0.05f, 0.09f, -0.36f}, {x + 0.05f, 0.13f, 0.36f}, kWood));
-    lid.Add(Block({-0.36f, 0.09f, -0.05f}, {0.36f, 0.13f, 0.05f}, kWood));
-    lid.RotateY(18.0f).RotateZ(-6.0f).Translate({0.12f, 0.63f, -0.06f});
+    Model lid = Block({-0.4f, 0, -0.4f}, {0.4f, 0.1f, 0.4f}, kWoodDark);
+    for (float x : {-0.22f, 0.22f})
+        lid.Add(Block({x - 0.06f, 0.1f, -0.4f}, {x + 0.06f, 0.15f, 0.4f}, kWood));
+    lid.Add(Block({-0.4f, 0.1f, -0.06f}, {0.4f, 0.15f, 0.06f}, kWood));
+    lid.RotateY(22.0f).RotateZ(-8.0f).Translate({0.16f, 0.64f, -0.08f});
     set.Add("wooden_crate_diff_lid", lid);
 }
 
@@ -92,9 +92,9 @@ void Barrel(MeshSet& set) {
         m.Add(Torus(0.34f, 0.025f, 10, 3, kIron).Translate({0, y, 0}));
     set.Add("barrel", m);
     // Loose iron hoops: a big one leaning on the front, another hung over the top at the back.
-    Model hoop = Torus(0.4f, 0.07f, 12, 4, kIron);
-    hoop.RotateX(90.0f).RotateX(-16.0f).Translate({0, 0.4f, -0.5f});
-    hoop.Add(Torus(0.34f, 0.06f, 12, 4, kIronLight)
+    Model hoop = Torus(0.46f, 0.09f, 12, 4, kIron);
+    hoop.RotateX(90.0f).RotateX(-16.0f).Translate({0, 0.46f, -0.52f});
+    hoop.Add(Torus(0.38f, 0.08f, 12, 4, kIronLight)
                  .RotateX(90.0f)
                  .RotateX(40.0f)
                  .RotateY(120.0f)
@@ -133,19 +133,19 @@ void TreasureChest(MeshSet& set) {
     m.Add(Block({-0.06f, 0.2f, -0.29f}, {0.06f, 0.34f, -0.25f}, kGold));
     set.Add("treasure_chest", m);
     Model lid = Lathe({{0, -0.41f}, {0.27f, -0.41f}, {0.27f, 0.41f}, {0, 0.41f}},
-                      {kWood, kWood, kWood}, {10});
+                      {kRed, kRed, kRed}, {10});
     Model half;
     for (const Triangle& t : lid.RotateZ(90.0f).triangles)
         if ((t.p[0].y + t.p[1].y + t.p[2].y) / 3.0f > -0.02f) half.triangles.push_back(t);
     half.Add(Block({-0.41f, 0, -0.27f}, {0.41f, 0.02f, 0.27f}, kWoodDark));
-    half.Scale({1.0f, 0.75f, 1.0f});
+    half.Scale({1.0f, 0.95f, 1.0f});
     for (float x : {-0.3f, 0.3f}) {
         Model band =
             Lathe({{0, -0.045f}, {0.285f, -0.045f}, {0.285f, 0.045f}, {0, 0.045f}}, {kGold}, {10});
         Model b;
         for (const Triangle& t : band.RotateZ(90.0f).triangles)
             if ((t.p[0].y + t.p[1].y + t.p[2].y) / 3.0f > -0.02f) b.triangles.push_back(t);
-        half.Add(b.Scale({1.0f, 0.75f, 1.0f}).Translate({x, 0, 0}));
+        half.Add(b.Scale({1.0f, 0.95f, 1.0f}).Translate({x, 0, 0}));
     }
     half.Translate({0, 0.36f, 0});
     set.Add("treasure_chest_diff_lid", half);
@@ -169,13 +169,13 @@ void GardenGnome(MeshSet& set) {
     m.Scale(1.2f);
     set.Add("garden_gnome", m);
     // A tall pointed hat, wider than the head, its tip flopping back.
-    Model hat = Lathe({{0, 0}, {0.22f, 0}, {0.17f, 0.3f}, {0.08f, 0.62f}, {0, 0.7f}}, {kRed},
+    Model hat = Lathe({{0, 0}, {0.25f, 0}, {0.2f, 0.34f}, {0.1f, 0.72f}, {0, 0.84f}}, {kRed},
                       {8, 0.0f, 0.04f, 0.0f, rng.Seed()});
     hat.Deform([](const glm::vec3& p) {
         const float t = std::max(0.0f, p.y - 0.3f);
         return p + glm::vec3(0, 0, t * t * 0.8f);
     });
-    hat.RotateX(-10.0f).Translate({0, 0.71f, 0.02f}).Scale(1.2f);
+    hat.RotateX(-10.0f).Translate({0, 0.75f, 0.02f}).Scale(1.2f);
     set.Add("garden_gnome_diff_hat", hat);
 }
 

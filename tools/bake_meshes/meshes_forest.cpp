@@ -245,10 +245,10 @@ void Rabbit(MeshSet& set) {
     // Long ears, splayed wide, pink through so they stand out from either side.
     Model ears;
     for (float s : {-1.0f, 1.0f}) {
-        Model ear = Blob({0.1f, 0.34f, 0.06f}, 0, 0.03f, rng.Seed(), fur);
-        ear.Add(Blob({0.065f, 0.26f, 0.075f}, 0, 0.02f, rng.Seed(), kPink)
-                    .Translate({0, 0.03f, 0}));
-        ear.Translate({0, 0.3f, 0}).RotateX(12.0f).RotateZ(s * -24.0f).Translate(
+        Model ear = Blob({0.14f, 0.46f, 0.07f}, 0, 0.03f, rng.Seed(), fur);
+        ear.Add(Blob({0.095f, 0.36f, 0.085f}, 0, 0.02f, rng.Seed(), kPink)
+                    .Translate({0, 0.04f, 0}));
+        ear.Translate({0, 0.4f, 0}).RotateX(12.0f).RotateZ(s * -28.0f).Translate(
             {s * 0.08f, 0.56f, -0.18f});
         ears.Add(ear);
     }
@@ -301,19 +301,19 @@ void Beehive(MeshSet& set) {
     set.Add("beehive", m);
     // Fat striped bees with white wings, circling above the hive and out at its sides.
     Model bees;
-    const glm::vec3 path[] = {{-0.5f, 0.8f, -0.3f}, {0.0f, 1.3f, -0.45f}, {0.5f, 1.0f, -0.2f},
-                              {0.35f, 1.45f, 0.3f}, {-0.4f, 1.25f, 0.35f}, {-0.1f, 1.6f, 0.0f}};
+    const glm::vec3 path[] = {{-0.6f, 0.8f, -0.35f}, {0.0f, 1.35f, -0.5f}, {0.6f, 1.0f, -0.2f},
+                              {0.4f, 1.5f, 0.35f},  {-0.45f, 1.3f, 0.4f}, {-0.1f, 1.7f, 0.0f}};
     for (int i = 0; i < 6; ++i) {
-        Model bee = Blob({0.11f, 0.11f, 0.16f}, 0, 0.02f, rng.Seed(), kYellow);
+        Model bee = Blob({0.14f, 0.14f, 0.2f}, 0, 0.02f, rng.Seed(), kYellow);
         bee.PaintBy([](const glm::vec3& c, const Rgb& old) {
-            return std::fmod(c.z + 1.0f, 0.1f) < 0.05f ? Hex(0x2E2A28) : old;
+            return std::fmod(c.z + 1.0f, 0.12f) < 0.06f ? Hex(0x2E2A28) : old;
         });
         for (float s : {-1.0f, 1.0f})
-            bee.Add(Slab({{0, -0.02f}, {0.2f, 0.1f}, {0.2f, -0.07f}}, 0.02f, kWhite)
+            bee.Add(Slab({{0, -0.03f}, {0.26f, 0.13f}, {0.26f, -0.09f}}, 0.02f, kWhite)
                         .RotateX(90.0f)
                         .RotateZ(s > 0 ? 20.0f : -20.0f)
                         .RotateY(s > 0 ? 0.0f : 180.0f)
-                        .Translate({s * 0.05f, 0.09f, 0}));
+                        .Translate({s * 0.06f, 0.11f, 0}));
         bees.Add(bee.RotateY(60.0f * i).Translate(path[i]));
     }
     set.Add("beehive_diff_bees", bees);
@@ -547,12 +547,12 @@ void Fox(MeshSet& set) {
     set.Add("fox", m);
     // A big brush raised high behind the fox and curling over, with a white tip.
     Model tail =
-        Trunk({{0, 0.45f, 0.36f}, {0.05f, 0.6f, 0.62f}, {0.1f, 0.9f, 0.78f}}, 0.12f, 0.17f, fur);
-    tail.Add(Blob({0.22f, 0.26f, 0.22f}, 0, 0.06f, rng.Seed(), fur)
+        Trunk({{0, 0.45f, 0.36f}, {0.05f, 0.62f, 0.66f}, {0.1f, 0.92f, 0.84f}}, 0.14f, 0.22f, fur);
+    tail.Add(Blob({0.3f, 0.32f, 0.28f}, 0, 0.06f, rng.Seed(), fur)
                  .RotateX(-25.0f)
-                 .Translate({0.1f, 1.0f, 0.8f}));
-    tail.Add(Blob({0.18f, 0.17f, 0.18f}, 0, 0.06f, rng.Seed(), kWhite)
-                 .Translate({0.08f, 1.26f, 0.68f}));
+                 .Translate({0.1f, 1.05f, 0.86f}));
+    tail.Add(Blob({0.23f, 0.21f, 0.23f}, 0, 0.06f, rng.Seed(), kWhite)
+                 .Translate({0.08f, 1.36f, 0.72f}));
     set.Add("fox_diff_tail", tail);
 }
 
@@ -573,15 +573,15 @@ void Frog(MeshSet& set) {
     m.Add(Cylinder(0.45f, 0.03f, 8, kLeafDark));  // its lily pad
     set.Add("frog", m);
     // A crown too big for it, tall points with red jewels.
-    Model crown = Lathe({{0, 0}, {0.26f, 0}, {0.28f, 0.14f}, {0, 0.14f}}, {lands::kGold}, {8});
+    Model crown = Lathe({{0, 0}, {0.32f, 0}, {0.35f, 0.17f}, {0, 0.17f}}, {lands::kGold}, {8});
     for (int i = 0; i < 5; ++i) {
         const float a = kTau * i / 5;
-        crown.Add(Cone(0.1f, 0.26f, 4, lands::kGold)
-                      .Translate({0.21f * std::cos(a), 0.14f, 0.21f * std::sin(a)}));
-        crown.Add(Icosphere(0.05f, 0, kRed)
-                      .Translate({0.21f * std::cos(a), 0.4f, 0.21f * std::sin(a)}));
-        crown.Add(Icosphere(0.045f, 0, kRed)
-                      .Translate({0.28f * std::cos(a + 0.63f), 0.07f, 0.28f * std::sin(a + 0.63f)}));
+        crown.Add(Cone(0.13f, 0.34f, 4, lands::kGold)
+                      .Translate({0.26f * std::cos(a), 0.17f, 0.26f * std::sin(a)}));
+        crown.Add(Icosphere(0.065f, 0, kRed)
+                      .Translate({0.26f * std::cos(a), 0.51f, 0.26f * std::sin(a)}));
+        crown.Add(Icosphere(0.06f, 0, kRed)
+                      .Translate({0.35f * std::cos(a + 0.63f), 0.09f, 0.35f * std::sin(a + 0.63f)}));
     }
     crown.RotateZ(-10.0f).Translate({0, 0.36f, 0.04f});
     set.Add("frog_diff_crown", crown);
