@@ -88,6 +88,7 @@ inline const Rgb kStraw = Hex(0xE6C35E);
 inline const Rgb kWater = Hex(0x4FAAD6);
 inline const Rgb kRoof = Hex(0xB8503A);
 inline const Rgb kCream = Hex(0xF3E3C3);
+inline const Rgb kBlue = Hex(0x4C7BC0);
 }  // namespace forest
 
 namespace lands {

@@ -18,6 +18,7 @@ const Rgb kIronLight = Hex(0x5A6274);
 const Rgb kGlow = Hex(0xFFE08A);
 const Rgb kWood = Hex(0xB57D4A);
 const Rgb kWoodDark = Hex(0x7E5232);
+const Rgb kStraw = Hex(0xE6C35E);
 const Rgb kStone = Hex(0x9AA0A8);
 const Rgb kStoneDark = Hex(0x767D88);
 const Rgb kGold = lands::kGold;
@@ -44,19 +45,21 @@ void StreetLamp(MeshSet& set) {
     m.Add(Trunk({{0.05f, 1.6f, 0}, {0.25f, 1.75f, 0}, {0.3f, 1.6f, 0}}, 0.025f, 0.02f,
                 kIron));  // a curl for the look
     set.Add("street_lamp", m);
-    Model light = Frustum(0.13f, 0.2f, 0.4f, 6, kGlow).Translate({0, 2.05f, 0});
+    // A big glowing lantern under a wide iron cap.
+    Model light = Frustum(0.17f, 0.27f, 0.55f, 6, kGlow).Translate({0, 2.02f, 0});
     for (int i = 0; i < 6; ++i) {
         const float a = kTau * (i + 0.5f) / 6;
-        light.Add(Block({-0.025f, 0, -0.025f}, {0.025f, 0.4f, 0.025f}, kIron)
-                      .Translate({0.17f * std::cos(a), 2.05f, 0.17f * std::sin(a)}));
+        light.Add(Block({-0.03f, 0, -0.03f}, {0.03f, 0.55f, 0.03f}, kIron)
+                      .Translate({0.22f * std::cos(a), 2.02f, 0.22f * std::sin(a)}));
     }
-    light.Add(Cone(0.3f, 0.25f, 6, kIron).Translate({0, 2.45f, 0}));
-    light.Add(Icosphere(0.06f, 0, kIronLight).Translate({0, 2.72f, 0}));
+    light.Add(Cone(0.4f, 0.32f, 6, kIron).Translate({0, 2.57f, 0}));
+    light.Add(Icosphere(0.08f, 0, kIronLight).Translate({0, 2.92f, 0}));
     set.Add("street_lamp_diff_light", light);
 }
 
 void WoodenCrate(MeshSet& set) {
     Rng rng = Rng::For("wooden_crate");
+    const float turn = rng.Spread(6.0f);
     // Fits the authored box collider: 0.7 across and tall.
     Model m = Block({-0.3f, 0, -0.3f}, {0.3f, 0.6f, 0.3f}, kWood);
     // Edge battens and a cross brace on two sides.
@@ -68,12 +71,16 @@ void WoodenCrate(MeshSet& set) {
                           .RotateZ(side % 2 ? 45.0f : -45.0f);
         m.Add(brace.Translate({0, 0.3f, -0.32f}).RotateY(90.0f * side));
     }
-    m.RotateY(rng.Spread(6.0f));
+    // Straw packing showing at the top, which the lid hides.
+    m.Add(Blob({0.27f, 0.04f, 0.27f}, 0, 0.2f, rng.Seed(), kStraw).Translate({0, 0.6f, 0}));
+    m.RotateY(turn);
     set.Add("wooden_crate", m);
-    // The lid, pushed askew.
-    Model lid = Block({-0.34f, 0, -0.34f}, {0.34f, 0.08f, 0.34f}, kWood);
-    lid.Add(Block({-0.34f, 0.08f, -0.05f}, {0.34f, 0.11f, 0.05f}, kWoodDark));
-    lid.RotateY(18.0f).RotateZ(-5.0f).Translate({0.08f, 0.61f, -0.04f});
+    // The lid, dark boards pushed askew so it hangs over one side.
+    Model lid = Block({-0.4f, 0, -0.4f}, {0.4f, 0.1f, 0.4f}, kWoodDark);
+    for (float x : {-0.22f, 0.22f})
+        lid.Add(Block({x - 0.06f, 0.1f, -0.4f}, {x + 0.06f, 0.15f, 0.4f}, kWood));
+    lid.Add(Block({-0.4f, 0.1f, -0.06f}, {0.4f, 0.15f, 0.06f}, kWood));
+    lid.RotateY(22.0f).RotateZ(-8.0f).Translate({0.16f, 0.64f, -0.08f});
     set.Add("wooden_crate_diff_lid", lid);
 }
 
@@ -84,9 +91,14 @@ void Barrel(MeshSet& set) {
     for (float y : {0.12f, 0.68f})
         m.Add(Torus(0.34f, 0.025f, 10, 3, kIron).Translate({0, y, 0}));
     set.Add("barrel", m);
-    // A loose iron hoop leaning on the barrel.
-    Model hoop = Torus(0.32f, 0.04f, 12, 4, kIronLight);
-    hoop.RotateX(90.0f).RotateX(-14.0f).Translate({0, 0.32f, -0.42f});
+    // Loose iron hoops: a big one leaning on the front, another hung over the top at the back.
+    Model hoop = Torus(0.46f, 0.09f, 12, 4, kIron);
+    hoop.RotateX(90.0f).RotateX(-16.0f).Translate({0, 0.46f, -0.52f});
+    hoop.Add(Torus(0.38f, 0.08f, 12, 4, kIronLight)
+                 .RotateX(90.0f)
+                 .RotateX(40.0f)
+                 .RotateY(120.0f)
+                 .Translate({0.12f, 0.82f, 0.2f}));
     set.Add("barrel_diff_hoop", hoop);
 }
 
@@ -97,15 +109,16 @@ void Signpost(MeshSet& set) {
     m.Add(Plank({0.05f, 1.1f, -0.07f}, {0.6f, 0.24f, 0.04f}, kWood, rng, 3.0f));
     m.Add(Lathe({{0, 0}, {0.2f, 0}, {0.1f, 0.08f}, {0, 0.09f}}, {kStone}, {6}));
     set.Add("signpost", m);
-    Model arrow = Slab({{-0.35f, -0.12f},
-                        {0.3f, -0.12f},
-                        {0.3f, -0.2f},
-                        {0.52f, 0},
-                        {0.3f, 0.2f},
-                        {0.3f, 0.12f},
-                        {-0.35f, 0.12f}},
-                       0.05f, kRed);
-    arrow.RotateZ(4.0f).Translate({0.28f, 1.42f, -0.08f});
+    // Two broad red arrows pointing different ways, so one faces the camera from any side.
+    const std::vector<glm::vec2> shape = {{-0.4f, -0.15f}, {0.36f, -0.15f}, {0.36f, -0.27f},
+                                          {0.66f, 0},      {0.36f, 0.27f},  {0.36f, 0.15f},
+                                          {-0.4f, 0.15f}};
+    Model arrow = Slab(shape, 0.08f, kRed).RotateZ(4.0f).Translate({0.32f, 1.45f, -0.1f});
+    arrow.Add(Slab(shape, 0.08f, kRed)
+                  .RotateZ(-3.0f)
+                  .Translate({0.3f, 0, 0})
+                  .RotateY(100.0f)
+                  .Translate({0.1f, 1.78f, 0}));
     set.Add("signpost_diff_arrow", arrow);
 }
 
@@ -120,19 +133,19 @@ void TreasureChest(MeshSet& set) {
     m.Add(Block({-0.06f, 0.2f, -0.29f}, {0.06f, 0.34f, -0.25f}, kGold));
     set.Add("treasure_chest", m);
     Model lid = Lathe({{0, -0.41f}, {0.27f, -0.41f}, {0.27f, 0.41f}, {0, 0.41f}},
-                      {kWood, kWood, kWood}, {10});
+                      {kRed, kRed, kRed}, {10});
     Model half;
     for (const Triangle& t : lid.RotateZ(90.0f).triangles)
         if ((t.p[0].y + t.p[1].y + t.p[2].y) / 3.0f > -0.02f) half.triangles.push_back(t);
     half.Add(Block({-0.41f, 0, -0.27f}, {0.41f, 0.02f, 0.27f}, kWoodDark));
-    half.Scale({1.0f, 0.75f, 1.0f});
+    half.Scale({1.0f, 0.95f, 1.0f});
     for (float x : {-0.3f, 0.3f}) {
         Model band =
             Lathe({{0, -0.045f}, {0.285f, -0.045f}, {0.285f, 0.045f}, {0, 0.045f}}, {kGold}, {10});
         Model b;
         for (const Triangle& t : band.RotateZ(90.0f).triangles)
             if ((t.p[0].y + t.p[1].y + t.p[2].y) / 3.0f > -0.02f) b.triangles.push_back(t);
-        half.Add(b.Scale({1.0f, 0.75f, 1.0f}).Translate({x, 0, 0}));
+        half.Add(b.Scale({1.0f, 0.95f, 1.0f}).Translate({x, 0, 0}));
     }
     half.Translate({0, 0.36f, 0});
     set.Add("treasure_chest_diff_lid", half);
@@ -155,9 +168,14 @@ void GardenGnome(MeshSet& set) {
     m.Add(Box({0.32f, 0.06f, 0.16f}, Hex(0x6B4424)).Translate({0, 0.26f, 0}));
     m.Scale(1.2f);
     set.Add("garden_gnome", m);
-    Model hat =
-        Lathe({{0, 0}, {0.17f, 0}, {0.12f, 0.25f}, {0.04f, 0.48f}, {0, 0.52f}}, {kRed}, {8});
-    hat.RotateX(-12.0f).Translate({0, 0.73f, 0.02f}).Scale(1.2f);
+    // A tall pointed hat, wider than the head, its tip flopping back.
+    Model hat = Lathe({{0, 0}, {0.25f, 0}, {0.2f, 0.34f}, {0.1f, 0.72f}, {0, 0.84f}}, {kRed},
+                      {8, 0.0f, 0.04f, 0.0f, rng.Seed()});
+    hat.Deform([](const glm::vec3& p) {
+        const float t = std::max(0.0f, p.y - 0.3f);
+        return p + glm::vec3(0, 0, t * t * 0.8f);
+    });
+    hat.RotateX(-10.0f).Translate({0, 0.75f, 0.02f}).Scale(1.2f);
     set.Add("garden_gnome_diff_hat", hat);
 }
 

@@ -61,31 +61,38 @@ void OakTree(MeshSet& set) {
     Rng rng = Rng::For("oak_tree");
     Model m = Trunk({{0, 0, 0}, {0.05f, 0.8f, 0}, {-0.05f, 1.5f, 0.05f}}, 0.22f, 0.16f, kBark);
     m.Add(Lathe({{0, 0}, {0.38f, 0}, {0.22f, 0.3f}, {0, 0.3f}}, {kBark}, {6, 0.0f, 0.15f}));
-    // The swing's branch reaches out to +X.
-    m.Add(Trunk({{0, 1.3f, 0}, {0.5f, 1.55f, -0.05f}, {1.05f, 1.62f, -0.1f}}, 0.1f, 0.06f, kBark));
+    // The swing's branch reaches out to +X, past the leaves, so the swing hangs in the open.
+    m.Add(Trunk({{0, 1.3f, 0}, {0.6f, 1.62f, -0.05f}, {1.4f, 1.72f, -0.1f}}, 0.11f, 0.07f, kBark));
     m.Add(Trunk({{0, 1.4f, 0}, {-0.45f, 1.75f, 0.1f}}, 0.09f, 0.06f, kBark));
-    m.Add(Canopy({{0, 2.15f, 0, 0.75f},
-                  {0.55f, 1.95f, 0.15f, 0.55f},
-                  {-0.55f, 1.95f, -0.1f, 0.55f},
-                  {0.1f, 2.6f, 0.1f, 0.5f},
-                  {1.05f, 1.85f, -0.1f, 0.35f}},
-                 kLeaf, rng));
+    const std::vector<glm::vec4> lumps = {{0, 2.15f, 0, 0.75f},
+                                          {0.5f, 1.95f, 0.15f, 0.55f},
+                                          {-0.55f, 1.95f, -0.1f, 0.55f},
+                                          {0.1f, 2.6f, 0.1f, 0.5f},
+                                          {0.95f, 2.0f, -0.1f, 0.32f}};
+    m.Add(Canopy(lumps, kLeaf, rng));
     set.Add("oak_tree", m);
-    // Apples on the outside of the leaves, all round, so every side shows some.
+    // Big apples half out of the leaves all over the crown, the top included, so every side
+    // and the view from above show a handful.
     Model apples;
-    const glm::vec4 lumps[] = {
-        {0, 2.15f, 0, 0.75f}, {0.55f, 1.95f, 0.15f, 0.55f}, {-0.55f, 1.95f, -0.1f, 0.55f}};
-    for (int i = 0; i < 9; ++i) {
-        const glm::vec4& l = lumps[i % 3];
-        const float a = kTau * i / 9 + 0.3f, y = (i % 3) * 0.25f - 0.15f;
+    for (int i = 0; i < 16; ++i) {
+        const glm::vec4& l = lumps[i % 4];
+        const float a = kTau * i / 16 + 0.3f + rng.Spread(0.15f);
+        const float y = (i % 4 == 3) ? 0.7f : static_cast<float>(i % 3) * 0.45f - 0.2f;
         const glm::vec3 dir = glm::normalize(glm::vec3(std::cos(a), y, std::sin(a)));
-        apples.Add(Icosphere(0.12f, 1, kRed).Translate(glm::vec3(l) + dir * l.w * 0.92f));
+        Model apple = Icosphere(0.17f, 1, kRed);
+        apple.Add(Cylinder(0.025f, 0.1f, 4, kBarkDark).Translate({0, 0.14f, 0}));
+        apple.Add(Blob({0.08f, 0.02f, 0.04f}, 0, 0.1f, rng.Seed(), kLeafDark)
+                      .Translate({0.06f, 0.21f, 0}));
+        apples.Add(apple.Translate(glm::vec3(l) + dir * glm::vec3(l.w, l.w * 0.85f, l.w) * 1.0f));
     }
     set.Add("oak_tree_diff_apples", apples);
+    // A bright red board on thick ropes, hung from the tip of the branch.
     Model swing;
-    for (float z : {-0.28f, 0.12f})
-        swing.Add(Tube({{0.88f, 1.6f, z}, {0.88f, 0.5f, z}}, {0.025f}, 4, kCream));
-    swing.Add(Plank({0.88f, 0.48f, -0.08f}, {0.3f, 0.06f, 0.55f}, kWood, rng, 2.0f));
+    for (float z : {-0.38f, 0.18f})
+        swing.Add(Tube({{1.32f, 1.72f, z}, {1.32f, 0.5f, z}}, {0.045f}, 5, kCream));
+    swing.Add(Plank({1.32f, 0.47f, -0.1f}, {0.42f, 0.09f, 0.72f}, kRed, rng, 2.0f));
+    swing.Add(Torus(0.09f, 0.045f, 6, 4, kCream).RotateX(90.0f).Translate({1.32f, 1.72f, -0.38f}));
+    swing.Add(Torus(0.09f, 0.045f, 6, 4, kCream).RotateX(90.0f).Translate({1.32f, 1.72f, 0.18f}));
     set.Add("oak_tree_diff_swing", swing);
     set.Add("oak_tree_ter", GroundPatch(0.75f, rng.Seed(), kLeaf));
 }
@@ -97,22 +104,35 @@ void BirchTree(MeshSet& set) {
     for (float y : {0.3f, 0.7f, 1.1f, 1.5f, 1.9f})
         m.Add(Block({-0.09f, y, -0.13f}, {0.06f, y + 0.06f, -0.07f}, Hex(0x3A3B40))
                   .Translate({0.02f, 0, 0.02f}));
-    m.Add(Trunk({{0.03f, 1.0f, 0}, {0.42f, 1.22f, 0.0f}}, 0.05f, 0.035f, kBirch));
+    // The nest's branch reaches out past the leaves.
+    m.Add(Trunk({{0.03f, 1.0f, 0}, {0.4f, 1.2f, 0.0f}, {0.7f, 1.28f, -0.05f}}, 0.06f, 0.04f,
+                kBirch));
     m.Add(Canopy({{0, 2.55f, 0, 0.5f},
                   {0.3f, 2.1f, 0.1f, 0.42f},
                   {-0.3f, 2.2f, -0.05f, 0.4f},
                   {0, 2.9f, 0, 0.32f}},
                  kLeafLight, rng));
     set.Add("birch_tree", m);
-    // A nest in the fork with a bluebird sitting on it.
+    // A big nest on the end of the branch, a bluebird sitting on it and another perched above.
     Model nest =
         Lathe({{0.1f, 0.12f}, {0, 0.05f}, {0.15f, 0}, {0.24f, 0.1f}, {0.2f, 0.16f}, {0.1f, 0.12f}},
-              {kBarkDark, kBark, kBark, kBarkDark, kBarkDark}, {8});
-    nest.Add(
-        Blob({0.1f, 0.1f, 0.14f}, 0, 0.04f, rng.Seed(), Hex(0x4C8FD8)).Translate({0, 0.2f, 0}));
-    nest.Add(Icosphere(0.07f, 0, Hex(0x4C8FD8)).Translate({0, 0.3f, -0.1f}));
-    nest.Add(Cone(0.035f, 0.08f, 4, kOrange).RotateX(-90.0f).Translate({0, 0.3f, -0.17f}));
-    nest.Translate({0.4f, 1.2f, 0});
+              {kBarkDark, kBark, kBark, kBarkDark, kBarkDark}, {8, 0.0f, 0.08f, 0.01f, rng.Seed()});
+    nest.Scale({1.6f, 1.6f, 1.6f});
+    for (const glm::vec3& at : {glm::vec3(0, 0.36f, 0), glm::vec3(0.05f, 0.95f, 0.02f)}) {
+        Model bird = Blob({0.14f, 0.13f, 0.2f}, 0, 0.04f, rng.Seed(), kBlue);
+        bird.Add(Icosphere(0.11f, 0, kBlue).Translate({0, 0.13f, -0.14f}));
+        bird.Add(Blob({0.09f, 0.06f, 0.1f}, 0, 0.04f, rng.Seed(), kOrange)
+                     .Translate({0, -0.02f, -0.12f}));
+        bird.Add(Cone(0.05f, 0.12f, 4, kYellow).RotateX(-90.0f).Translate({0, 0.13f, -0.24f}));
+        bird.Add(Slab({{0, 0}, {0.16f, 0.04f}, {0.18f, -0.04f}}, 0.06f, Shade(kBlue, 0.8f))
+                     .RotateY(-90.0f)
+                     .Translate({0, 0.04f, 0.15f}));
+        nest.Add(bird.Translate(at));
+    }
+    // The higher bird perches on a twig of its own.
+    nest.Add(Trunk({{-0.25f, 0.72f, 0.05f}, {0.3f, 0.8f, 0.0f}}, 0.03f, 0.025f, kBarkDark));
+    nest.Add(Trunk({{0.0f, 0.2f, 0.0f}, {-0.25f, 0.72f, 0.05f}}, 0.03f, 0.025f, kBarkDark));
+    nest.Translate({0.68f, 1.22f, -0.05f});
     set.Add("birch_tree_diff_nest", nest);
 }
 
@@ -120,23 +140,33 @@ void Mushroom(MeshSet& set) {
     Rng rng = Rng::For("mushroom");
     Model m = Lathe({{0, 0}, {0.2f, 0}, {0.15f, 0.3f}, {0.16f, 0.6f}, {0, 0.62f}}, {kWhite},
                     {8, 0.0f, 0.06f});
-    m.Add(
-        Lathe({{0, 0.5f}, {0.3f, 0.5f}, {0.62f, 0.56f}, {0.58f, 0.72f}, {0.4f, 0.95f}, {0, 1.05f}},
-              {kCream, kRed, kRed, kRed, kRed}, {10, 0.0f, 0.04f, 0.02f, rng.Seed()}));
+    const std::vector<glm::vec2> cap = {{0, 0.5f},   {0.3f, 0.5f},  {0.62f, 0.56f},
+                                        {0.58f, 0.72f}, {0.4f, 0.95f}, {0, 1.05f}};
+    m.Add(Lathe(cap, {kCream, kRed, kRed, kRed, kRed}, {10, 0.0f, 0.04f, 0.02f, rng.Seed()}));
     set.Add("mushroom", m);
+    // Fat white warts standing out of the cap, and a white ring round its rim.
+    const auto capHeight = [](float r) {
+        if (r < 0.4f) return 1.05f - 0.1f * r / 0.4f;
+        if (r < 0.58f) return 0.95f - 0.23f * (r - 0.4f) / 0.18f;
+        return 0.72f - 0.16f * (r - 0.58f) / 0.04f;
+    };
     Model spots;
-    const float rings[][2] = {{0.6f, 0.5f}, {0.6f, 2.1f}, {0.6f, 3.7f}, {0.6f, 5.3f},
-                              {0.4f, 1.2f}, {0.4f, 3.2f}, {0.4f, 5.0f}, {0.0f, 0.0f}};
-    for (const auto& r : rings) {
-        const float t = r[0];
-        const glm::vec3 at(t * 0.55f * std::cos(r[1]), 1.05f - 0.45f * t * t - 0.04f,
-                           t * 0.55f * std::sin(r[1]));
-        const glm::vec3 n = glm::normalize(glm::vec3(at.x, 0.6f, at.z));
-        Model spot = Lathe({{0, 0}, {0.1f, 0}, {0.08f, 0.05f}, {0, 0.06f}}, {kWhite}, {6});
-        const float pitch = glm::degrees(std::acos(n.y));
-        spot.RotateZ(-pitch).RotateY(-glm::degrees(r[1])).Translate(at);
-        spots.Add(spot);
+    struct Wart {
+        float radius, angle, size;
+    };
+    std::vector<Wart> warts = {{0.0f, 0.0f, 0.15f}};
+    for (int i = 0; i < 5; ++i)
+        warts.push_back({0.3f, kTau * i / 5 + 0.4f, 0.13f});
+    for (int i = 0; i < 8; ++i)
+        warts.push_back({0.52f, kTau * i / 8 + 0.1f, 0.11f});
+    for (const Wart& w : warts) {
+        const glm::vec3 at(w.radius * std::cos(w.angle), capHeight(w.radius),
+                           w.radius * std::sin(w.angle));
+        const glm::vec3 up = glm::normalize(glm::vec3(at.x * 0.9f, 0.6f, at.z * 0.9f));
+        spots.Add(Blob({w.size, w.size * 0.7f, w.size}, 0, 0.12f, rng.Seed(), kWhite)
+                      .Translate(at + up * w.size * 0.25f));
     }
+    spots.Add(Torus(0.63f, 0.06f, 12, 4, kWhite).Translate({0, 0.57f, 0}));
     set.Add("mushroom_diff_spots", spots);
 }
 
@@ -159,21 +189,41 @@ void LogCabin(MeshSet& set) {
     m.Add(Block({-0.22f, 0, -0.71f}, {0.22f, 0.72f, -0.69f}, kBarkDark).Translate({-0.3f, 0, 0}));
     m.Add(Window({0.38f, 0.6f, -0.7f}, {0.3f, 0.28f}, kBarkDark, kYellow));
     set.Add("log_cabin", m);
-    Model chimney = Box({0.3f, 1.3f, 0.3f}, kStone).Translate({0.5f, 0.9f, 0.3f});
-    chimney.Add(Box({0.38f, 0.1f, 0.38f}, kStoneDark).Translate({0.5f, 2.2f, 0.3f}));
+    Model chimney = Box({0.34f, 1.45f, 0.34f}, kStone).Translate({0.5f, 0.9f, 0.3f});
+    chimney.Add(Box({0.44f, 0.12f, 0.44f}, kStoneDark).Translate({0.5f, 2.35f, 0.3f}));
     chimney.Wobble(glm::vec3(0.02f), rng.Seed());
     set.Add("log_cabin_diff_chimney", chimney);
-    Model window = Window({0, 0.62f, 0}, {0.34f, 0.32f}, kBarkDark, kYellow)
-                       .RotateY(90.0f)
-                       .Translate({-0.87f, 0, 0.05f});
-    Model box = Box({0.16f, 0.14f, 0.5f}, kRoof).Translate({-0.95f, 0.34f, 0.05f});
-    for (int i = 0; i < 4; ++i)
-        box.Add(Icosphere(0.07f, 0, i % 2 ? kPink : kYellow)
-                    .Translate({-0.96f, 0.52f, -0.15f + 0.13f * i}));
-    window.Add(box);
+    // A window on each gable-less side, with a flower box hung out past the eaves so the
+    // flowers show from above as well as from the side.
+    Model window;
+    for (float s : {-1.0f, 1.0f}) {
+        Model w = Window({0, 0.62f, 0}, {0.4f, 0.36f}, kBarkDark, kYellow);
+        for (float x : {-0.34f, 0.34f})
+            w.Add(Block({x - 0.1f, 0.4f, -0.07f}, {x + 0.1f, 0.84f, -0.02f}, kBlue));
+        w.RotateY(s * -90.0f).Translate({s * 0.87f, 0, 0.05f});
+        Model box = Box({0.34f, 0.2f, 0.74f}, kBlue).Translate({s * 1.06f, 0.3f, 0.05f});
+        for (int i = 0; i < 5; ++i) {
+            const float z = -0.27f + 0.135f * i;
+            box.Add(Blob({0.1f, 0.14f, 0.1f}, 0, 0.1f, rng.Seed(), kLeafDark)
+                        .Translate({s * 1.08f, 0.58f, z + 0.05f}));
+            box.Add(Icosphere(0.1f, 0, i % 2 ? kPink : kYellow)
+                        .Translate({s * (1.1f + 0.04f * (i % 2)), 0.74f, z + 0.05f}));
+        }
+        window.Add(w).Add(box);
+    }
     set.Add("log_cabin_diff_window", window);
-    Model door = Door({-0.3f, 0, -0.72f}, {0.42f, 0.7f}, kWood, kBarkDark, false);
-    door.Add(Box({0.6f, 0.05f, 0.3f}, kStone).Translate({-0.3f, 0, -0.85f}));
+    // A blue door under a striped awning that reaches out past the roof, on a stone step.
+    Model door = Door({-0.3f, 0, -0.72f}, {0.46f, 0.74f}, kBlue, kBarkDark, false);
+    door.Add(Icosphere(0.04f, 0, kYellow).Translate({-0.14f, 0.38f, -0.78f}));
+    door.Add(Box({0.8f, 0.08f, 0.42f}, kStone).Translate({-0.3f, 0, -0.9f}));
+    for (int i = 0; i < 4; ++i) {
+        const float x0 = -0.72f + 0.21f * i;
+        door.Add(Block({x0, -0.03f, -0.28f}, {x0 + 0.21f, 0.03f, 0.28f}, i % 2 ? kWhite : kRed)
+                     .RotateX(-20.0f)
+                     .Translate({0, 0.96f, -0.96f}));
+    }
+    for (float x : {-0.68f, 0.08f})
+        door.Add(Box({0.07f, 0.78f, 0.07f}, kBarkDark).Translate({x, 0, -1.16f}));
     set.Add("log_cabin_diff_door", door);
     set.Add("log_cabin_ter", GroundPatch(1.15f, rng.Seed(), kLeaf));
 }
@@ -192,12 +242,14 @@ void Rabbit(MeshSet& set) {
     m.Add(Icosphere(0.035f, 0, kPink).Translate({0, 0.46f, -0.36f}));
     m.Scale(1.3f);
     set.Add("rabbit", m);
+    // Long ears, splayed wide, pink through so they stand out from either side.
     Model ears;
     for (float s : {-1.0f, 1.0f}) {
-        Model ear = Blob({0.07f, 0.2f, 0.04f}, 0, 0.03f, rng.Seed(), fur);
-        ear.Add(
-            Blob({0.04f, 0.14f, 0.02f}, 0, 0.02f, rng.Seed(), kPink).Translate({0, 0.02f, -0.03f}));
-        ear.RotateZ(s * -18.0f).Translate({s * 0.08f, 0.78f, -0.16f});
+        Model ear = Blob({0.14f, 0.46f, 0.07f}, 0, 0.03f, rng.Seed(), fur);
+        ear.Add(Blob({0.095f, 0.36f, 0.085f}, 0, 0.02f, rng.Seed(), kPink)
+                    .Translate({0, 0.04f, 0}));
+        ear.Translate({0, 0.4f, 0}).RotateX(12.0f).RotateZ(s * -28.0f).Translate(
+            {s * 0.08f, 0.56f, -0.18f});
         ears.Add(ear);
     }
     ears.Scale(1.3f);
@@ -208,10 +260,10 @@ void Scarecrow(MeshSet& set) {
     Rng rng = Rng::For("scarecrow");
     Model m = Box({0.08f, 1.7f, 0.08f}, kBark);
     m.Add(Block({-0.55f, 1.18f, -0.04f}, {0.55f, 1.26f, 0.04f}, kBark));
-    m.Add(Block({-0.32f, 0.7f, -0.14f}, {0.32f, 1.3f, 0.14f}, Hex(0x4C7BC0)));  // shirt
-    m.Add(Block({-0.12f, 0.85f, -0.15f}, {0.04f, 1.0f, -0.14f}, kRed));         // a patch
+    m.Add(Block({-0.32f, 0.7f, -0.14f}, {0.32f, 1.3f, 0.14f}, kBlue));  // shirt
+    m.Add(Block({-0.12f, 0.85f, -0.15f}, {0.04f, 1.0f, -0.14f}, kRed));  // a patch
     for (float s : {-1.0f, 1.0f}) {
-        m.Add(Block({-0.22f, -0.07f, -0.07f}, {0.22f, 0.07f, 0.07f}, Hex(0x4C7BC0))
+        m.Add(Block({-0.22f, -0.07f, -0.07f}, {0.22f, 0.07f, 0.07f}, kBlue)
                   .Translate({s * 0.43f, 1.22f, 0}));
         m.Add(Cone(0.08f, 0.16f, 5, kStraw).RotateZ(s * 90.0f).Translate({s * 0.66f, 1.22f, 0}));
     }
@@ -220,10 +272,13 @@ void Scarecrow(MeshSet& set) {
         m.Add(Icosphere(0.035f, 0, Hex(0x2E2A28)).Translate({s * 0.08f, 1.55f, -0.21f}));
     m.Add(Block({-0.08f, 1.42f, -0.23f}, {0.08f, 1.44f, -0.2f}, Hex(0x2E2A28)));
     set.Add("scarecrow", m);
-    Model hat = Cylinder(0.36f, 0.04f, 9, kStraw);
-    hat.Add(Frustum(0.18f, 0.12f, 0.26f, 8, kStraw).Translate({0, 0.04f, 0}));
-    hat.Add(Cylinder(0.185f, 0.06f, 8, kRed).Translate({0, 0.05f, 0}));
-    hat.RotateZ(10.0f).Translate({0.02f, 1.68f, 0});
+    // A wide straw hat with a tall crown and a red band, cocked to one side.
+    Model hat = Cylinder(0.5f, 0.05f, 10, kStraw);
+    hat.Add(Frustum(0.24f, 0.16f, 0.38f, 8, kStraw).Translate({0, 0.05f, 0}));
+    hat.Add(Cylinder(0.245f, 0.09f, 8, kRed).Translate({0, 0.06f, 0}));
+    hat.Add(Icosphere(0.08f, 0, kYellow).Translate({0.22f, 0.14f, -0.08f}));
+    hat.Wobble(glm::vec3(0.02f), rng.Seed());
+    hat.RotateZ(12.0f).Translate({0.02f, 1.66f, 0});
     set.Add("scarecrow_diff_hat", hat);
 }
 
@@ -244,20 +299,22 @@ void Beehive(MeshSet& set) {
     m.Add(Lathe(profile, bands, {9}));
     m.Add(Slab(RegularPolygon(6, 0.07f), 0.03f, Hex(0x3A2A20)).Translate({0, 0.55f, -0.33f}));
     set.Add("beehive", m);
+    // Fat striped bees with white wings, circling above the hive and out at its sides.
     Model bees;
-    const glm::vec3 path[] = {
-        {-0.3f, 0.75f, -0.45f}, {0.05f, 0.95f, -0.55f}, {0.35f, 0.8f, -0.4f}, {0.3f, 1.15f, -0.2f}};
-    for (const glm::vec3& p : path) {
-        Model bee = Blob({0.06f, 0.06f, 0.09f}, 0, 0.02f, rng.Seed(), kYellow);
+    const glm::vec3 path[] = {{-0.6f, 0.8f, -0.35f}, {0.0f, 1.35f, -0.5f}, {0.6f, 1.0f, -0.2f},
+                              {0.4f, 1.5f, 0.35f},  {-0.45f, 1.3f, 0.4f}, {-0.1f, 1.7f, 0.0f}};
+    for (int i = 0; i < 6; ++i) {
+        Model bee = Blob({0.14f, 0.14f, 0.2f}, 0, 0.02f, rng.Seed(), kYellow);
         bee.PaintBy([](const glm::vec3& c, const Rgb& old) {
-            return std::fmod(c.z + 1.0f, 0.06f) < 0.03f ? Hex(0x2E2A28) : old;
+            return std::fmod(c.z + 1.0f, 0.12f) < 0.06f ? Hex(0x2E2A28) : old;
         });
         for (float s : {-1.0f, 1.0f})
-            bee.Add(Slab({{0, 0}, {0.1f, 0.05f}, {0.08f, -0.03f}}, 0.01f, kWhite)
+            bee.Add(Slab({{0, -0.03f}, {0.26f, 0.13f}, {0.26f, -0.09f}}, 0.02f, kWhite)
                         .RotateX(90.0f)
-                        .Translate({s * 0.02f, 0.06f, 0})
-                        .RotateY(s > 0 ? 0.0f : 180.0f));
-        bees.Add(bee.Scale(1.2f).Translate(p));
+                        .RotateZ(s > 0 ? 20.0f : -20.0f)
+                        .RotateY(s > 0 ? 0.0f : 180.0f)
+                        .Translate({s * 0.06f, 0.11f, 0}));
+        bees.Add(bee.RotateY(60.0f * i).Translate(path[i]));
     }
     set.Add("beehive_diff_bees", bees);
     set.Add("beehive_ter", GroundPatch(0.6f, rng.Seed(), kLeaf));
@@ -268,14 +325,21 @@ void WoodenFence(MeshSet& set) {
     Model m = Fence(-1.1f, -0.35f, 0, 0.75f, 0.38f, kWood, rng);
     m.Add(Fence(0.35f, 1.1f, 0, 0.75f, 0.38f, kWood, rng));
     set.Add("wooden_fence", m);
+    // A white gate filling the gap, under an arch taller than the fence with a red board on it.
     Model gate;
-    for (float x : {-0.3f, 0.3f})
-        gate.Add(Box({0.08f, 0.7f, 0.06f}, kWoodLight).Translate({x, 0.02f, 0.075f}));
-    gate.Add(Plank({0, 0.22f, 0.075f}, {0.66f, 0.09f, 0.05f}, kWoodLight, rng, 1.0f));
-    gate.Add(Plank({0, 0.58f, 0.075f}, {0.66f, 0.09f, 0.05f}, kWoodLight, rng, 1.0f));
-    gate.Add(Block({-0.04f, -0.36f, -0.025f}, {0.04f, 0.36f, 0.025f}, kWoodLight)
-                 .RotateZ(-50.0f)
-                 .Translate({0, 0.4f, 0.075f}));
+    for (int i = 0; i < 5; ++i) {
+        const float x = -0.24f + 0.12f * i;
+        gate.Add(Prism({{x - 0.05f, -0.03f}, {x + 0.05f, -0.03f}, {x + 0.05f, 0.03f},
+                        {x - 0.05f, 0.03f}},
+                       0.05f, 0.72f + 0.04f * (2 - std::abs(i - 2)), kWhite)
+                     .Translate({0, 0, 0.075f}));
+    }
+    gate.Add(Plank({0, 0.22f, 0.03f}, {0.66f, 0.1f, 0.05f}, kWhite, rng, 1.0f));
+    gate.Add(Plank({0, 0.58f, 0.03f}, {0.66f, 0.1f, 0.05f}, kWhite, rng, 1.0f));
+    for (float x : {-0.4f, 0.4f})
+        gate.Add(Box({0.12f, 1.35f, 0.12f}, kWhite).Translate({x, 0, 0}));
+    gate.Add(Plank({0, 1.38f, 0}, {1.05f, 0.12f, 0.16f}, kWhite, rng, 1.0f));
+    gate.Add(Plank({0, 1.18f, -0.02f}, {0.6f, 0.24f, 0.08f}, kRed, rng, 2.0f));
     set.Add("wooden_fence_diff_gate", gate);
 }
 
@@ -401,14 +465,22 @@ void WatchTower(MeshSet& set) {
         m.Add(Block({-0.22f, 0.25f + 0.32f * i, -1.25f}, {0.22f, 0.29f + 0.32f * i, -1.19f}, kWood)
                   .RotateX(-6.0f));
     set.Add("watch_tower", m);
-    Model flag = Flag(1.3f, {0.7f, 0.45f}, kBarkDark, kRed, rng);
-    flag.Translate({0, 5.45f, 0});
+    Model flag = Flag(1.5f, {1.05f, 0.62f}, kBarkDark, kRed, rng);
+    flag.Translate({0, 5.4f, 0});
     set.Add("watch_tower_diff_flag", flag);
+    // The bell hangs from a beam reaching out of the front corner, clear of the roof.
+    const glm::vec3 out = glm::normalize(glm::vec3(1.0f, 0, -1.0f));
     Model bell =
-        Lathe({{0, 0}, {0.28f, 0}, {0.24f, 0.08f}, {0.17f, 0.35f}, {0.08f, 0.45f}, {0, 0.45f}},
-              {Hex(0xD8A640)}, {8});
-    bell.Add(Cylinder(0.03f, 0.3f, 4, kBarkDark).Translate({0, 0.45f, 0}));
-    bell.Translate({0, 3.85f, 0});
+        Lathe({{0, 0}, {0.4f, 0}, {0.35f, 0.1f}, {0.25f, 0.48f}, {0.12f, 0.62f}, {0, 0.62f}},
+              {lands::kGold, lands::kGold, lands::kGold, lands::kGoldDark, lands::kGoldDark},
+              {8});
+    bell.Add(Icosphere(0.09f, 0, kBarkDark).Translate({0, -0.04f, 0}));
+    bell.Add(Cylinder(0.035f, 0.3f, 4, kBarkDark).Translate({0, 0.6f, 0}));
+    bell.Translate(out * 1.75f + glm::vec3(0, 3.28f, 0));
+    bell.Add(Trunk({out * 0.9f + glm::vec3(0, 4.25f, 0), out * 1.9f + glm::vec3(0, 4.25f, 0)},
+                   0.07f, 0.06f, kBarkDark));
+    bell.Add(Trunk({out * 1.0f + glm::vec3(0, 3.6f, 0), out * 1.6f + glm::vec3(0, 4.22f, 0)},
+                   0.04f, 0.04f, kBarkDark));
     set.Add("watch_tower_diff_bell", bell);
 }
 
@@ -428,16 +500,31 @@ void ForestWell(MeshSet& set) {
     roof.Add(RoofCover(1.9f, 1.0f, 0.6f, 0.09f, 0.07f, kMoss, rng.Seed()).Translate({0, 1.9f, 0}));
     roof.Add(Slab({{-0.75f, 0}, {0.75f, 0}, {0, 0.52f}}, 0.08f, kWood).Translate({0, 1.92f, 0}));
     set.Add("forest_well_diff_roof", roof);
-    Model bucket = Lathe({{0, 0}, {0.16f, 0}, {0.2f, 0.3f}, {0.17f, 0.3f}, {0, 0.05f}},
-                         {kWood, kWood, kBarkDark, kBarkDark}, {8});
-    bucket.Add(Torus(0.19f, 0.025f, 8, 3, kStoneDark).Translate({0, 0.15f, 0}));
-    bucket.Translate({-0.15f, 0.88f, 0});
-    bucket.Add(Tube({{-0.15f, 1.2f, 0}, {-0.15f, 1.52f, 0}}, {0.03f}, 4, kCream));
+    // A red bucket standing on the rim at the front, out from under the roof.
+    Model bucket = Lathe({{0, 0}, {0.2f, 0}, {0.26f, 0.42f}, {0.22f, 0.42f}, {0, 0.06f}},
+                         {kRed, kRed, kBarkDark, kBarkDark}, {8});
+    for (float y : {0.08f, 0.32f})
+        bucket.Add(Torus(0.22f + 0.1f * y, 0.03f, 8, 3, kStoneDark).Translate({0, y, 0}));
+    bucket.Add(Tube({{-0.24f, 0.4f, 0}, {-0.15f, 0.62f, 0}, {0.15f, 0.62f, 0}, {0.24f, 0.4f, 0}},
+                    {0.025f}, 4, kStoneDark));
+    bucket.RotateY(25.0f).Translate({0.3f, 0.6f, -0.56f});
+    bucket.Add(Torus(0.16f, 0.06f, 8, 4, kCream).Translate({-0.45f, 0.62f, -0.42f}));
     set.Add("forest_well_diff_bucket", bucket);
-    Model flowers = Box({0.7f, 0.18f, 0.22f}, kWood).Translate({0, 0, -0.95f});
-    const Rgb colors[] = {kRed, kYellow, kPink, kPurple, kWhite};
-    for (int i = 0; i < 5; ++i)
-        flowers.Add(Flower({-0.26f + 0.13f * i, 0.15f, -0.95f}, 0.18f, colors[i], rng));
+    // Flower clumps all round the foot of the well, tall enough to rise past its wall.
+    Model flowers;
+    const Rgb colors[] = {kRed, kYellow, kPink, kPurple, kWhite, kOrange};
+    for (int i = 0; i < 6; ++i) {
+        const float a = kTau * i / 6 + 0.5f;
+        const glm::vec3 at(0.82f * std::cos(a), 0, 0.82f * std::sin(a));
+        flowers.Add(
+            Foliage(at + glm::vec3(0, 0.08f, 0), {0.2f, 0.14f, 0.2f}, kLeafDark, rng.Seed()));
+        for (int k = 0; k < 3; ++k) {
+            const float b = kTau * k / 3 + a;
+            flowers.Add(Flower({0, 0, 0}, rng.Range(0.26f, 0.34f), colors[(i + k) % 6], rng)
+                            .Scale(2.0f)
+                            .Translate(at + 0.12f * glm::vec3(std::cos(b), 0, std::sin(b))));
+        }
+    }
     set.Add("forest_well_diff_flowers", flowers);
     set.Add("forest_well_ter", GroundPatch(1.05f, rng.Seed(), kLeaf));
 }
@@ -458,11 +545,14 @@ void Fox(MeshSet& set) {
                 Trunk({{s * 0.09f, 0.35f, z}, {s * 0.09f, 0.0f, z}}, 0.045f, 0.04f, Hex(0x4A3428)));
     }
     set.Add("fox", m);
-    Model tail = Trunk({{0, 0.45f, 0.36f}, {0, 0.52f, 0.6f}, {0, 0.7f, 0.78f}}, 0.09f, 0.1f, fur);
-    tail.Add(Blob({0.12f, 0.12f, 0.2f}, 0, 0.05f, rng.Seed(), fur)
-                 .RotateX(-30.0f)
-                 .Translate({0, 0.72f, 0.8f}));
-    tail.Add(Blob({0.1f, 0.1f, 0.1f}, 0, 0.05f, rng.Seed(), kWhite).Translate({0, 0.86f, 0.9f}));
+    // A big brush raised high behind the fox and curling over, with a white tip.
+    Model tail =
+        Trunk({{0, 0.45f, 0.36f}, {0.05f, 0.62f, 0.66f}, {0.1f, 0.92f, 0.84f}}, 0.14f, 0.22f, fur);
+    tail.Add(Blob({0.3f, 0.32f, 0.28f}, 0, 0.06f, rng.Seed(), fur)
+                 .RotateX(-25.0f)
+                 .Translate({0.1f, 1.05f, 0.86f}));
+    tail.Add(Blob({0.23f, 0.21f, 0.23f}, 0, 0.06f, rng.Seed(), kWhite)
+                 .Translate({0.08f, 1.36f, 0.72f}));
     set.Add("fox_diff_tail", tail);
 }
 
@@ -482,15 +572,18 @@ void Frog(MeshSet& set) {
     }
     m.Add(Cylinder(0.45f, 0.03f, 8, kLeafDark));  // its lily pad
     set.Add("frog", m);
-    Model crown = Lathe({{0, 0}, {0.18f, 0}, {0.19f, 0.1f}, {0, 0.1f}}, {lands::kGold}, {8});
+    // A crown too big for it, tall points with red jewels.
+    Model crown = Lathe({{0, 0}, {0.32f, 0}, {0.35f, 0.17f}, {0, 0.17f}}, {lands::kGold}, {8});
     for (int i = 0; i < 5; ++i) {
         const float a = kTau * i / 5;
-        crown.Add(Cone(0.06f, 0.16f, 4, lands::kGold)
-                      .Translate({0.15f * std::cos(a), 0.1f, 0.15f * std::sin(a)}));
-        crown.Add(
-            Icosphere(0.03f, 0, kRed).Translate({0.19f * std::cos(a), 0.05f, 0.19f * std::sin(a)}));
+        crown.Add(Cone(0.13f, 0.34f, 4, lands::kGold)
+                      .Translate({0.26f * std::cos(a), 0.17f, 0.26f * std::sin(a)}));
+        crown.Add(Icosphere(0.065f, 0, kRed)
+                      .Translate({0.26f * std::cos(a), 0.51f, 0.26f * std::sin(a)}));
+        crown.Add(Icosphere(0.06f, 0, kRed)
+                      .Translate({0.35f * std::cos(a + 0.63f), 0.09f, 0.35f * std::sin(a + 0.63f)}));
     }
-    crown.RotateZ(-10.0f).Translate({0, 0.36f, 0.02f});
+    crown.RotateZ(-10.0f).Translate({0, 0.36f, 0.04f});
     set.Add("frog_diff_crown", crown);
 }
 
@@ -534,16 +627,17 @@ void Treehouse(MeshSet& set) {
     Model roof = PitchedRoof(1.45f, 1.1f, 0.5f, 0.09f, kRoof).Translate({0.1f, 3.4f, -0.5f});
     set.Add("treehouse_diff_roof", roof);
     Model ladder;
-    for (float x : {-0.2f, 0.2f})
-        ladder.Add(Tube({{x, 2.45f, -1.28f}, {x, 0, -1.5f}}, {0.025f}, 4, kCream));
+    for (float x : {-0.24f, 0.24f})
+        ladder.Add(Tube({{x, 2.45f, -1.28f}, {x, 0, -1.5f}}, {0.06f}, 5, kWoodLight));
     for (int i = 0; i < 7; ++i) {
         const float y = 0.25f + 0.3f * i;
-        ladder.Add(Block({-0.23f, y, -0.03f}, {0.23f, y + 0.05f, 0.03f}, kWood)
+        ladder.Add(Block({-0.28f, y, -0.05f}, {0.28f, y + 0.08f, 0.05f}, kRed)
                        .Translate({0, 0, -1.5f + 0.22f * y / 2.45f}));
     }
     set.Add("treehouse_diff_ladder", ladder);
-    Model flag = Flag(1.0f, {0.6f, 0.38f}, kBarkDark, kYellow, rng);
-    flag.Translate({-0.4f, 3.05f, -0.5f});
+    // The flag flies from the top of the crown, where it shows from every side.
+    Model flag = Flag(1.6f, {1.2f, 0.7f}, kBarkDark, kYellow, rng);
+    flag.Translate({0.2f, 5.9f, 0.3f});
     set.Add("treehouse_diff_flag", flag);
     set.Add("treehouse_ter", GroundPatch(1.6f, rng.Seed(), kLeaf));
 }
