@@ -33,7 +33,7 @@ void Pine(MeshSet& set) {
 void Snowman(MeshSet& set) {
     Rng rng = Rng::For("snowman");
     // A size up on the first sketch, so the hat, carrot and scarf hold their own on the island.
-    const float size = 1.15f;
+    const float size = 1.25f;
     Model m;
     m.Add(
         Blob(glm::vec3(0.48f, 0.44f, 0.48f), 1, 0.05f, rng.Seed(), kSnow).Translate({0, 0.42f, 0}));
@@ -59,7 +59,7 @@ void Snowman(MeshSet& set) {
     set.Add("snowman_diff_hat", hat.Scale(size));
 
     // A long carrot, tilted up a little so it shows from above as well as from the front.
-    Model nose = Cone(0.17f, 1.0f, 6, kCarrot);
+    Model nose = Cone(0.25f, 1.15f, 6, kCarrot);
     nose.PaintBy([](const glm::vec3& c, const Rgb& old) {
         return std::fmod(c.y + 10.0f, 0.25f) < 0.05f ? Shade(kCarrot, 0.85f) : old;
     });
@@ -132,7 +132,7 @@ void Igloo(MeshSet& set) {
 void Penguin(MeshSet& set) {
     Rng rng = Rng::For("penguin");
     // Bigger than life beside the snowmen, so its beak and catch read on the island.
-    const float size = 1.3f;
+    const float size = 1.4f;
     Model body = Lathe({{0, 0.04f},
                         {0.24f, 0.06f},
                         {0.31f, 0.3f},
@@ -158,11 +158,11 @@ void Penguin(MeshSet& set) {
     // body on both sides.
     Model beak = Cone(0.17f, 0.4f, 6, kCarrot);
     beak.Scale({1.0f, 1.0f, 0.75f}).RotateX(-96.0f).Translate({0, 0.75f, -0.14f});
-    Model fish = Blob({0.34f, 0.12f, 0.08f}, 1, 0.05f, rng.Seed(), kWool);
-    fish.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y < -0.04f ? kIce : old; });
-    fish.Add(Slab({{0.3f, 0}, {0.52f, 0.16f}, {0.5f, -0.16f}}, 0.05f, kWool));
-    fish.Add(Slab({{-0.05f, 0.08f}, {0.12f, 0.08f}, {0.02f, 0.2f}}, 0.04f, kIceDeep));
-    fish.Add(Icosphere(0.035f, 0, kCoal).Translate({-0.24f, 0.03f, -0.07f}));
+    Model fish = Blob({0.4f, 0.15f, 0.1f}, 1, 0.05f, rng.Seed(), kWool);
+    fish.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y < -0.05f ? kIce : old; });
+    fish.Add(Slab({{0.34f, 0}, {0.64f, 0.2f}, {0.6f, -0.2f}}, 0.06f, kWool));
+    fish.Add(Slab({{-0.06f, 0.1f}, {0.14f, 0.1f}, {0.02f, 0.25f}}, 0.05f, kIceDeep));
+    fish.Add(Icosphere(0.04f, 0, kCoal).Translate({-0.28f, 0.03f, -0.08f}));
     fish.RotateY(rng.Spread(10.0f)).Translate({0.02f, 0.72f, -0.4f});
     beak.Add(fish);
     set.Add("penguin_diff_beak", beak.Scale(size));
@@ -333,14 +333,14 @@ void FishingHut(MeshSet& set) {
     chimney.Wobble(glm::vec3(0.012f), rng.Seed());
     set.Add("fishing_hut_diff_chimney", chimney);
     // A fat wooden fish turning on a post over the ridge: a weathervane for a fisher.
-    Model fish = Blob({0.42f, 0.22f, 0.13f}, 1, 0.04f, rng.Seed(), kWool);
-    fish.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y < -0.08f ? kIce : old; });
-    fish.Add(Slab({{0.36f, 0}, {0.68f, 0.24f}, {0.64f, -0.24f}}, 0.07f, kWool));
-    fish.Add(Slab({{-0.12f, 0.16f}, {0.16f, 0.16f}, {0.0f, 0.34f}}, 0.05f, kIceGlow));
+    Model fish = Blob({0.54f, 0.28f, 0.17f}, 1, 0.04f, rng.Seed(), kWool);
+    fish.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y < -0.1f ? kIce : old; });
+    fish.Add(Slab({{0.46f, 0}, {0.88f, 0.32f}, {0.84f, -0.32f}}, 0.08f, kWool));
+    fish.Add(Slab({{-0.16f, 0.2f}, {0.2f, 0.2f}, {0.0f, 0.44f}}, 0.06f, kIceGlow));
     for (float s : {-1.0f, 1.0f})
-        fish.Add(Icosphere(0.045f, 0, kCoal).Translate({-0.28f, 0.05f, s * 0.11f}));
-    fish.Translate({-0.05f, 2.12f, -0.3f});
-    fish.Add(Cylinder(0.035f, 0.62f, 5, kWoodDark).Translate({0, 1.48f, -0.3f}));
+        fish.Add(Icosphere(0.055f, 0, kCoal).Translate({-0.36f, 0.06f, s * 0.14f}));
+    fish.Translate({-0.12f, 2.2f, -0.3f});
+    fish.Add(Cylinder(0.04f, 0.66f, 5, kWoodDark).Translate({0, 1.48f, -0.3f}));
     set.Add("fishing_hut_diff_fish", fish);
     // A blue-painted barrel standing out at the side wall, a lid of snow on it.
     Model barrel = Lathe({{0, 0}, {0.27f, 0}, {0.33f, 0.36f}, {0.27f, 0.72f}, {0, 0.72f}},
@@ -377,11 +377,11 @@ void Reindeer(MeshSet& set) {
     for (float s : {-1.0f, 1.0f}) {
         const glm::vec3 base(s * 0.06f, 1.3f, -0.52f), mid(s * 0.28f, 1.56f, -0.46f),
             top(s * 0.5f, 1.86f, -0.34f);
-        antlers.Add(Trunk({base, mid, top, {s * 0.58f, 2.12f, -0.2f}}, 0.07f, 0.045f, kHorn));
-        antlers.Add(Trunk({mid, {s * 0.36f, 1.7f, -0.7f}}, 0.055f, 0.04f, kHorn));
-        antlers.Add(Trunk({top, {s * 0.78f, 1.98f, -0.46f}}, 0.05f, 0.035f, kHorn));
-        antlers.Add(Trunk({top, {s * 0.42f, 2.1f, -0.46f}}, 0.05f, 0.035f, kHorn));
-        antlers.Add(Trunk({{s * 0.54f, 2.0f, -0.27f}, {s * 0.78f, 2.2f, -0.1f}}, 0.045f, 0.03f,
+        antlers.Add(Trunk({base, mid, top, {s * 0.58f, 2.12f, -0.2f}}, 0.085f, 0.05f, kHorn));
+        antlers.Add(Trunk({mid, {s * 0.36f, 1.7f, -0.7f}}, 0.065f, 0.045f, kHorn));
+        antlers.Add(Trunk({top, {s * 0.78f, 1.98f, -0.46f}}, 0.065f, 0.045f, kHorn));
+        antlers.Add(Trunk({top, {s * 0.42f, 2.1f, -0.46f}}, 0.065f, 0.045f, kHorn));
+        antlers.Add(Trunk({{s * 0.54f, 2.0f, -0.27f}, {s * 0.78f, 2.2f, -0.1f}}, 0.06f, 0.04f,
                           kHorn));
     }
     set.Add("reindeer_diff_antlers", antlers);
