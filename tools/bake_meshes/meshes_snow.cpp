@@ -59,7 +59,7 @@ void Snowman(MeshSet& set) {
     set.Add("snowman_diff_hat", hat.Scale(size));
 
     // A long carrot, tilted up a little so it shows from above as well as from the front.
-    Model nose = Cone(0.25f, 1.15f, 6, kCarrot);
+    Model nose = Cone(0.28f, 1.2f, 6, kCarrot);
     nose.PaintBy([](const glm::vec3& c, const Rgb& old) {
         return std::fmod(c.y + 10.0f, 0.25f) < 0.05f ? Shade(kCarrot, 0.85f) : old;
     });
@@ -171,9 +171,9 @@ void Penguin(MeshSet& set) {
 void IceBlock(MeshSet& set) {
     Rng rng = Rng::For("ice_block");
     // Fits the authored box collider: 0.6 across, standing on the ground.
-    Model m = Block({-0.28f, 0, -0.28f}, {0.28f, 0.5f, 0.28f}, kIce);
-    m.Wobble(glm::vec3(0.025f), rng.Seed());
-    m.Add(Block({-0.2f, 0.5f, -0.16f}, {0.14f, 0.58f, 0.2f}, kSnow)
+    Model m = Block({-0.285f, 0, -0.285f}, {0.285f, 0.52f, 0.285f}, kIce);
+    m.Wobble(glm::vec3(0.012f), rng.Seed());
+    m.Add(Block({-0.22f, 0.52f, -0.18f}, {0.16f, 0.59f, 0.22f}, kSnow)
               .Wobble(glm::vec3(0.015f), rng.Seed()));
     m.PaintBy([](const glm::vec3& c, const Rgb& old) {
         if (old == kSnow) return old;
