@@ -39,6 +39,7 @@ inline const Rgb kStone = Hex(0x8D9AAE);
 inline const Rgb kStoneLight = Hex(0xB3BFCF);
 inline const Rgb kFur = Hex(0xEDEAE2);
 inline const Rgb kAntler = Hex(0xD8C4A0);
+inline const Rgb kHorn = Hex(0xA0662E);
 inline const Rgb kBrown = Hex(0x8C6A4E);
 }  // namespace snow
 

@@ -87,6 +87,12 @@ void Castle(MeshSet& set) {
         gate.Add(Block({x - 0.025f, 0.02f, -half - 0.13f}, {x + 0.025f, 1.0f, -half - 0.09f},
                        kSteelDark));
     gate.Add(Block({-0.34f, 0.45f, -half - 0.13f}, {0.34f, 0.5f, -half - 0.09f}, kSteelDark));
+    // The drawbridge let down over the moat, so the open gate shows from above and the sides.
+    for (int i = 0; i < 5; ++i)
+        gate.Add(Plank({0, 0.16f, -half - 0.3f - 0.19f * i}, {0.86f, 0.07f, 0.17f},
+                       i % 2 ? kOak : kOakDark, rng, 2.0f));
+    for (float x : {-0.4f, 0.4f})
+        gate.Add(Tube({{x, 1.05f, -half - 0.1f}, {x, 0.2f, -half - 1.1f}}, {0.03f}, 4, kSteelDark));
     set.Add("kings_castle_diff_gate", gate);
     Model flag = Flag(1.4f, {0.9f, 0.55f}, kOakDark, kRoyalRed, rng);
     flag.Add(Icosphere(0.12f, 0, kGold).Translate({0.35f, 4.45f - 3.85f + 1.0f, -0.03f}));
@@ -121,16 +127,19 @@ void Throne(MeshSet& set) {
     }
     m.Mottle(0.03f, rng.Seed());
     set.Add("kings_throne", m);
-    // The crown left on the seat.
-    Model crown = Lathe({{0, 0}, {0.2f, 0}, {0.22f, 0.12f}, {0, 0.12f}}, {kGold}, {8});
-    for (int i = 0; i < 6; ++i) {
-        const float a = kTau * i / 6;
-        crown.Add(Cone(0.07f, 0.18f, 4, kGold)
-                      .Translate({0.18f * std::cos(a), 0.12f, 0.18f * std::sin(a)}));
-        crown.Add(Icosphere(0.035f, 0, i % 2 ? kRoyalRed : kRoyalBlue)
-                      .Translate({0.215f * std::cos(a), 0.06f, 0.215f * std::sin(a)}));
+    // A big crown left on the seat, its points and velvet cap standing up past the arms.
+    Model crown = Lathe({{0, 0}, {0.3f, 0}, {0.33f, 0.16f}, {0, 0.16f}}, {kGold}, {8});
+    for (int i = 0; i < 8; ++i) {
+        const float a = kTau * i / 8;
+        crown.Add(Cone(0.09f, 0.28f, 4, kGold)
+                      .Translate({0.28f * std::cos(a), 0.15f, 0.28f * std::sin(a)}));
+        crown.Add(Icosphere(0.05f, 0, kGold)
+                      .Translate({0.28f * std::cos(a), 0.44f, 0.28f * std::sin(a)}));
+        crown.Add(Icosphere(0.055f, 0, i % 2 ? kRoyalRed : kRoyalBlue)
+                      .Translate({0.32f * std::cos(a), 0.08f, 0.32f * std::sin(a)}));
     }
-    crown.Add(Icosphere(0.09f, 0, kPurple).Scale({1.0f, 0.8f, 1.0f}).Translate({0, 0.12f, 0}));
+    crown.Add(Icosphere(0.27f, 1, kPurple).Scale({1.0f, 0.9f, 1.0f}).Translate({0, 0.16f, 0}));
+    crown.Add(Icosphere(0.07f, 0, kGold).Translate({0, 0.42f, 0}));
     crown.RotateZ(8.0f).Translate({0, 0.74f, -0.06f});
     set.Add("kings_throne_diff_crown", crown);
 }
@@ -154,24 +163,27 @@ void Knight(MeshSet& set) {
     m.Add(Block({-0.13f, 1.48f, -0.19f}, {0.13f, 1.52f, -0.16f}, Hex(0x2E2A36)));
     m.Add(Blob({0.06f, 0.14f, 0.2f}, 0, 0.05f, rng.Seed(), kRoyalRed).Translate({0, 1.78f, 0.05f}));
     set.Add("kings_knight", m);
-    Model sword = Block({-0.035f, 0, -0.015f}, {0.035f, 0.95f, 0.015f}, kSteel);
-    sword.Add(Slab({{-0.035f, 0.95f}, {0.035f, 0.95f}, {0, 1.08f}}, 0.03f, kSteel));
-    sword.Add(Block({-0.18f, -0.04f, -0.04f}, {0.18f, 0.04f, 0.04f}, kGold));
-    sword.Add(Block({-0.03f, -0.22f, -0.03f}, {0.03f, -0.04f, 0.03f}, kOakDark));
-    sword.Add(Icosphere(0.05f, 0, kGold).Translate({0, -0.25f, 0}));
-    sword.RotateX(-25.0f).Translate({0.38f, 0.92f, -0.18f});
+    // A long sword raised out to the side, the blade catching the light above the helm.
+    Model sword = Block({-0.06f, 0, -0.025f}, {0.06f, 1.25f, 0.025f}, kSteel);
+    sword.Add(Slab({{-0.06f, 1.25f}, {0.06f, 1.25f}, {0, 1.42f}}, 0.05f, kSteel));
+    sword.Add(Block({-0.26f, -0.05f, -0.06f}, {0.26f, 0.05f, 0.06f}, kGold));
+    sword.Add(Block({-0.04f, -0.28f, -0.04f}, {0.04f, -0.05f, 0.04f}, kOakDark));
+    sword.Add(Icosphere(0.07f, 0, kGold).Translate({0, -0.31f, 0}));
+    sword.RotateZ(-30.0f).RotateX(-10.0f).Translate({0.4f, 1.05f, -0.16f});
     set.Add("kings_knight_diff_sword", sword);
-    Model shield = Slab({{-0.24f, 0.2f},
-                         {0.24f, 0.2f},
-                         {0.22f, -0.05f},
-                         {0.12f, -0.25f},
-                         {0, -0.34f},
-                         {-0.12f, -0.25f},
-                         {-0.22f, -0.05f}},
-                        0.06f, kRoyalBlue);
-    shield.Add(Block({-0.04f, -0.28f, -0.05f}, {0.04f, 0.18f, -0.02f}, kGold));
-    shield.Add(Block({-0.2f, 0.02f, -0.05f}, {0.2f, 0.09f, -0.02f}, kGold));
-    shield.RotateY(-20.0f).Translate({-0.38f, 1.0f, -0.16f});
+    // A big kite shield held out on the left arm, turned so it shows from the front and side.
+    Model shield = Slab({{-0.34f, 0.3f},
+                         {0.34f, 0.3f},
+                         {0.32f, -0.07f},
+                         {0.17f, -0.36f},
+                         {0, -0.5f},
+                         {-0.17f, -0.36f},
+                         {-0.32f, -0.07f}},
+                        0.08f, kRoyalBlue);
+    shield.Add(Block({-0.06f, -0.42f, -0.07f}, {0.06f, 0.27f, -0.03f}, kGold));
+    shield.Add(Block({-0.3f, 0.0f, -0.07f}, {0.3f, 0.11f, -0.03f}, kGold));
+    shield.Add(Block({-0.36f, 0.26f, -0.06f}, {0.36f, 0.33f, 0.04f}, kGold));
+    shield.RotateX(-15.0f).RotateY(40.0f).Translate({-0.5f, 0.98f, -0.14f});
     set.Add("kings_knight_diff_shield", shield);
 }
 
@@ -197,16 +209,23 @@ void RoundTable(MeshSet& set) {
     // Small enough for a prop's footprint; the goblet keeps its size.
     m.Scale(0.88f);
     set.Add("kings_round_table", m);
-    Model goblet = Lathe({{0, 0},
-                          {0.14f, 0},
-                          {0.05f, 0.05f},
-                          {0.04f, 0.18f},
-                          {0.16f, 0.28f},
-                          {0.17f, 0.42f},
-                          {0.12f, 0.42f},
-                          {0, 0.32f}},
-                         {kGold, kGold, kGoldDark, kGold, kGold, kGoldDark, kRoyalRed}, {8});
-    goblet.Translate({0.18f, 0.72f * 0.88f, -0.13f});
+    // A feast on the table: a tall golden goblet in the middle and two more beside it.
+    auto cup = [](float size) {
+        return Lathe({{0, 0},
+                      {0.14f, 0},
+                      {0.05f, 0.05f},
+                      {0.04f, 0.18f},
+                      {0.16f, 0.28f},
+                      {0.17f, 0.42f},
+                      {0.12f, 0.42f},
+                      {0, 0.32f}},
+                     {kGold, kGold, kGoldDark, kGold, kGold, kGoldDark, kRoyalRed}, {8})
+            .Scale(size);
+    };
+    const float top = 0.72f * 0.88f;
+    Model goblet = cup(1.7f).Translate({0, top, 0});
+    goblet.Add(cup(1.1f).Translate({0.42f, top, -0.18f}));
+    goblet.Add(cup(1.1f).Translate({-0.36f, top, 0.28f}));
     set.Add("kings_round_table_diff_goblet", goblet);
 }
 
@@ -237,9 +256,9 @@ void Catapult(MeshSet& set) {
     m.Add(arm.RotateX(-28.0f).Translate({0, 0.42f, -0.35f}));
     m.Add(Cylinder(0.1f, 0.9f, 6, kSteelDark).RotateZ(90.0f).Translate({0.45f, 0.42f, -0.35f}));
     set.Add("kings_catapult", m);
-    Model stone = Blob(glm::vec3(0.24f), 1, 0.15f, rng.Seed(), kCastle);
+    Model stone = Blob(glm::vec3(0.36f), 1, 0.15f, rng.Seed(), kCastle);
     stone.Translate(glm::vec3(0, 0.42f, -0.35f) +
-                    glm::vec3(0, 1.25f * std::sin(glm::radians(28.0f)) + 0.28f,
+                    glm::vec3(0, 1.25f * std::sin(glm::radians(28.0f)) + 0.4f,
                               1.25f * std::cos(glm::radians(28.0f))));
     set.Add("kings_catapult_diff_stone", stone);
 }
@@ -261,7 +280,7 @@ void Tower(MeshSet& set) {
         m.Add(Box({0.8f - 0.1f * i, 0.06f, 0.3f}, kCastleDark)
                   .Translate({0, 0.06f * i, -1.25f + 0.07f * i}));
     set.Add("kings_tower", m);
-    Model flag = Flag(1.1f, {0.75f, 0.45f}, kOakDark, kGold, rng);
+    Model flag = Flag(1.2f, {1.1f, 0.7f}, kOakDark, kGold, rng);
     flag.Translate({0, 6.65f, 0});
     set.Add("kings_tower_diff_flag", flag);
     // A half-round balcony on brackets under the upper window, with a railing.
@@ -298,11 +317,14 @@ void SwordStone(MeshSet& set) {
     m.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y > 0.62f ? Hex(0x7DA24B) : old; });
     m.Add(Block({-0.12f, 0.76f, -0.05f}, {0.12f, 0.8f, 0.05f}, Hex(0x2E2A36)));  // the slot
     set.Add("kings_sword_stone", m);
-    Model sword = Block({-0.05f, 0.5f, -0.02f}, {0.05f, 1.45f, 0.02f}, kSteel);
-    sword.Add(Block({-0.28f, 1.45f, -0.05f}, {0.28f, 1.54f, 0.05f}, kGold));
-    sword.Add(Block({-0.04f, 1.54f, -0.04f}, {0.04f, 1.8f, 0.04f}, kRoyalBlue));
-    sword.Add(Icosphere(0.08f, 0, kGold).Translate({0, 1.84f, 0}));
-    sword.Add(Icosphere(0.05f, 0, kRoyalRed).Translate({0, 1.5f, -0.06f}));
+    // A broad sword with a wide gold guard, standing tall out of the stone.
+    Model sword = Block({-0.09f, 0.5f, -0.035f}, {0.09f, 1.65f, 0.035f}, kSteel);
+    sword.Add(Block({-0.4f, 1.65f, -0.08f}, {0.4f, 1.78f, 0.08f}, kGold));
+    sword.Add(Block({-0.06f, 1.78f, -0.06f}, {0.06f, 2.12f, 0.06f}, kRoyalBlue));
+    sword.Add(Icosphere(0.12f, 0, kGold).Translate({0, 2.18f, 0}));
+    for (float s : {-1.0f, 1.0f})
+        sword.Add(Icosphere(0.07f, 0, kRoyalRed).Translate({s * 0.4f, 1.71f, 0}));
+    sword.Add(Icosphere(0.07f, 0, kRoyalRed).Translate({0, 1.71f, -0.08f}));
     sword.RotateZ(4.0f);
     set.Add("kings_sword_stone_diff_sword", sword);
 }
@@ -331,9 +353,12 @@ void JoustingTent(MeshSet& set) {
     m.Scale(0.95f);
     set.Add("kings_jousting_tent", m);
     Model pennant = Cylinder(0.03f, 0.2f, 5, kOakDark).Translate({0, 2.2f, 0});
-    pennant.Add(
-        Slab({{0, 0}, {0.7f, -0.12f}, {0, -0.3f}}, 0.04f, kRoyalBlue).Translate({0.02f, 2.45f, 0}));
-    pennant.Add(Icosphere(0.07f, 0, kGold).Translate({0, 2.42f, 0}));
+    pennant.Add(Cylinder(0.035f, 0.45f, 5, kOakDark).Translate({0, 2.3f, 0}));
+    pennant.Add(Slab({{0, 0}, {0.6f, -0.08f}, {1.15f, -0.24f}, {0.6f, -0.36f}, {0, -0.5f}}, 0.05f,
+                     kRoyalBlue)
+                    .RotateY(-25.0f)
+                    .Translate({0.03f, 2.72f, 0}));
+    pennant.Add(Icosphere(0.09f, 0, kGold).Translate({0, 2.77f, 0}));
     pennant.Scale(0.95f);
     set.Add("kings_jousting_tent_diff_pennant", pennant);
     Model shield = Slab({{-0.25f, 0.2f},
@@ -353,7 +378,8 @@ void JoustingTent(MeshSet& set) {
                      {-0.18f, -0.04f}},
                     0.08f, kRoyalBlue));
     shield.Add(Box({0.06f, 0.7f, 0.06f}, kOakDark).Translate({0, -0.75f, 0.05f}));
-    shield.RotateY(-15.0f).Translate({0.62f, 0.75f, -1.05f}).Scale(0.95f);
+    // Hung big on its post beside the door, out past the tent's wall.
+    shield.Scale(1.45f).RotateY(-25.0f).Translate({0.78f, 1.09f, -1.0f}).Scale(0.95f);
     set.Add("kings_jousting_tent_diff_shield", shield);
 }
 

@@ -16,15 +16,24 @@ void Pine(MeshSet& set) {
     Rng rng = Rng::For("snow_pine");
     Model tree = FirTiers(0.85f, 2.3f, 4, kPine, kSnow, rng);
     set.Add("snow_pine", tree);
-    // The cap sits over the top tier, white and round: a snowy crown the other view lacks.
-    Model cap = Lathe({{0, 1.62f}, {0.36f, 1.58f}, {0.3f, 1.8f}, {0.16f, 2.2f}, {0, 2.46f}},
-                      {kSnowShade, kSnow, kSnow, kSnow}, {7, 10.0f, 0.1f, 0.02f, rng.Seed()});
+    // A heavy cap over the top two tiers, hung with blue icicles so its rim reads on white.
+    Model cap = Lathe({{0, 1.28f}, {0.56f, 1.24f}, {0.5f, 1.42f}, {0.36f, 1.85f}, {0.18f, 2.3f},
+                       {0, 2.62f}},
+                      {kIceDeep, kIce, kSnow, kSnow, kSnow}, {7, 10.0f, 0.1f, 0.02f, rng.Seed()});
+    for (int i = 0; i < 7; ++i) {
+        const float a = 6.2831853f * (i + 0.5f) / 7;
+        cap.Add(Cone(0.09f, 0.32f + rng.Range(0.0f, 0.12f), 5, kIceDeep)
+                    .RotateX(180.0f)
+                    .Translate({0.5f * std::cos(a), 1.3f, 0.5f * std::sin(a)}));
+    }
     set.Add("snow_pine_diff_snowcap", cap);
     set.Add("snow_pine_ter", GroundPatch(0.8f, rng.Seed(), kSnow));
 }
 
 void Snowman(MeshSet& set) {
     Rng rng = Rng::For("snowman");
+    // A size up on the first sketch, so the hat, carrot and scarf hold their own on the island.
+    const float size = 1.25f;
     Model m;
     m.Add(
         Blob(glm::vec3(0.48f, 0.44f, 0.48f), 1, 0.05f, rng.Seed(), kSnow).Translate({0, 0.42f, 0}));
@@ -40,23 +49,36 @@ void Snowman(MeshSet& set) {
                 kWoodDark));
     m.Add(Trunk({{0.3f, 1.05f, 0}, {0.58f, 1.0f, 0.0f}, {0.8f, 1.1f, 0.02f}}, 0.04f, 0.025f,
                 kWoodDark));
-    set.Add("snowman", m);
+    set.Add("snowman", m.Scale(size));
 
-    Model hat = Cylinder(0.32f, 0.05f, 10, kCoal);
-    hat.Add(Frustum(0.2f, 0.22f, 0.36f, 10, kCoal).Translate({0, 0.04f, 0}));
-    hat.Add(Cylinder(0.215f, 0.08f, 10, kScarf).Translate({0, 0.06f, 0}));
-    hat.RotateZ(-8.0f).Translate({0.02f, 1.68f, 0});
-    set.Add("snowman_diff_hat", hat);
+    // A tall black top hat, tipped back, with a wide brim that overhangs the head.
+    Model hat = Cylinder(0.46f, 0.06f, 10, kCoal);
+    hat.Add(Frustum(0.27f, 0.31f, 0.56f, 10, kCoal).Translate({0, 0.05f, 0}));
+    hat.Add(Cylinder(0.285f, 0.12f, 10, kScarf).Translate({0, 0.08f, 0}));
+    hat.RotateZ(-10.0f).RotateX(8.0f).Translate({0.03f, 1.68f, 0.02f});
+    set.Add("snowman_diff_hat", hat.Scale(size));
 
-    Model nose = Cone(0.12f, 0.5f, 6, kCarrot);
-    nose.RotateX(-90.0f).RotateY(rng.Spread(8.0f)).Translate({0, 1.47f, -0.2f});
-    set.Add("snowman_diff_nose", nose);
+    // A long carrot, tilted up a little so it shows from above as well as from the front.
+    Model nose = Cone(0.28f, 1.2f, 6, kCarrot);
+    nose.PaintBy([](const glm::vec3& c, const Rgb& old) {
+        return std::fmod(c.y + 10.0f, 0.25f) < 0.05f ? Shade(kCarrot, 0.85f) : old;
+    });
+    nose.RotateX(-78.0f).RotateY(12.0f + rng.Spread(6.0f)).Translate({0, 1.46f, -0.16f});
+    set.Add("snowman_diff_nose", nose.Scale(size));
 
-    Model scarf = Torus(0.27f, 0.085f, 10, 5, kScarf);
-    scarf.Scale({1.0f, 1.0f, 1.0f}).Translate({0, 1.26f, 0});
-    scarf.Add(Plank({0.17f, 1.02f, -0.27f}, {0.16f, 0.42f, 0.07f}, kScarf, rng, 8.0f));
-    scarf.Add(Plank({0.17f, 0.8f, -0.29f}, {0.17f, 0.06f, 0.08f}, kWool, rng, 4.0f));
-    set.Add("snowman_diff_scarf", scarf);
+    // A thick striped scarf, one end down the front and one flying out to the side.
+    Model scarf = Torus(0.3f, 0.12f, 12, 6, kScarf);
+    scarf.PaintBy([](const glm::vec3& c, const Rgb&) {
+        const float a = std::atan2(c.z, c.x) / 6.2831853f * 12.0f;
+        return static_cast<int>(std::floor(a + 100.0f)) % 3 == 0 ? kWool : kScarf;
+    });
+    scarf.Translate({0, 1.26f, 0});
+    scarf.Add(Plank({0.17f, 0.98f, -0.32f}, {0.22f, 0.52f, 0.09f}, kScarf, rng, 8.0f));
+    scarf.Add(Plank({0.17f, 0.7f, -0.34f}, {0.24f, 0.08f, 0.1f}, kWool, rng, 4.0f));
+    scarf.Add(Ribbon({{0.32f, 1.28f, 0.05f}, {0.6f, 1.24f, 0.12f}, {0.92f, 1.12f, 0.2f}},
+                     {0.22f, 0.22f, 0.2f}, 0.08f, kScarf));
+    scarf.Add(Plank({0.97f, 1.1f, 0.21f}, {0.1f, 0.1f, 0.22f}, kWool, rng, 6.0f));
+    set.Add("snowman_diff_scarf", scarf.Scale(size));
 }
 
 void Igloo(MeshSet& set) {
@@ -78,30 +100,39 @@ void Igloo(MeshSet& set) {
     dome.Add(Block({-0.18f, 0.72f, -0.7f}, {0.18f, 0.86f, -0.6f}, kIce).RotateX(-30.0f));
     set.Add("igloo", dome);
 
-    // The entrance tunnel: an arch of snow blocks out of the front, dark inside.
+    // The entrance tunnel: a long arch of ice blocks out of the front, deep blue against the
+    // pale dome and the snow, dark inside.
     std::vector<glm::vec2> arch;
     const int n = 7;
     for (int i = 0; i <= n; ++i) {
         const float a = 3.14159265f * static_cast<float>(i) / n;
-        arch.emplace_back(0.46f * std::cos(a), 0.5f * std::sin(a));
+        arch.emplace_back(0.6f * std::cos(a), 0.68f * std::sin(a));
     }
     for (int i = n; i >= 0; --i) {
         const float a = 3.14159265f * static_cast<float>(i) / n;
-        arch.emplace_back(0.28f * std::cos(a), 0.33f * std::sin(a));
+        arch.emplace_back(0.34f * std::cos(a), 0.42f * std::sin(a));
     }
-    Model half = Slab(arch, 0.6f, kSnow);
-    half.PaintBy([](const glm::vec3& c, const Rgb&) { return c.y > 0.38f ? kSnow : kSnowShade; });
-    half.Add(Slab(RegularPolygon(8, 0.3f, 0.0f), 0.02f, kCoal)
-                 .Scale({1.0f, 1.1f, 1.0f})
-                 .Translate({0, 0, 0.2f}));
-    half.Wobble(glm::vec3(0.015f), rng.Seed());
-    half.Translate({0, 0, -1.12f});
-    set.Add("igloo_diff_door", half);
+    Model tunnel;
+    for (int course = 0; course < 3; ++course) {
+        Model ring = Slab(arch, 0.3f, course % 2 ? kIce : kIceDeep);
+        ring.PaintBy([&](const glm::vec3& c, const Rgb& old) {
+            return c.y > 0.58f ? (course % 2 ? kIceDeep : kIce) : old;
+        });
+        tunnel.Add(ring.Translate({0, 0, 0.3f * static_cast<float>(course)}));
+    }
+    tunnel.Add(Slab(RegularPolygon(8, 0.36f, 0.0f), 0.02f, kCoal)
+                   .Scale({1.0f, 1.15f, 1.0f})
+                   .Translate({0, 0, 0.75f}));
+    tunnel.Wobble(glm::vec3(0.015f), rng.Seed());
+    tunnel.Translate({0, 0, -1.5f});
+    set.Add("igloo_diff_door", tunnel);
     set.Add("igloo_ter", GroundPatch(1.25f, rng.Seed(), kSnow, 0.08f));
 }
 
 void Penguin(MeshSet& set) {
     Rng rng = Rng::For("penguin");
+    // Bigger than life beside the snowmen, so its beak and catch read on the island.
+    const float size = 1.4f;
     Model body = Lathe({{0, 0.04f},
                         {0.24f, 0.06f},
                         {0.31f, 0.3f},
@@ -122,18 +153,27 @@ void Penguin(MeshSet& set) {
                      .Translate({s * 0.11f, 0, 0}));
         body.Add(Icosphere(0.035f, 0, kSnow).Translate({s * 0.08f, 0.82f, -0.16f}));
     }
-    set.Add("penguin", body);
-    Model beak = Cone(0.16f, 0.42f, 6, kCarrot);
-    beak.Scale({1.0f, 1.0f, 0.8f}).RotateX(-96.0f).Translate({0, 0.75f, -0.17f});
-    set.Add("penguin_diff_beak", beak);
+    set.Add("penguin", body.Scale(size));
+    // A big orange beak with a blue fish held crosswise, its head and tail well out past the
+    // body on both sides.
+    Model beak = Cone(0.17f, 0.4f, 6, kCarrot);
+    beak.Scale({1.0f, 1.0f, 0.75f}).RotateX(-96.0f).Translate({0, 0.75f, -0.14f});
+    Model fish = Blob({0.4f, 0.15f, 0.1f}, 1, 0.05f, rng.Seed(), kWool);
+    fish.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y < -0.05f ? kIce : old; });
+    fish.Add(Slab({{0.34f, 0}, {0.64f, 0.2f}, {0.6f, -0.2f}}, 0.06f, kWool));
+    fish.Add(Slab({{-0.06f, 0.1f}, {0.14f, 0.1f}, {0.02f, 0.25f}}, 0.05f, kIceDeep));
+    fish.Add(Icosphere(0.04f, 0, kCoal).Translate({-0.28f, 0.03f, -0.08f}));
+    fish.RotateY(rng.Spread(10.0f)).Translate({0.02f, 0.72f, -0.4f});
+    beak.Add(fish);
+    set.Add("penguin_diff_beak", beak.Scale(size));
 }
 
 void IceBlock(MeshSet& set) {
     Rng rng = Rng::For("ice_block");
     // Fits the authored box collider: 0.6 across, standing on the ground.
-    Model m = Block({-0.28f, 0, -0.28f}, {0.28f, 0.5f, 0.28f}, kIce);
-    m.Wobble(glm::vec3(0.025f), rng.Seed());
-    m.Add(Block({-0.2f, 0.5f, -0.16f}, {0.14f, 0.58f, 0.2f}, kSnow)
+    Model m = Block({-0.285f, 0, -0.285f}, {0.285f, 0.52f, 0.285f}, kIce);
+    m.Wobble(glm::vec3(0.012f), rng.Seed());
+    m.Add(Block({-0.22f, 0.52f, -0.18f}, {0.16f, 0.59f, 0.22f}, kSnow)
               .Wobble(glm::vec3(0.015f), rng.Seed()));
     m.PaintBy([](const glm::vec3& c, const Rgb& old) {
         if (old == kSnow) return old;
@@ -164,12 +204,20 @@ void Sled(MeshSet& set) {
     }
     m.RotateY(rng.Spread(6.0f));
     set.Add("sled", m);
-    // A fat coil of rope on the deck and its lead to the front.
-    Model rope = Torus(0.17f, 0.065f, 9, 5, kAntler);
-    rope.Add(Torus(0.12f, 0.06f, 8, 5, kAntler).Translate({0, 0.09f, 0}));
-    rope.Translate({0.05f, 0.33f, 0.22f});
-    rope.Add(Tube({{0.1f, 0.36f, 0.08f}, {0.05f, 0.42f, -0.2f}, {0, 0.45f, -0.56f}}, {0.05f}, 5,
-                  kAntler));
+    // A fat blue coil of rope piled high on the deck, a loop of it hanging out over the side and
+    // its lead to the front.
+    Model rope;
+    for (int i = 0; i < 3; ++i)
+        rope.Add(Torus(0.24f - 0.03f * i, 0.08f, 10, 5, kWool)
+                     .RotateZ(rng.Spread(5.0f))
+                     .Translate({0, 0.13f * i, 0}));
+    rope.Translate({0.02f, 0.36f, 0.2f});
+    rope.Add(Torus(0.2f, 0.065f, 10, 5, kWool)
+                 .RotateZ(80.0f)
+                 .RotateY(-35.0f)
+                 .Translate({0.44f, 0.28f, 0.12f}));
+    rope.Add(Tube({{0.12f, 0.4f, 0.02f}, {0.05f, 0.44f, -0.25f}, {0, 0.46f, -0.56f}}, {0.06f}, 5,
+                  kWool));
     set.Add("sled_diff_rope", rope);
 }
 
@@ -250,7 +298,7 @@ void IceLighthouse(MeshSet& set) {
     set.Add("ice_lighthouse_diff_lamp", lamp);
 
     // The flag flies from the gallery rail, clear of the lamp.
-    Model flag = Flag(1.2f, {0.75f, 0.48f}, kCoal, kWool, rng);
+    Model flag = Flag(1.4f, {1.05f, 0.66f}, kCoal, kWool, rng);
     flag.RotateY(-30.0f).Translate({0.78f, 4.0f, 0.35f});
     set.Add("ice_lighthouse_diff_flag", flag);
 }
@@ -278,24 +326,29 @@ void FishingHut(MeshSet& set) {
     m.RotateY(rng.Spread(5.0f));
     set.Add("fishing_hut", m);
 
-    Model chimney = Box({0.26f, 0.7f, 0.26f}, kStone).Translate({0.38f, 1.1f, 0.2f});
-    chimney.Add(Box({0.34f, 0.08f, 0.34f}, kStoneLight).Translate({0.38f, 1.8f, 0.2f}));
-    chimney.Add(Blob({0.13f, 0.12f, 0.13f}, 0, 0.2f, rng.Seed(), kSnowShade)
-                    .Translate({0.42f, 2.05f, 0.2f}));
+    // A tall stone chimney out of the roof's back slope, a dark pot on top.
+    Model chimney = Box({0.36f, 1.05f, 0.36f}, kStone).Translate({0.4f, 1.05f, 0.25f});
+    chimney.Add(Box({0.46f, 0.1f, 0.46f}, kStoneLight).Translate({0.4f, 2.1f, 0.25f}));
+    chimney.Add(Cylinder(0.13f, 0.22f, 6, kCoal).Translate({0.4f, 2.2f, 0.25f}));
+    chimney.Wobble(glm::vec3(0.012f), rng.Seed());
     set.Add("fishing_hut_diff_chimney", chimney);
-    // A big wooden fish over the door.
-    Model fish = Slab(
-        {{-0.3f, 0}, {-0.1f, 0.13f}, {0.15f, 0.12f}, {0.28f, 0}, {0.15f, -0.12f}, {-0.1f, -0.13f}},
-        0.06f, kWool);
-    fish.Add(Slab({{0.26f, 0}, {0.42f, 0.14f}, {0.42f, -0.14f}}, 0.06f, kWool));
-    fish.Add(Icosphere(0.035f, 0, kCoal).Translate({-0.18f, 0.03f, -0.04f}));
-    fish.Translate({-0.28f, 0.62f, -0.56f});
+    // A fat wooden fish turning on a post over the ridge: a weathervane for a fisher.
+    Model fish = Blob({0.54f, 0.28f, 0.17f}, 1, 0.04f, rng.Seed(), kWool);
+    fish.PaintBy([](const glm::vec3& c, const Rgb& old) { return c.y < -0.1f ? kIce : old; });
+    fish.Add(Slab({{0.46f, 0}, {0.88f, 0.32f}, {0.84f, -0.32f}}, 0.08f, kWool));
+    fish.Add(Slab({{-0.16f, 0.2f}, {0.2f, 0.2f}, {0.0f, 0.44f}}, 0.06f, kIceGlow));
+    for (float s : {-1.0f, 1.0f})
+        fish.Add(Icosphere(0.055f, 0, kCoal).Translate({-0.36f, 0.06f, s * 0.14f}));
+    fish.Translate({-0.12f, 2.2f, -0.3f});
+    fish.Add(Cylinder(0.04f, 0.66f, 5, kWoodDark).Translate({0, 1.48f, -0.3f}));
     set.Add("fishing_hut_diff_fish", fish);
-    // A barrel by the side wall.
-    Model barrel = Lathe({{0, 0}, {0.2f, 0}, {0.24f, 0.24f}, {0.2f, 0.5f}, {0, 0.5f}},
-                         {kWoodDark, kWood, kWood, kWoodDark}, {8});
-    barrel.Add(Blob({0.2f, 0.07f, 0.2f}, 0, 0.1f, rng.Seed(), kSnow).Translate({0, 0.5f, 0}));
-    barrel.Translate({0.86f, 0, -0.25f});
+    // A blue-painted barrel standing out at the side wall, a lid of snow on it.
+    Model barrel = Lathe({{0, 0}, {0.27f, 0}, {0.33f, 0.36f}, {0.27f, 0.72f}, {0, 0.72f}},
+                         {kWoodDark, kWool, kWool, kSnow}, {8});
+    barrel.Add(Torus(0.31f, 0.03f, 8, 3, kWoodDark).Translate({0, 0.2f, 0}));
+    barrel.Add(Torus(0.31f, 0.03f, 8, 3, kWoodDark).Translate({0, 0.52f, 0}));
+    barrel.Add(Blob({0.26f, 0.08f, 0.26f}, 0, 0.1f, rng.Seed(), kSnow).Translate({0, 0.72f, 0}));
+    barrel.Translate({1.0f, 0, -0.15f});
     set.Add("fishing_hut_diff_barrel", barrel);
     set.Add("fishing_hut_ter", GroundPatch(1.05f, rng.Seed(), kSnow));
 }
@@ -319,25 +372,28 @@ void Reindeer(MeshSet& set) {
     }
     m.Add(Icosphere(0.09f, 0, kFur).Translate({0, 0.9f, 0.55f}));  // tail
     set.Add("reindeer", m);
-    // Branching antlers: a pair of chunky forks.
+    // Branching antlers: a pair of wide, chunky forks, darker than the snow behind them.
     Model antlers;
     for (float s : {-1.0f, 1.0f}) {
-        antlers.Add(
-            Trunk({{s * 0.06f, 1.3f, -0.52f}, {s * 0.2f, 1.5f, -0.48f}, {s * 0.32f, 1.72f, -0.4f}},
-                  0.04f, 0.03f, kAntler));
-        antlers.Add(
-            Trunk({{s * 0.2f, 1.5f, -0.48f}, {s * 0.3f, 1.58f, -0.62f}}, 0.035f, 0.03f, kAntler));
-        antlers.Add(
-            Trunk({{s * 0.28f, 1.66f, -0.42f}, {s * 0.44f, 1.74f, -0.5f}}, 0.035f, 0.03f, kAntler));
-        antlers.Add(
-            Trunk({{s * 0.32f, 1.72f, -0.4f}, {s * 0.36f, 1.86f, -0.3f}}, 0.035f, 0.025f, kAntler));
+        const glm::vec3 base(s * 0.06f, 1.3f, -0.52f), mid(s * 0.28f, 1.56f, -0.46f),
+            top(s * 0.5f, 1.86f, -0.34f);
+        antlers.Add(Trunk({base, mid, top, {s * 0.58f, 2.12f, -0.2f}}, 0.085f, 0.05f, kHorn));
+        antlers.Add(Trunk({mid, {s * 0.36f, 1.7f, -0.7f}}, 0.065f, 0.045f, kHorn));
+        antlers.Add(Trunk({top, {s * 0.78f, 1.98f, -0.46f}}, 0.065f, 0.045f, kHorn));
+        antlers.Add(Trunk({top, {s * 0.42f, 2.1f, -0.46f}}, 0.065f, 0.045f, kHorn));
+        antlers.Add(Trunk({{s * 0.54f, 2.0f, -0.27f}, {s * 0.78f, 2.2f, -0.1f}}, 0.06f, 0.04f,
+                          kHorn));
     }
     set.Add("reindeer_diff_antlers", antlers);
-    // A bright saddle blanket over the back.
-    Model blanket = Lathe({{0, -0.06f}, {0.3f, -0.04f}, {0.3f, 0.04f}, {0, 0.06f}},
+    // A bright saddle blanket draped over the back and down both flanks, fringed in gold.
+    Model blanket = Lathe({{0, -0.06f}, {0.32f, -0.04f}, {0.32f, 0.05f}, {0, 0.08f}},
                           {kWool, kScarf, kWool}, {8});
-    blanket.Scale({1.0f, 1.0f, 0.75f}).RotateZ(0.0f).Translate({0, 1.02f, 0.08f});
-    blanket.Add(Block({-0.31f, 0.72f, -0.16f}, {0.31f, 1.0f, 0.3f}, kScarf));
+    blanket.Scale({1.0f, 1.0f, 0.95f}).Translate({0, 1.04f, 0.08f});
+    blanket.Add(Block({-0.32f, 0.6f, -0.22f}, {0.32f, 1.01f, 0.38f}, kScarf));
+    blanket.Add(Block({-0.335f, 0.56f, -0.22f}, {0.335f, 0.64f, 0.38f}, kIceGlow));
+    blanket.Add(Lathe({{0, 0}, {0.1f, 0}, {0.08f, 0.2f}, {0.13f, 0.26f}, {0, 0.3f}},
+                      {kWoodDark, kWood, kWood, kWoodDark}, {6})
+                    .Translate({0, 1.08f, -0.1f}));
     set.Add("reindeer_diff_blanket", blanket);
 }
 
@@ -354,15 +410,23 @@ void SnowFort(MeshSet& set) {
         m.Add(block);
     }
     set.Add("snow_fort", m);
-    Model flag = Flag(1.1f, {0.5f, 0.34f}, kWoodDark, kScarf, rng);
+    Model flag = Flag(1.6f, {0.85f, 0.55f}, kWoodDark, kScarf, rng);
     flag.Translate({0.0f, 0.5f, -0.42f});
     set.Add("snow_fort_diff_flag", flag);
-    Model balls;
-    const glm::vec3 pile[] = {
-        {0, 0.12f, 0}, {0.22f, 0.12f, 0.05f}, {0.11f, 0.12f, 0.2f}, {0.1f, 0.3f, 0.08f}};
+    // Snowballs heaped high in a dark wooden bin out front: the wood gives the white an edge.
+    Model balls = Box({0.72f, 0.3f, 0.56f}, kWoodDark);
+    balls.Add(Box({0.78f, 0.06f, 0.62f}, kWood).Translate({0, 0.27f, 0}));
+    const glm::vec3 pile[] = {{-0.2f, 0.38f, -0.12f}, {0.18f, 0.38f, -0.12f}, {-0.2f, 0.38f, 0.14f},
+                              {0.18f, 0.38f, 0.14f},  {0, 0.62f, 0.01f},     {-0.1f, 0.85f, 0.0f},
+                              {0.16f, 0.66f, 0.02f}};
     for (const glm::vec3& p : pile)
-        balls.Add(Icosphere(0.13f, 1, kSnow).Translate(p));
-    balls.Translate({-0.55f, 0, -0.75f});
+        balls.Add(Icosphere(0.17f, 1, kSnow)
+                      .PaintBy([](const glm::vec3& c, const Rgb& old) {
+                          return c.y < -0.07f ? kIce : old;
+                      })
+                      .Wobble(glm::vec3(0.012f), rng.Seed())
+                      .Translate(p));
+    balls.RotateY(-20.0f).Translate({-0.62f, 0, -0.8f});
     set.Add("snow_fort_diff_snowballs", balls);
     set.Add("snow_fort_ter", GroundPatch(1.1f, rng.Seed(), kSnow).Translate({0, 0, -0.2f}));
 }
@@ -392,11 +456,11 @@ void Seal(MeshSet& set) {
     m.Add(Icosphere(0.04f, 0, kCoal).Translate({0, 0.7f, -0.27f}));
     set.Add("seal", m);
     // A striped ball balanced on its nose.
-    Model ball = Icosphere(0.22f, 1, kScarf);
+    Model ball = Icosphere(0.34f, 1, kScarf);
     ball.PaintBy([](const glm::vec3& c, const Rgb&) {
-        return std::abs(c.y) < 0.07f ? kSnow : (c.x > 0 ? kScarf : kWool);
+        return std::abs(c.y) < 0.1f ? kIceGlow : (c.x > 0 ? kScarf : kWool);
     });
-    ball.Translate({0, 1.06f, -0.2f});
+    ball.RotateZ(rng.Spread(15.0f)).Translate({0, 1.16f, -0.2f});
     set.Add("seal_diff_ball", ball);
 }
 
@@ -426,15 +490,19 @@ void SkiLodge(MeshSet& set) {
     chimney.Add(
         Blob({0.2f, 0.18f, 0.2f}, 0, 0.2f, rng.Seed(), kSnowShade).Translate({0.9f, 4.6f, 0.5f}));
     set.Add("ski_lodge_diff_chimney", chimney);
-    // Skis and poles leaning on the wall beside the door.
+    // A rack of bright skis and poles leaning on the side wall, standing out past the corner.
     Model skis;
-    for (int i = 0; i < 3; ++i) {
-        const Rgb c = i == 0 ? kScarf : i == 1 ? kWool : kCarrot;
-        skis.Add(Block({-0.06f, 0, -0.03f}, {0.06f, 1.5f, 0.03f}, c)
-                     .RotateX(-14.0f)
-                     .Translate({-1.55f + 0.2f * i, 0, -1.2f}));
+    for (int i = 0; i < 4; ++i) {
+        const Rgb c = i == 0 ? kScarf : i == 1 ? kWool : i == 2 ? kCarrot : kIceGlow;
+        Model ski = Block({-0.03f, 0, -0.09f}, {0.03f, 1.9f, 0.09f}, c);
+        ski.Add(Block({-0.1f, 1.78f, -0.09f}, {0.0f, 1.92f, 0.09f}, c));  // the curled tip
+        skis.Add(ski.RotateZ(-16.0f + rng.Spread(2.0f)).Translate({-2.0f, 0, -0.75f + 0.3f * i}));
     }
-    skis.Add(Box({0.12f, 0.14f, 0.12f}, kStone).Translate({-1.35f, 0, -1.22f}));
+    for (float z : {-0.9f, 0.55f})
+        skis.Add(Block({-0.025f, 0, -0.025f}, {0.025f, 1.5f, 0.025f}, kCoal)
+                     .RotateZ(-12.0f)
+                     .Translate({-1.78f, 0, z}));
+    skis.Add(Block({-2.05f, 0, -0.95f}, {-1.85f, 0.12f, 0.4f}, kWoodDark));
     set.Add("ski_lodge_diff_skis", skis);
     // A balcony under the gable window.
     Model balcony = Block({-0.9f, 2.18f, -1.6f}, {0.9f, 2.3f, -1.0f}, kWoodDark);
