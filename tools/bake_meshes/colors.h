@@ -129,7 +129,6 @@ inline const Rgb kBasaltLight = Hex(0x5A5262);
 inline const Rgb kOchre = Hex(0xB8472E);
 // Shared by the lands' accents
 inline const Rgb kBlossom = Hex(0xF08DB4);
-inline const Rgb kInk = Hex(0x2E2A36);
 }  // namespace lands
 
 }  // namespace meshkit

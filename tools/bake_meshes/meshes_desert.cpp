@@ -95,17 +95,22 @@ void Cactus(MeshSet& set) {
         return a;
     };
     set.Add("cactus_diff_arm_left", arm(-1.0f, 0.7f, 0.68f, 1.62f, 0.19f));
-    set.Add("cactus_diff_arm_right", arm(1.0f, 0.95f, 0.64f, 1.8f, 0.18f));
+    set.Add("cactus_diff_arm_right", arm(1.0f, 0.95f, 0.72f, 1.9f, 0.2f));
     // A crown of big blooms, their petals tipped outward so they read from the side too.
     Model flower;
     for (int i = 0; i < 8; ++i) {
-        flower.Add(Slab({{0, -0.12f}, {0.3f, -0.16f}, {0.44f, 0}, {0.3f, 0.16f}, {0, 0.12f}}, 0.05f,
+        flower.Add(Slab({{0, -0.15f}, {0.4f, -0.23f}, {0.64f, 0}, {0.4f, 0.23f}, {0, 0.15f}}, 0.05f,
                         i % 2 ? kRose : kCrimson)
                        .RotateX(90.0f)
-                       .RotateZ(35.0f)
+                       .RotateZ(40.0f)
                        .RotateY(45.0f * i + rng.Spread(8.0f)));
+        flower.Add(Slab({{0, -0.1f}, {0.22f, -0.13f}, {0.34f, 0}, {0.22f, 0.13f}, {0, 0.1f}}, 0.05f,
+                        kRose)
+                       .RotateX(90.0f)
+                       .RotateZ(65.0f)
+                       .RotateY(45.0f * i + 22.5f));
     }
-    flower.Add(Icosphere(0.17f, 1, kSaffron).Translate({0, 0.1f, 0}));
+    flower.Add(Icosphere(0.2f, 1, kSaffron).Translate({0, 0.12f, 0}));
     flower.Translate({0, 1.8f, 0});
     set.Add("cactus_diff_flower", flower);
 }
@@ -298,11 +303,11 @@ void Scorpion(MeshSet& set) {
     std::vector<glm::vec3> path = {{0, 0.14f, 0.32f}, {0, 0.4f, 0.6f},   {0, 0.72f, 0.68f},
                                    {0, 0.98f, 0.52f}, {0, 1.04f, 0.24f}, {0, 0.9f, 0.0f}};
     for (size_t i = 0; i + 1 < path.size(); ++i)
-        tail.Add(Blob(glm::vec3(0.16f - 0.012f * i), 0, 0.05f, rng.Seed(),
+        tail.Add(Blob(glm::vec3(0.18f - 0.012f * i), 0, 0.05f, rng.Seed(),
                       i % 2 ? kSaffron : kNight)
                      .Translate(path[i]));
-    tail.Add(Trunk(path, 0.12f, 0.09f, kNight));
-    tail.Add(Blob(glm::vec3(0.17f, 0.15f, 0.2f), 1, 0.05f, rng.Seed(), kSaffron)
+    tail.Add(Trunk(path, 0.14f, 0.1f, kNight));
+    tail.Add(Blob(glm::vec3(0.2f, 0.18f, 0.24f), 1, 0.05f, rng.Seed(), kSaffron)
                  .Translate(path.back()));
     tail.Add(Cone(0.08f, 0.3f, 5, kNight).RotateX(150.0f).Translate({0, 0.86f, -0.1f}));
     set.Add("scorpion_diff_tail", tail);
@@ -421,9 +426,9 @@ void AdobeHouse(MeshSet& set) {
     const Rgb pole = Shade(kPalmTrunk, 0.7f);
     Model ladder;
     for (float x : {-0.3f, 0.3f})
-        ladder.Add(Block({x - 0.05f, 0, -0.05f}, {x + 0.05f, 2.45f, 0.05f}, pole));
+        ladder.Add(Block({x - 0.065f, 0, -0.065f}, {x + 0.065f, 2.45f, 0.065f}, pole));
     for (int i = 0; i < 8; ++i)
-        ladder.Add(Block({-0.32f, 0.22f + 0.27f * i, -0.04f}, {0.32f, 0.3f + 0.27f * i, 0.04f},
+        ladder.Add(Block({-0.32f, 0.2f + 0.27f * i, -0.05f}, {0.32f, 0.31f + 0.27f * i, 0.05f},
                          i % 2 ? pole : kTerracotta));
     ladder.RotateX(18.0f).RotateY(90.0f).Translate({-1.2f, 0, 0.1f});
     set.Add("adobe_house_diff_ladder", ladder);
