@@ -232,9 +232,9 @@ void TerracottaWarrior(MeshSet& set) {
                   .Translate(hand + glm::vec3(0, 2.1f, 0)));
     spear.Add(Blob({0.16f, 0.2f, 0.16f}, 0, 0.1f, rng.Seed(), kVermilion)
                   .Translate(hand + glm::vec3(0, 1.98f, 0)));
-    Model pennant = Slab({{0, 0}, {0.8f, -0.12f}, {0.64f, -0.48f}, {0.8f, -0.9f}, {0, -1.0f}},
+    Model pennant = Slab({{0, 0}, {0.95f, -0.14f}, {0.76f, -0.55f}, {0.95f, -1.05f}, {0, -1.15f}},
                          0.04f, kVermilion);
-    pennant.Add(Slab({{0.1f, -0.22f}, {0.42f, -0.28f}, {0.42f, -0.66f}, {0.1f, -0.72f}}, 0.06f,
+    pennant.Add(Slab({{0.12f, -0.26f}, {0.5f, -0.32f}, {0.5f, -0.76f}, {0.12f, -0.82f}}, 0.06f,
                      kGold));
     spear.Add(pennant.Translate(hand + glm::vec3(0.03f, 1.82f, 0)));
     set.Add("emperors_terracotta_warrior_diff_spear", spear);
