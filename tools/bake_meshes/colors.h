@@ -44,27 +44,32 @@ inline const Rgb kBrown = Hex(0x8C6A4E);
 }  // namespace snow
 
 namespace desert {
+// Deep and saturated, so props read against the pale sand they stand on.
 inline const Rgb kSand = Hex(0xEBCB8E);
 inline const Rgb kSandLight = Hex(0xF4DEAE);
-inline const Rgb kSandstone = Hex(0xDDA266);
-inline const Rgb kSandstoneDark = Hex(0xC0814D);
-inline const Rgb kTerracotta = Hex(0xC9653D);
-inline const Rgb kTerracottaLight = Hex(0xE08A5C);
-inline const Rgb kAdobe = Hex(0xE2B283);
-inline const Rgb kSage = Hex(0x9FB37E);
-inline const Rgb kSageDark = Hex(0x71895A);
-inline const Rgb kCactus = Hex(0x5E9F5C);
-inline const Rgb kCactusDark = Hex(0x467F48);
-inline const Rgb kPalm = Hex(0x5FA653);
-inline const Rgb kPalmTrunk = Hex(0xA57A4E);
-inline const Rgb kTeal = Hex(0x3BA7A2);
-inline const Rgb kIndigo = Hex(0x4C5FAC);
-inline const Rgb kSaffron = Hex(0xF2B33D);
-inline const Rgb kRose = Hex(0xE8667A);
+inline const Rgb kSandstone = Hex(0xD39155);
+inline const Rgb kSandstoneDark = Hex(0xA9653A);
+inline const Rgb kTerracotta = Hex(0xB9482A);
+inline const Rgb kTerracottaLight = Hex(0xD9683F);
+inline const Rgb kAdobe = Hex(0xD69A66);
+inline const Rgb kSage = Hex(0x7FA05A);
+inline const Rgb kSageDark = Hex(0x557A40);
+inline const Rgb kCactus = Hex(0x3E8C4C);
+inline const Rgb kCactusDark = Hex(0x2C6C3B);
+inline const Rgb kCactusYoung = Hex(0x8CC43E);
+inline const Rgb kPalm = Hex(0x3F9A48);
+inline const Rgb kPalmTrunk = Hex(0x8E5E36);
+inline const Rgb kTeal = Hex(0x1C8C8A);
+inline const Rgb kIndigo = Hex(0x2B43A6);
+inline const Rgb kSaffron = Hex(0xF2A61E);
+inline const Rgb kRose = Hex(0xE0405C);
+inline const Rgb kCrimson = Hex(0xB22A3A);
+inline const Rgb kOrange = Hex(0xEE7A22);
 inline const Rgb kBone = Hex(0xF2EAD6);
-inline const Rgb kCamel = Hex(0xC99A5F);
-inline const Rgb kDark = Hex(0x4A3A33);
-inline const Rgb kWater = Hex(0x52B6D8);
+inline const Rgb kCamel = Hex(0xB27A45);
+inline const Rgb kDark = Hex(0x3E2E2A);
+inline const Rgb kNight = Hex(0x2A2740);
+inline const Rgb kWater = Hex(0x2F9ED0);
 }  // namespace desert
 
 namespace forest {
@@ -117,12 +122,15 @@ inline const Rgb kClay = Hex(0xB8774C);
 inline const Rgb kBronze = Hex(0xB07A3C);
 // Pharaohs
 inline const Rgb kLimestone = Hex(0xF0DDB0);
-inline const Rgb kSandstone = Hex(0xE0B77A);
-inline const Rgb kSandstoneDark = Hex(0xC4945A);
-inline const Rgb kLapis = Hex(0x2F5EAD);
-inline const Rgb kTurquoise = Hex(0x3DB8AE);
+inline const Rgb kSandstone = Hex(0xD9A462);
+inline const Rgb kSandstoneDark = Hex(0xB07A40);
+inline const Rgb kLapis = Hex(0x2450A8);
+inline const Rgb kTurquoise = Hex(0x24A89E);
 inline const Rgb kBasalt = Hex(0x3C3642);
 inline const Rgb kBasaltLight = Hex(0x5A5262);
+inline const Rgb kOchre = Hex(0xB8472E);
+// Shared by the lands' accents
+inline const Rgb kBlossom = Hex(0xF08DB4);
 }  // namespace lands
 
 }  // namespace meshkit

@@ -35,13 +35,13 @@ Model Column(float radius, float y0, float y1) {
                  {kCactus}, {8});
 }
 
-// Strata: horizontal bands of sandstone.
+// Strata: horizontal bands of sandstone, with a red layer that keeps rock apart from sand.
 Model Strata(Model m, float band, uint32_t seed) {
     Rng rng(seed);
     const float offset = rng.Range(0.0f, band);
     m.PaintBy([=](const glm::vec3& c, const Rgb&) {
         const int layer = static_cast<int>(std::floor((c.y + offset) / band + 100.0f));
-        return layer % 3 == 0 ? kSandstoneDark : layer % 3 == 1 ? kSandstone : kSandLight;
+        return layer % 3 == 0 ? kSandstoneDark : layer % 3 == 1 ? kSandstone : kTerracottaLight;
     });
     return m;
 }
@@ -77,27 +77,41 @@ void Cactus(MeshSet& set) {
     Model trunk = Ribbed(Column(0.22f, 0.0f, 1.85f), kCactus, kCactusDark, 8);
     trunk.Wobble(glm::vec3(0.015f, 0.0f, 0.015f), rng.Seed());
     set.Add("cactus", trunk);
-    Model left = Ribbed(
-        Trunk({{-0.15f, 0.75f, 0}, {-0.45f, 0.8f, 0}, {-0.5f, 0.95f, 0}}, 0.14f, 0.14f, kCactus),
-        kCactus, kCactusDark, 6);
-    left.Add(Ribbed(Column(0.14f, 0.9f, 1.45f), kCactus, kCactusDark, 6).Translate({-0.5f, 0, 0}));
-    set.Add("cactus_diff_arm_left", left);
-    Model right = Ribbed(Trunk({{0.15f, 1.0f, 0.02f}, {0.42f, 1.02f, 0.02f}, {0.46f, 1.15f, 0.02f}},
-                               0.13f, 0.13f, kCactus),
-                         kCactus, kCactusDark, 6);
-    right.Add(
-        Ribbed(Column(0.13f, 1.1f, 1.6f), kCactus, kCactusDark, 6).Translate({0.46f, 0, 0.02f}));
-    set.Add("cactus_diff_arm_right", right);
+    // The arms are young growth, a lighter green than the old trunk, thick and reaching wide.
+    auto arm = [](float side, float y, float reach, float top, float radius) {
+        Model a = Ribbed(Trunk({{side * 0.12f, y, 0},
+                                {side * (reach - 0.1f), y + 0.04f, 0},
+                                {side * reach, y + radius, 0}},
+                               radius, radius, kCactusYoung),
+                         kCactusYoung, kCactus, 6);
+        a.Add(Ribbed(Lathe({{0, y},
+                            {radius, y},
+                            {radius, top - radius * 0.6f},
+                            {radius * 0.7f, top - radius * 0.15f},
+                            {0, top}},
+                           {kCactusYoung}, {8}),
+                     kCactusYoung, kCactus, 6)
+                  .Translate({side * reach, 0, 0}));
+        return a;
+    };
+    set.Add("cactus_diff_arm_left", arm(-1.0f, 0.7f, 0.68f, 1.62f, 0.19f));
+    set.Add("cactus_diff_arm_right", arm(1.0f, 0.95f, 0.72f, 1.9f, 0.2f));
+    // A crown of big blooms, their petals tipped outward so they read from the side too.
     Model flower;
-    for (int i = 0; i < 5; ++i) {
-        flower.Add(
-            Slab({{0, -0.07f}, {0.2f, -0.1f}, {0.26f, 0}, {0.2f, 0.1f}, {0, 0.07f}}, 0.04f, kRose)
-                .RotateX(90.0f)
-                .RotateZ(20.0f)
-                .RotateY(72.0f * i));
+    for (int i = 0; i < 8; ++i) {
+        flower.Add(Slab({{0, -0.15f}, {0.4f, -0.23f}, {0.64f, 0}, {0.4f, 0.23f}, {0, 0.15f}}, 0.05f,
+                        i % 2 ? kRose : kCrimson)
+                       .RotateX(90.0f)
+                       .RotateZ(40.0f)
+                       .RotateY(45.0f * i + rng.Spread(8.0f)));
+        flower.Add(Slab({{0, -0.1f}, {0.22f, -0.13f}, {0.34f, 0}, {0.22f, 0.13f}, {0, 0.1f}}, 0.05f,
+                        kRose)
+                       .RotateX(90.0f)
+                       .RotateZ(65.0f)
+                       .RotateY(45.0f * i + 22.5f));
     }
-    flower.Add(Icosphere(0.08f, 0, kSaffron).Translate({0, 0.05f, 0}));
-    flower.Translate({0, 1.88f, 0});
+    flower.Add(Icosphere(0.2f, 1, kSaffron).Translate({0, 0.12f, 0}));
+    flower.Translate({0, 1.8f, 0});
     set.Add("cactus_diff_flower", flower);
 }
 
@@ -105,13 +119,16 @@ void PalmTree(MeshSet& set) {
     Rng rng = Rng::For("palm_tree");
     Model m = Palm(2.3f, 0.45f, 7, rng);
     set.Add("palm_tree", m);
+    // Ripe orange nuts heaped in the crown, where they show over the fronds.
     Model nuts;
-    for (int i = 0; i < 4; ++i) {
-        const float a = kTau * i / 4 + 0.4f;
-        nuts.Add(Icosphere(0.14f, 1, kDark)
-                     .Translate({0.45f + 0.15f * std::cos(a), 2.06f - 0.06f * (i % 2),
-                                 0.15f * std::sin(a)}));
+    for (int i = 0; i < 6; ++i) {
+        const float a = kTau * i / 6 + 0.4f;
+        nuts.Add(Icosphere(0.2f, 1, i % 2 ? kOrange : kSaffron)
+                     .Scale({1.0f, 1.15f, 1.0f})
+                     .Translate({0.45f + 0.26f * std::cos(a), 2.36f - 0.05f * (i % 2),
+                                 0.26f * std::sin(a)}));
     }
+    nuts.Add(Icosphere(0.2f, 1, kOrange).Translate({0.45f, 2.62f, 0}));
     set.Add("palm_tree_diff_coconuts", nuts);
     set.Add("palm_tree_ter", GroundPatch(0.7f, rng.Seed(), kSand));
 }
@@ -140,14 +157,27 @@ void NomadTent(MeshSet& set) {
               .Translate({0, 0, -1.0f}));
     m.Add(Cylinder(0.05f, 1.9f, 5, kPalmTrunk));
     set.Add("nomad_tent", m);
-    Model flag = Flag(0.7f, {0.55f, 0.32f}, kPalmTrunk, kSaffron, rng);
-    flag.Translate({0, 1.55f, 0});
+    // Two broad pennants, crossed, so one always faces the camera.
+    Model flag = Flag(1.15f, {0.95f, 0.55f}, kDark, kIndigo, rng);
+    Model second = Flag(0.8f, {0.7f, 0.42f}, kDark, kSaffron, rng);
+    flag.Add(second.RotateY(100.0f));
+    flag.Add(Icosphere(0.14f, 1, kSaffron).Translate({0, 1.2f, 0}));
+    flag.Translate({0, 1.5f, 0});
     set.Add("nomad_tent_diff_flag", flag);
     // The door flap, thrown open and tied back.
     Model flap = Slab({{-0.34f, 0}, {0.3f, 0}, {0.24f, 0.82f}, {-0.1f, 0.85f}}, 0.05f, kTeal);
     flap.Add(
         Slab({{-0.34f, 0.25f}, {0.3f, 0.25f}, {0.29f, 0.33f}, {-0.33f, 0.33f}}, 0.07f, kSaffron));
     flap.RotateY(-25.0f).Translate({0.2f, 0, -1.05f});
+    // A porch awning on two poles, striped and sticking well out of the round tent.
+    Model porch = Box({1.3f, 0.06f, 0.95f}, kSaffron);
+    porch.PaintBy([](const glm::vec3& c, const Rgb&) {
+        return static_cast<int>(std::floor((c.x + 2.0f) * 4.0f)) % 2 ? kIndigo : kSaffron;
+    });
+    porch.RotateX(-14.0f).Translate({0, 0.85f, -1.15f});
+    flap.Add(porch);
+    for (float x : {-0.6f, 0.6f})
+        flap.Add(Box({0.07f, 0.78f, 0.07f}, kDark).Translate({x, 0, -1.58f}));
     set.Add("nomad_tent_diff_door", flap);
     set.Add("nomad_tent_ter", GroundPatch(1.2f, rng.Seed(), kSand));
 }
@@ -176,11 +206,14 @@ void Camel(MeshSet& set) {
     }
     m.Add(Trunk({{0, 1.1f, 0.66f}, {0, 0.85f, 0.72f}}, 0.04f, 0.03f, kDark));
     set.Add("camel", m);
-    // A bright blanket and pack over the humps.
-    Model saddle = Block({-0.35f, 0.95f, -0.1f}, {0.35f, 1.3f, 0.2f}, kRose);
-    saddle.Add(Block({-0.36f, 0.9f, -0.12f}, {0.36f, 0.98f, 0.22f}, kSaffron));
-    saddle.Add(Block({-0.1f, 1.3f, -0.06f}, {0.1f, 1.62f, 0.16f}, kTerracotta));
-    saddle.Add(Box({0.3f, 0.05f, 0.3f}, kIndigo).Translate({0, 1.62f, 0.05f}));
+    // A crimson blanket hanging down both flanks, bulging blue bags and a tall pack.
+    Model saddle = Block({-0.42f, 0.72f, -0.22f}, {0.42f, 1.3f, 0.3f}, kCrimson);
+    saddle.Add(Block({-0.44f, 0.68f, -0.24f}, {0.44f, 0.8f, 0.32f}, kSaffron));
+    for (float s : {-1.0f, 1.0f})
+        saddle.Add(Blob({0.14f, 0.24f, 0.22f}, 0, 0.08f, rng.Seed(), kIndigo)
+                       .Translate({s * 0.52f, 0.95f, 0.04f}));
+    saddle.Add(Block({-0.2f, 1.3f, -0.12f}, {0.2f, 1.72f, 0.22f}, kOrange));
+    saddle.Add(Box({0.52f, 0.08f, 0.5f}, kIndigo).Translate({0, 1.72f, 0.05f}));
     saddle.Wobble(glm::vec3(0.02f), rng.Seed());
     set.Add("camel_diff_saddle", saddle);
 }
@@ -207,8 +240,11 @@ void ClayPots(MeshSet& set) {
         Pot(0.2f, 0.4f, kSandstoneDark, rng.Seed()).RotateZ(80.0f).Translate({-0.3f, 0.2f, 0.42f}));
     set.Add("clay_pots", m);
     // A small pot stacked on the big one.
-    Model top = Pot(0.2f, 0.42f, kTeal, rng.Seed());
-    top.Translate({0, 0.74f, 0});
+    // A blue-glazed jar stacked on the big one, its lid knob bright.
+    Model top = Pot(0.32f, 0.66f, kIndigo, rng.Seed());
+    top.Add(Torus(0.31f, 0.05f, 10, 4, kSaffron).Translate({0, 0.28f, 0}));
+    top.Add(Icosphere(0.09f, 0, kSaffron).Translate({0, 0.68f, 0}));
+    top.Translate({0, 0.7f, 0});
     set.Add("clay_pots_diff_top", top);
 }
 
@@ -226,11 +262,19 @@ void DesertWell(MeshSet& set) {
     roof.Add(
         Slab({{-0.75f, 0}, {0.75f, 0}, {0, 0.42f}}, 0.06f, kSandstone).Translate({0, 1.85f, 0}));
     set.Add("desert_well_diff_roof", roof);
-    Model bucket = Lathe({{0, 0}, {0.15f, 0}, {0.19f, 0.3f}, {0.16f, 0.3f}, {0, 0.05f}},
-                         {kPalmTrunk, kPalmTrunk, kDark, kDark}, {8});
-    bucket.Add(Torus(0.12f, 0.02f, 8, 3, kDark).RotateX(90.0f).Translate({0, 0.3f, 0}));
-    bucket.Translate({0.15f, 1.0f, 0});
-    bucket.Add(Tube({{0.15f, 1.42f, 0}, {0.15f, 1.75f, 0}}, {0.03f}, 4, kBone));
+    // A big blue bucket on the ground by the rim, its rope up to a crank wheel on the beam's end.
+    Model bucket = Lathe({{0, 0}, {0.24f, 0}, {0.3f, 0.46f}, {0.26f, 0.46f}, {0, 0.06f}},
+                         {kIndigo, kIndigo, kSaffron, kDark}, {9});
+    bucket.Add(Torus(0.3f, 0.04f, 10, 4, kSaffron).Translate({0, 0.3f, 0}));
+    bucket.Add(Torus(0.22f, 0.03f, 8, 3, kDark).RotateX(90.0f).Translate({0, 0.5f, 0}));
+    bucket.Translate({0.95f, 0, -0.45f});
+    Model wheel = Torus(0.3f, 0.05f, 10, 4, kTerracotta).RotateZ(90.0f);
+    for (int i = 0; i < 3; ++i)
+        wheel.Add(Box({0.05f, 0.58f, 0.06f}, kTerracotta).Translate({0, -0.29f, 0}).RotateX(60.0f * i));
+    wheel.Add(Trunk({{0, 0, 0}, {0.16f, 0, 0}, {0.16f, -0.2f, 0}}, 0.04f, 0.04f, kDark));
+    bucket.Add(wheel.Translate({0.78f, 1.75f, 0}));
+    bucket.Add(Tube({{0.7f, 1.75f, 0}, {0.85f, 1.2f, -0.25f}, {0.95f, 0.72f, -0.45f}}, {0.035f}, 4,
+                    kBone));
     set.Add("desert_well_diff_bucket", bucket);
     set.Add("desert_well_ter", GroundPatch(0.95f, rng.Seed(), kSand));
 }
@@ -254,15 +298,18 @@ void Scorpion(MeshSet& set) {
                   .Translate({s * 0.26f, 0.14f, -0.44f}));
     }
     set.Add("scorpion", m);
-    // The tail curls over the back: the silhouette itself.
+    // The tail curls high over the back: the silhouette itself, black banded with saffron.
     Model tail;
-    std::vector<glm::vec3> path = {
-        {0, 0.12f, 0.34f}, {0, 0.28f, 0.5f}, {0, 0.5f, 0.52f}, {0, 0.66f, 0.38f}, {0, 0.68f, 0.2f}};
+    std::vector<glm::vec3> path = {{0, 0.14f, 0.32f}, {0, 0.4f, 0.6f},   {0, 0.72f, 0.68f},
+                                   {0, 0.98f, 0.52f}, {0, 1.04f, 0.24f}, {0, 0.9f, 0.0f}};
     for (size_t i = 0; i + 1 < path.size(); ++i)
-        tail.Add(
-            Blob(glm::vec3(0.075f - 0.008f * i), 0, 0.05f, rng.Seed(), body).Translate(path[i]));
-    tail.Add(Trunk(path, 0.06f, 0.04f, body));
-    tail.Add(Cone(0.06f, 0.18f, 5, kDark).RotateX(150.0f).Translate({0, 0.66f, 0.18f}));
+        tail.Add(Blob(glm::vec3(0.18f - 0.012f * i), 0, 0.05f, rng.Seed(),
+                      i % 2 ? kSaffron : kNight)
+                     .Translate(path[i]));
+    tail.Add(Trunk(path, 0.14f, 0.1f, kNight));
+    tail.Add(Blob(glm::vec3(0.2f, 0.18f, 0.24f), 1, 0.05f, rng.Seed(), kSaffron)
+                 .Translate(path.back()));
+    tail.Add(Cone(0.08f, 0.3f, 5, kNight).RotateX(150.0f).Translate({0, 0.86f, -0.1f}));
     set.Add("scorpion_diff_tail", tail);
 }
 
@@ -375,18 +422,30 @@ void AdobeHouse(MeshSet& set) {
     m.Add(Window({0.45f, 0.7f, -0.61f}, {0.28f, 0.28f}, kTeal, kDark));
     m.Add(Window({0.25f, 1.55f, -0.36f}, {0.22f, 0.22f}, kTeal, kDark));
     set.Add("adobe_house", m);
+    // A long dark ladder, its rails standing high over the roof the way they do on adobe.
+    const Rgb pole = Shade(kPalmTrunk, 0.7f);
     Model ladder;
-    for (float x : {-0.18f, 0.18f})
-        ladder.Add(Block({x - 0.035f, 0, -0.035f}, {x + 0.035f, 1.5f, 0.035f}, kPalmTrunk));
-    for (int i = 0; i < 5; ++i)
-        ladder.Add(
-            Block({-0.2f, 0.2f + 0.27f * i, -0.03f}, {0.2f, 0.25f + 0.27f * i, 0.03f}, kPalmTrunk));
-    // Leaning on the wall from outside: the top rests on the roof's edge.
-    ladder.RotateX(18.0f).RotateY(90.0f).Translate({-1.25f, 0, 0.1f});
+    for (float x : {-0.3f, 0.3f})
+        ladder.Add(Block({x - 0.065f, 0, -0.065f}, {x + 0.065f, 2.45f, 0.065f}, pole));
+    for (int i = 0; i < 8; ++i)
+        ladder.Add(Block({-0.32f, 0.2f + 0.27f * i, -0.05f}, {0.32f, 0.31f + 0.27f * i, 0.05f},
+                         i % 2 ? pole : kTerracotta));
+    ladder.RotateX(18.0f).RotateY(90.0f).Translate({-1.2f, 0, 0.1f});
     set.Add("adobe_house_diff_ladder", ladder);
-    Model pots = Pot(0.16f, 0.34f, kTerracotta, rng.Seed()).Translate({-0.5f, 1.2f, -0.35f});
-    pots.Add(Pot(0.12f, 0.26f, kTerracottaLight, rng.Seed()).Translate({-0.2f, 1.2f, -0.42f}));
-    pots.Add(Foliage({-0.5f, 1.6f, -0.35f}, glm::vec3(0.14f), kSage, rng.Seed()));
+    // A roof garden in blue pots, and a window box of flowers out of the front window.
+    Model pots = Pot(0.23f, 0.48f, kIndigo, rng.Seed()).Translate({-0.47f, 1.2f, -0.3f});
+    pots.Add(Pot(0.18f, 0.38f, kTeal, rng.Seed()).Translate({-0.48f, 1.2f, 0.25f}));
+    pots.Add(Foliage({-0.47f, 1.75f, -0.3f}, glm::vec3(0.25f, 0.2f, 0.25f), kSageDark, rng.Seed()));
+    pots.Add(Foliage({-0.48f, 1.62f, 0.25f}, glm::vec3(0.2f), kCactus, rng.Seed()));
+    for (int i = 0; i < 5; ++i) {
+        const float a = kTau * i / 5;
+        pots.Add(Icosphere(0.08f, 0, i % 2 ? kSaffron : kRose)
+                     .Translate({-0.47f + 0.2f * std::cos(a), 1.86f, -0.3f + 0.2f * std::sin(a)}));
+    }
+    pots.Add(Block({0.18f, 0.38f, -0.88f}, {0.72f, 0.56f, -0.6f}, kIndigo));
+    for (int i = 0; i < 4; ++i)
+        pots.Add(Foliage({0.25f + 0.13f * i, 0.62f, -0.76f}, glm::vec3(0.1f),
+                         i % 2 ? kRose : kSaffron, rng.Seed()));
     set.Add("adobe_house_diff_pots", pots);
     Model awning = Slab({{-0.5f, 0}, {0.5f, 0}, {0.5f, 0.06f}, {-0.5f, 0.06f}}, 0.55f, kRose);
     awning.PaintBy([](const glm::vec3& c, const Rgb&) {
@@ -418,8 +477,12 @@ void MarketStall(MeshSet& set) {
         return static_cast<int>(std::floor((c.x + 2.0f) * 4.0f)) % 2 ? kTeal : kBone;
     });
     set.Add("market_stall_diff_awning", awning);
-    Model jars = Pot(0.22f, 0.5f, kTerracotta, rng.Seed()).Translate({-0.4f, 0, -0.62f});
-    jars.Add(Pot(0.18f, 0.42f, kSandstoneDark, rng.Seed()).Translate({-0.02f, 0, -0.7f}));
+    // Big glazed jars out front and one by the side, in colours the stall does not use.
+    Model jars = Pot(0.3f, 0.66f, kIndigo, rng.Seed()).Translate({-0.42f, 0, -0.7f});
+    jars.Add(Pot(0.24f, 0.52f, kTerracotta, rng.Seed()).Translate({0.12f, 0, -0.74f}));
+    jars.Add(Pot(0.27f, 0.6f, kTeal, rng.Seed()).Translate({0.98f, 0, 0.05f}));
+    jars.Add(Torus(0.27f, 0.04f, 10, 4, kSaffron).Translate({-0.42f, 0.5f, -0.7f}));
+    jars.Add(Torus(0.24f, 0.04f, 10, 4, kSaffron).Translate({0.98f, 0.46f, 0.05f}));
     set.Add("market_stall_diff_jars", jars);
 }
 
@@ -443,10 +506,14 @@ void Lizard(MeshSet& set) {
     });
     m.Scale(1.5f);
     set.Add("lizard", m);
-    // A frilled collar, spread wide.
-    Model frill = Slab(RegularPolygon(9, 0.22f, 10.0f), 0.03f, kSaffron);
-    frill.Add(Slab(RegularPolygon(9, 0.15f, 30.0f), 0.05f, kTerracotta));
-    frill.RotateX(-20.0f).Translate({0, 0.18f, -0.26f}).Scale(1.5f);
+    // A frilled collar spread wide and swept back, bright against the green skin.
+    Model frill = Slab(RegularPolygon(12, 0.35f, 10.0f), 0.03f, kSaffron);
+    frill.PaintBy([](const glm::vec3& c, const Rgb& old) {
+        const float a = std::atan2(c.y, c.x) / kTau * 12.0f;
+        return static_cast<int>(std::floor(a + 100.0f)) % 2 ? kOrange : old;
+    });
+    frill.Add(Slab(RegularPolygon(12, 0.21f, 25.0f), 0.05f, kCrimson));
+    frill.RotateX(55.0f).Translate({0, 0.24f, -0.26f}).Scale(1.5f);
     set.Add("lizard_diff_frill", frill);
 }
 

@@ -75,20 +75,24 @@ void Pagoda(MeshSet& set) {
     m.Mottle(0.03f, rng.Seed());
     set.Add("emperors_pagoda", m);
     // The finial: rings on a mast and a pearl.
-    Model spire = Cylinder(0.07f, 1.3f, 6, kGold).Translate({0, y + 0.1f, 0});
-    for (int i = 0; i < 4; ++i)
+    Model spire = Cylinder(0.1f, 1.5f, 6, kGold).Translate({0, y + 0.1f, 0});
+    for (int i = 0; i < 5; ++i)
         spire.Add(
-            Cylinder(0.22f - 0.03f * i, 0.08f, 8, kGold).Translate({0, y + 0.3f + 0.22f * i, 0}));
-    spire.Add(Icosphere(0.16f, 1, kJade).Translate({0, y + 1.45f, 0}));
+            Cylinder(0.34f - 0.04f * i, 0.1f, 8, kGold).Translate({0, y + 0.25f + 0.24f * i, 0}));
+    spire.Add(Icosphere(0.24f, 1, kJade).Translate({0, y + 1.7f, 0}));
     set.Add("emperors_pagoda_diff_spire", spire);
-    // A bronze bell hung from the lowest roof's front corner.
-    const float corner = (1.0f + 0.45f) * 1.3f;
-    Model bell =
-        Lathe({{0, 0}, {0.28f, 0}, {0.24f, 0.08f}, {0.18f, 0.42f}, {0.08f, 0.52f}, {0, 0.52f}},
-              {kBronze}, {8});
-    bell.Add(Tube({{0, 0.5f, 0}, {0, 0.62f, 0}}, {0.03f}, 4, kGold));
-    // Just inside the corner, under the swept-up eave.
-    bell.Translate({-corner * 0.62f, 1.45f - 0.05f + 0.2f - 0.62f, -corner * 0.62f});
+    // Big bronze bells hung from two opposite corners of the lowest roof, out past the eaves,
+    // each with a red tassel.
+    const float corner = 1.45f - 0.08f, eave = 0.45f + 1.0f - 0.05f + 0.4f;
+    Model bell;
+    for (float s : {-1.0f, 1.0f}) {
+        Model one =
+            Lathe({{0, 0}, {0.4f, 0}, {0.35f, 0.1f}, {0.27f, 0.56f}, {0.12f, 0.7f}, {0, 0.7f}},
+                  {kBronze, kGold, kBronze, kBronze, kBronze}, {8});
+        one.Add(Tube({{0, 0.68f, 0}, {0, 0.95f, 0}}, {0.04f}, 4, kGold));
+        one.Add(Blob({0.1f, 0.2f, 0.1f}, 0, 0.05f, rng.Seed(), kVermilion).Translate({0, -0.12f, 0}));
+        bell.Add(one.Translate({s * corner, eave - 0.95f, s * corner}));
+    }
     set.Add("emperors_pagoda_diff_bell", bell);
 }
 
@@ -154,18 +158,22 @@ void Torii(MeshSet& set) {
         const float t = static_cast<float>(i) / 8;
         rope.emplace_back(-0.68f + 1.36f * t, 1.35f - 0.18f * std::sin(3.14159265f * t), -0.02f);
     }
-    Model r = Tube(rope, {0.06f, 0.08f, 0.09f, 0.1f, 0.1f, 0.1f, 0.09f, 0.08f, 0.06f}, 6, kGold);
-    for (float x : {-0.35f, 0.0f, 0.35f}) {
-        const float y = 1.35f - 0.18f * std::sin(3.14159265f * (x + 0.68f) / 1.36f) - 0.08f;
-        r.Add(Slab({{-0.06f, 0},
-                    {0.06f, 0},
-                    {0.06f, -0.12f},
-                    {-0.04f, -0.14f},
-                    {0.02f, -0.26f},
-                    {-0.08f, -0.12f}},
-                   0.02f, kPlaster)
-                  .Translate({x, y, -0.05f}));
+    Model r = Tube(rope, {0.1f, 0.12f, 0.14f, 0.15f, 0.15f, 0.15f, 0.14f, 0.12f, 0.1f}, 7, kGold);
+    for (float x : {-0.46f, -0.23f, 0.0f, 0.23f, 0.46f}) {
+        const float y = 1.35f - 0.18f * std::sin(3.14159265f * (x + 0.68f) / 1.36f) - 0.1f;
+        r.Add(Slab({{-0.12f, 0},
+                    {0.12f, 0},
+                    {0.12f, -0.2f},
+                    {-0.06f, -0.24f},
+                    {0.04f, -0.46f},
+                    {-0.14f, -0.22f}},
+                   0.04f, kPlaster)
+                  .Translate({x, y, -0.12f}));
     }
+    // Thick tassels where the rope is tied to the posts.
+    for (float x : {-0.7f, 0.7f})
+        r.Add(Lathe({{0, 0}, {0.16f, 0.05f}, {0.1f, 0.55f}, {0, 0.6f}}, {kGold}, {6})
+                  .Translate({x, 0.75f, -0.18f}));
     set.Add("emperors_torii_diff_rope", r);
 }
 
@@ -189,9 +197,10 @@ void StoneLantern(MeshSet& set) {
     }
     m.Mottle(0.05f, rng.Seed());
     set.Add("emperors_stone_lantern", m);
-    Model cap = SweptRoof(0.45f, 0.35f, 0.12f, kGranite, 6).Translate({0, 1.4f, 0});
-    cap.Add(Lathe({{0, 0}, {0.08f, 0}, {0.12f, 0.12f}, {0, 0.25f}}, {kGranite}, {6})
-                .Translate({0, 1.72f, 0}));
+    // A wide slate roof over the light, its corners swept up, with a gilded finial.
+    Model cap = SweptRoof(0.58f, 0.42f, 0.16f, kTile, 6).Translate({0, 1.4f, 0});
+    cap.Add(Lathe({{0, 0}, {0.1f, 0}, {0.16f, 0.16f}, {0, 0.34f}}, {kGold}, {6})
+                .Translate({0, 1.78f, 0}));
     set.Add("emperors_stone_lantern_diff_cap", cap);
 }
 
@@ -216,13 +225,18 @@ void TerracottaWarrior(MeshSet& set) {
     m.Add(Blob({0.15f, 0.17f, 0.15f}, 1, 0.03f, rng.Seed(), clay).Translate({0, 1.5f, 0}));
     m.Add(Icosphere(0.08f, 0, dark).Translate({0.06f, 1.68f, 0.05f}));  // top knot
     set.Add("emperors_terracotta_warrior", m);
-    Model spear = Cylinder(0.035f, 2.0f, 5, kLacquer).Translate({0.32f, 0.2f, -0.25f});
-    spear.Add(Slab({{0, 0}, {0.1f, 0.12f}, {0, 0.42f}, {-0.1f, 0.12f}}, 0.03f, kSteel)
-                  .Translate({0.32f, 2.2f, -0.25f}));
-    spear.Add(Slab({{0, 0}, {0.22f, 0.05f}, {0.26f, 0.2f}, {0, 0.14f}}, 0.03f, kSteel)
-                  .Translate({0.32f, 2.12f, -0.25f}));
-    spear.Add(Blob({0.1f, 0.14f, 0.1f}, 0, 0.1f, rng.Seed(), kVermilion)
-                  .Translate({0.32f, 2.08f, -0.25f}));
+    // A long spear flying a red war pennant, a big horsehair tassel under its blade.
+    const glm::vec3 hand(0.32f, 0.2f, -0.25f);
+    Model spear = Cylinder(0.05f, 2.1f, 6, kLacquer).Translate(hand);
+    spear.Add(Slab({{0, 0}, {0.13f, 0.16f}, {0, 0.5f}, {-0.13f, 0.16f}}, 0.05f, kSteel)
+                  .Translate(hand + glm::vec3(0, 2.1f, 0)));
+    spear.Add(Blob({0.16f, 0.2f, 0.16f}, 0, 0.1f, rng.Seed(), kVermilion)
+                  .Translate(hand + glm::vec3(0, 1.98f, 0)));
+    Model pennant = Slab({{0, 0}, {0.95f, -0.14f}, {0.76f, -0.55f}, {0.95f, -1.05f}, {0, -1.15f}},
+                         0.04f, kVermilion);
+    pennant.Add(Slab({{0.12f, -0.26f}, {0.5f, -0.32f}, {0.5f, -0.76f}, {0.12f, -0.82f}}, 0.06f,
+                     kGold));
+    spear.Add(pennant.Translate(hand + glm::vec3(0.03f, 1.82f, 0)));
     set.Add("emperors_terracotta_warrior_diff_spear", spear);
 }
 
@@ -253,7 +267,7 @@ void MoonGate(MeshSet& set) {
     for (float x : {-0.95f, 0.95f}) {
         lanterns.Add(
             Block({-0.03f, 1.75f, -0.3f}, {0.03f, 1.8f, 0.0f}, kLacquer).Translate({x, 0, 0}));
-        lanterns.Add(Lantern(0.17f, 0.38f, kVermilion).Translate({x, 1.28f, -0.3f}));
+        lanterns.Add(Lantern(0.26f, 0.52f, kVermilion).Translate({x, 1.12f, -0.3f}));
     }
     set.Add("emperors_moon_gate_diff_lanterns", lanterns);
 }
@@ -310,7 +324,13 @@ void Bonsai(MeshSet& set) {
     set.Add("emperors_bonsai", m);
     Model branch =
         Trunk({{0.12f, 0.7f, 0}, {0.45f, 0.8f, -0.05f}, {0.75f, 0.72f, 0.0f}}, 0.06f, 0.04f, bark);
-    branch.Add(CloudPad({0.78f, 0.82f, 0}, 0.34f, rng));
+    branch.Add(CloudPad({0.78f, 0.82f, 0}, 0.38f, rng));
+    // In flower, so it reads apart from the jade crown.
+    for (int i = 0; i < 7; ++i) {
+        const float a = kTau * i / 7;
+        branch.Add(Icosphere(0.1f, 0, i % 2 ? kBlossom : kPlaster)
+                       .Translate({0.78f + 0.3f * std::cos(a), 0.98f, 0.26f * std::sin(a)}));
+    }
     set.Add("emperors_bonsai_diff_branch", branch);
 }
 

@@ -50,10 +50,12 @@ void Pyramid(MeshSet& set) {
     m.Wobble(glm::vec3(0.02f, 0.0f, 0.02f), rng.Seed());
     m.Add(Block({-2.4f, -0.1f, -2.4f}, {2.4f, 0.08f, 2.4f}, kSandstoneDark));
     set.Add("pharaohs_pyramid", m);
-    const float tipBase = base * (1.0f - static_cast<float>(courses - 1) / courses);
-    Model cap = Shaft(tipBase * 1.05f, 0.0f, height / courses * 1.2f, kGold)
-                    .Translate({0, height * (courses - 1) / courses, 0});
-    cap.Add(Cylinder(0.08f, 0.12f, 6, kGold).Translate({0, height + 0.02f, 0}));
+    // A gilded cap over the top two courses, banded in lapis, with a bright finial.
+    const float capY = height * (courses - 2) / courses;
+    const float capBase = base * (1.0f - static_cast<float>(courses - 2) / courses) + 0.14f;
+    Model cap = Shaft(capBase, 0.0f, height * 2.0f / courses * 1.12f, kGold).Translate({0, capY, 0});
+    cap.Add(Shaft(capBase + 0.08f, capBase - 0.06f, 0.16f, kLapis).Translate({0, capY - 0.04f, 0}));
+    cap.Add(Icosphere(0.16f, 1, kGold).Translate({0, capY + height * 2.0f / courses * 1.12f, 0}));
     set.Add("pharaohs_pyramid_diff_capstone", cap);
     // The entrance on the front face: a lintel over a dark opening, on steps.
     const float y = 0.75f, z = -(base / 2) * (1.0f - y / height) - 0.02f;
@@ -110,9 +112,17 @@ void Sphinx(MeshSet& set) {
     m.Add(Head(head));
     m.Scale(kSphinxScale);
     set.Add("pharaohs_sphinx", m);
-    Model nose = Slab({{-0.14f, 0}, {0.14f, 0}, {0, 0.36f}}, 0.26f, stone);
-    nose.Add(Block({-0.13f, -0.02f, -0.1f}, {0.13f, 0.04f, 0.12f}, dark));
-    nose.Translate({0, 2.06f, -1.06f});
+    // The face as it was painted: an ochre mask with kohl eyes and the whole nose.
+    Model nose = Slab({{-0.3f, 0.12f}, {-0.16f, -0.08f}, {0.16f, -0.08f}, {0.3f, 0.12f},
+                       {0.32f, 0.5f}, {-0.32f, 0.5f}},
+                      0.06f, kOchre)
+                     .Translate({0, 1.9f, -1.04f});
+    for (float s : {-1.0f, 1.0f})
+        nose.Add(Block({-0.09f, -0.04f, -0.03f}, {0.09f, 0.04f, 0.02f}, kBasalt)
+                     .Translate({s * 0.15f, 2.3f, -1.08f}));
+    nose.Add(Slab({{-0.16f, 0}, {0.16f, 0}, {0, 0.4f}}, 0.3f, kOchre).Translate({0, 2.03f, -1.18f}));
+    nose.Add(Block({-0.15f, -0.03f, -0.14f}, {0.15f, 0.04f, 0.14f}, Shade(kOchre, 0.7f))
+                 .Translate({0, 2.0f, -1.18f}));
     nose = Head(nose).Scale(kSphinxScale);
     set.Add("pharaohs_sphinx_diff_nose", nose);
     // The striped headdress with its lappets over the shoulders.
@@ -142,7 +152,12 @@ void Obelisk(MeshSet& set) {
                   .Translate({0, 0.85f + 0.38f * i, -0.28f + 0.016f * i}));
     m.Wobble(glm::vec3(0.008f), rng.Seed());
     set.Add("pharaohs_obelisk", m);
-    Model tip = Shaft(0.4f, 0.0f, 0.45f, kGold).Translate({0, 2.88f, 0});
+    // The electrum sleeve over the top of the shaft, a lapis collar and a tall gilded point.
+    const float top = 2.9f, sleeve = 0.7f;
+    const float at = 0.56f + (0.36f - 0.56f) * (2.5f - sleeve) / 2.5f;
+    Model tip = Shaft(at + 0.06f, 0.42f, sleeve, kGold).Translate({0, top - sleeve, 0});
+    tip.Add(Shaft(at + 0.16f, at + 0.12f, 0.16f, kLapis).Translate({0, top - sleeve - 0.06f, 0}));
+    tip.Add(Shaft(0.48f, 0.0f, 0.62f, kGold).Translate({0, top - 0.02f, 0}));
     set.Add("pharaohs_obelisk_diff_tip", tip);
 }
 
@@ -179,6 +194,13 @@ void Sarcophagus(MeshSet& set) {
         lid.Add(Block({-0.2f, -0.04f, -0.04f}, {0.2f, 0.04f, 0.04f}, kGold)
                     .RotateZ(s * 30.0f)
                     .Translate({0, 1.05f, -0.3f}));
+    // The mask's striped headdress rises over the case and falls to both sides of it.
+    Model crown = Block({-0.34f, 1.72f, -0.38f}, {0.34f, 2.3f, 0.08f}, kGold);
+    for (float s : {-1.0f, 1.0f})
+        crown.Add(Block({-0.09f, 1.1f, -0.34f}, {0.09f, 1.9f, 0.02f}, kGold)
+                      .Translate({s * 0.4f, 0, 0}));
+    lid.Add(Banded(crown, 1.1f, 0.12f, {kLapis, kGold}));
+    lid.Add(Block({-0.06f, 2.3f, -0.36f}, {0.06f, 2.45f, -0.2f}, kTurquoise));
     set.Add("pharaohs_sarcophagus_diff_lid", lid);
 }
 
@@ -202,19 +224,24 @@ void Anubis(MeshSet& set) {
     m.Add(
         Trunk({{0, 0.5f, 0.5f}, {0.15f, 0.4f, 0.62f}, {0.3f, 0.38f, 0.5f}}, 0.05f, 0.04f, kBasalt));
     set.Add("pharaohs_anubis", m);
-    // A was-sceptre standing beside it, gold, with its forked foot and hooked head.
-    Model staff = Cylinder(0.045f, 1.5f, 5, kGold).Translate({0.42f, 0.35f, -0.3f});
-    staff.Add(Slab({{-0.05f, 0},
-                    {0.05f, 0},
-                    {0.22f, 0.08f},
-                    {0.24f, 0.2f},
-                    {0.1f, 0.18f},
-                    {-0.05f, 0.12f}},
-                   0.07f, kGold)
-                  .Translate({0.42f, 1.82f, -0.3f}));
-    staff.Add(Slab({{-0.12f, 0}, {0.12f, 0}, {0.05f, 0.12f}, {-0.05f, 0.12f}}, 0.06f, kGold)
-                  .Translate({0.42f, 0.35f, -0.3f}));
-    staff.Add(Icosphere(0.08f, 0, kLapis).Translate({0.42f, 1.55f, -0.3f}));
+    // A tall gold was-sceptre beside it, with its forked foot, hooked head and a striped
+    // pennant flying from it.
+    const glm::vec3 foot(0.45f, 0.35f, -0.3f);
+    Model staff = Cylinder(0.07f, 1.9f, 6, kGold).Translate(foot);
+    staff.Add(Slab({{-0.08f, 0},
+                    {0.08f, 0},
+                    {0.38f, 0.14f},
+                    {0.42f, 0.34f},
+                    {0.17f, 0.3f},
+                    {-0.08f, 0.2f}},
+                   0.12f, kGold)
+                  .Translate(foot + glm::vec3(0, 1.88f, 0)));
+    staff.Add(Slab({{-0.2f, 0}, {0.2f, 0}, {0.08f, 0.2f}, {-0.08f, 0.2f}}, 0.1f, kGold)
+                  .Translate(foot));
+    staff.Add(Icosphere(0.13f, 1, kLapis).Translate(foot + glm::vec3(0, 1.92f, 0)));
+    Model pennant = Block({0.07f, -0.85f, -0.02f}, {0.5f, 0, 0.02f}, kLapis)
+                        .Translate(foot + glm::vec3(0, 1.78f, 0));
+    staff.Add(Banded(pennant, foot.y + 0.93f, 0.17f, {kTurquoise, kLapis}));
     set.Add("pharaohs_anubis_diff_staff", staff);
 }
 
@@ -233,7 +260,10 @@ void Ankh(MeshSet& set) {
     m.Wobble(glm::vec3(0.005f), rng.Seed());
     set.Add("pharaohs_ankh", m);
     Model gem =
-        Blob({0.17f, 0.23f, 0.1f}, 1, 0.02f, rng.Seed(), kTurquoise).Translate({0, 1.9f, 0});
+        Blob({0.2f, 0.28f, 0.14f}, 1, 0.02f, rng.Seed(), kTurquoise).Translate({0, 1.9f, 0});
+    gem.Add(Cylinder(0.24f, 0.22f, 10, kLapis).RotateX(90.0f).Translate({0, 1.5f, -0.11f}));
+    gem.Add(Blob({0.14f, 0.14f, 0.08f}, 0, 0.02f, rng.Seed(), kTurquoise)
+                .Translate({0, 1.5f, -0.12f}));
     gem.Add(Torus(0.2f, 0.03f, 10, 3, kLapis)
                 .RotateX(90.0f)
                 .Scale({0.85f, 1.15f, 1.0f})
@@ -264,8 +294,8 @@ void Scarab(MeshSet& set) {
                         0.035f, 0.03f, kLapis));
     set.Add("pharaohs_scarab", m);
     // The sun it rolls, held up before it.
-    Model sun = Icosphere(0.36f, 1, kGold).Scale({1.0f, 1.0f, 0.35f}).Translate({0, 1.0f, -0.5f});
-    sun.Add(Torus(0.36f, 0.04f, 12, 3, kGoldDark).RotateX(90.0f).Translate({0, 1.0f, -0.5f}));
+    Model sun = Icosphere(0.42f, 1, kOchre).Scale({1.0f, 1.0f, 0.4f}).Translate({0, 1.05f, -0.5f});
+    sun.Add(Torus(0.42f, 0.06f, 12, 3, kGold).RotateX(90.0f).Translate({0, 1.05f, -0.5f}));
     for (float s : {-1.0f, 1.0f})
         sun.Add(
             Trunk({{s * 0.12f, 0.5f, -0.5f}, {s * 0.22f, 0.65f, -0.52f}}, 0.035f, 0.03f, kLapis));
@@ -309,25 +339,28 @@ void Temple(MeshSet& set) {
             m.Add(Column(2.3f, 0.2f).Translate({s * (0.55f + 0.65f * i), 0.25f, 0.6f}));
     m.Add(Block({-1.95f, 2.55f, 0.35f}, {1.95f, 2.8f, 0.85f}, kLimestone));
     set.Add("pharaohs_temple", m);
-    // Tall masts with streamers before the pylons.
+    // Tall masts with broad striped streamers before the pylons.
     Model banners;
     for (float x : {-1.75f, -0.65f, 0.65f, 1.75f}) {
-        banners.Add(Cylinder(0.05f, 4.2f, 5, kGoldDark).Translate({x, 0.25f, -1.55f}));
-        banners.Add(
-            Block({0, -1.0f, -0.02f}, {0.35f, 0, 0.02f}, std::abs(x) > 1.0f ? kTurquoise : kLapis)
-                .Translate({x + 0.04f, 4.35f, -1.55f}));
+        banners.Add(Cylinder(0.07f, 4.2f, 5, kGoldDark).Translate({x, 0.25f, -1.55f}));
+        const Rgb cloth = std::abs(x) > 1.0f ? kTurquoise : kLapis;
+        Model streamer = Block({0, -1.4f, -0.03f}, {0.6f, 0, 0.03f}, cloth)
+                             .Translate({x + 0.06f, 4.35f, -1.55f});
+        banners.Add(Banded(streamer, 2.95f, 0.35f, {cloth, kGold}));
     }
     set.Add("pharaohs_temple_diff_banners", banners);
-    // A seated colossus by the front corner.
-    Model statue = Block({-0.35f, 0, -0.4f}, {0.35f, 0.7f, 0.35f}, kSandstone);
-    statue.Add(Block({-0.3f, 0.7f, -0.05f}, {0.3f, 1.6f, 0.3f}, kSandstone));
-    statue.Add(Block({-0.3f, 0.5f, -0.45f}, {0.3f, 0.75f, 0.0f}, kSandstone));
-    statue.Add(
-        Blob({0.2f, 0.22f, 0.2f}, 0, 0.03f, rng.Seed(), kSandstone).Translate({0, 1.78f, 0.1f}));
-    statue.Add(Lathe({{0, 0}, {0.16f, 0}, {0.12f, 0.35f}, {0, 0.4f}}, {kLimestone}, {6})
+    // A seated colossus by the front corner, its paint still bright.
+    Model statue = Block({-0.35f, 0, -0.4f}, {0.35f, 0.7f, 0.35f}, kSandstoneDark);
+    statue.Add(Block({-0.3f, 0.7f, -0.05f}, {0.3f, 1.6f, 0.3f}, kOchre));
+    statue.Add(Block({-0.3f, 0.5f, -0.45f}, {0.3f, 0.75f, 0.0f}, kGold));
+    statue.Add(Blob({0.2f, 0.22f, 0.2f}, 0, 0.03f, rng.Seed(), kOchre).Translate({0, 1.78f, 0.1f}));
+    statue.Add(Lathe({{0, 0}, {0.2f, 0}, {0.15f, 0.42f}, {0, 0.48f}}, {kLimestone}, {6})
                    .Translate({0, 1.92f, 0.1f}));
     statue.Add(Block({-0.25f, 0.7f, -0.08f}, {0.25f, 1.0f, -0.05f}, kLapis));
-    statue.Translate({-1.95f, 0.25f, -2.0f});
+    for (float s : {-1.0f, 1.0f})
+        statue.Add(Block({-0.08f, 1.1f, -0.05f}, {0.08f, 1.75f, 0.3f}, kLapis)
+                       .Translate({s * 0.3f, 0, 0}));
+    statue.Scale(1.2f).Translate({-1.95f, 0.25f, -2.0f});
     set.Add("pharaohs_temple_diff_statue", statue);
 }
 
