@@ -36,8 +36,10 @@ struct MeshRef {
 };
 
 // A variant part must make at least this share of its object's outline, on average over the
-// turns, so that finding it is a matter of looking and not of pixel hunting.
-constexpr float kMinVariantShare = 0.0f;
+// turns, or show at least this much of itself in square units (a small share of a landmark is
+// still a large thing), so that finding it is a matter of looking and not of pixel hunting.
+constexpr float kMinVariantShare = 0.10f;
+constexpr float kMinVariantArea = 0.12f;
 
 bool IsVariantPart(const std::string& name) {
     std::string lower = name;
@@ -68,16 +70,16 @@ std::vector<std::string> CheckShares(const std::vector<MeshRef>& refs,
             if (!m) continue;
             const meshkit::Share share = meshkit::SilhouetteShare(whole, *m);
             if (print)
-                std::printf("share\t%s\t%s\t%.3f\t%.3f\n", object.c_str(), r->part.c_str(),
-                            share.mean, share.least);
-            if (share.mean < kMinVariantShare) {
+                std::printf("share\t%s\t%s\t%.3f\t%.3f\t%.3f\n", object.c_str(),
+                            r->part.c_str(), share.mean, share.least, share.area);
+            if (share.mean < kMinVariantShare && share.area < kMinVariantArea) {
                 char line[256];
                 std::snprintf(line, sizeof line,
-                              "%s: the variant part \"%s\" makes %.1f%% of the object's outline, "
-                              "under the %.0f%% floor; make it larger or move it where it breaks the "
-                              "silhouette",
-                              object.c_str(), r->part.c_str(), 100.0 * share.mean,
-                              100.0 * kMinVariantShare);
+                              "%s: the variant part \"%s\" makes %.1f%% of the object's outline "
+                              "and shows %.3f square units, under the floors of %.0f%% and %.2f; "
+                              "make it larger or move it where it breaks the silhouette",
+                              object.c_str(), r->part.c_str(), 100.0 * share.mean, share.area,
+                              100.0 * kMinVariantShare, kMinVariantArea);
                 low.push_back(line);
             }
         }

@@ -95,6 +95,8 @@ Share SilhouetteShare(const Model& whole, const Model& part, float pitchDegrees)
         const float total = static_cast<float>(
             cells.tag.size() - std::count(cells.tag.begin(), cells.tag.end(), 0));
         const float s = total > 0.0f ? shown / total : 0.0f;
+        const float cell = 1.0f / (frame.scale * frame.scale);
+        share.area += shown * cell / kTurns;
         sum += s;
         share.least = std::min(share.least, s);
     }

@@ -13,6 +13,7 @@ namespace meshkit {
 struct Share {
     float mean = 0;   // over the eight turns
     float least = 0;  // the turn that shows the part least
+    float area = 0;   // what the part shows, in square units, over the eight turns
 };
 
 // What the part shows of itself in front of the rest of `whole` (which should contain it), over
