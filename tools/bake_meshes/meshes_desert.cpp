@@ -104,11 +104,11 @@ void Cactus(MeshSet& set) {
                        .RotateX(90.0f)
                        .RotateZ(40.0f)
                        .RotateY(45.0f * i + rng.Spread(8.0f)));
-        flower.Add(Slab({{0, -0.1f}, {0.22f, -0.13f}, {0.34f, 0}, {0.22f, 0.13f}, {0, 0.1f}}, 0.05f,
-                        kRose)
-                       .RotateX(90.0f)
-                       .RotateZ(65.0f)
-                       .RotateY(45.0f * i + 22.5f));
+        flower.Add(
+            Slab({{0, -0.1f}, {0.22f, -0.13f}, {0.34f, 0}, {0.22f, 0.13f}, {0, 0.1f}}, 0.05f, kRose)
+                .RotateX(90.0f)
+                .RotateZ(65.0f)
+                .RotateY(45.0f * i + 22.5f));
     }
     flower.Add(Icosphere(0.2f, 1, kSaffron).Translate({0, 0.12f, 0}));
     flower.Translate({0, 1.8f, 0});
@@ -270,7 +270,8 @@ void DesertWell(MeshSet& set) {
     bucket.Translate({0.95f, 0, -0.45f});
     Model wheel = Torus(0.3f, 0.05f, 10, 4, kTerracotta).RotateZ(90.0f);
     for (int i = 0; i < 3; ++i)
-        wheel.Add(Box({0.05f, 0.58f, 0.06f}, kTerracotta).Translate({0, -0.29f, 0}).RotateX(60.0f * i));
+        wheel.Add(
+            Box({0.05f, 0.58f, 0.06f}, kTerracotta).Translate({0, -0.29f, 0}).RotateX(60.0f * i));
     wheel.Add(Trunk({{0, 0, 0}, {0.16f, 0, 0}, {0.16f, -0.2f, 0}}, 0.04f, 0.04f, kDark));
     bucket.Add(wheel.Translate({0.78f, 1.75f, 0}));
     bucket.Add(Tube({{0.7f, 1.75f, 0}, {0.85f, 1.2f, -0.25f}, {0.95f, 0.72f, -0.45f}}, {0.035f}, 4,
@@ -303,12 +304,12 @@ void Scorpion(MeshSet& set) {
     std::vector<glm::vec3> path = {{0, 0.14f, 0.32f}, {0, 0.4f, 0.6f},   {0, 0.72f, 0.68f},
                                    {0, 0.98f, 0.52f}, {0, 1.04f, 0.24f}, {0, 0.9f, 0.0f}};
     for (size_t i = 0; i + 1 < path.size(); ++i)
-        tail.Add(Blob(glm::vec3(0.18f - 0.012f * i), 0, 0.05f, rng.Seed(),
-                      i % 2 ? kSaffron : kNight)
-                     .Translate(path[i]));
+        tail.Add(
+            Blob(glm::vec3(0.18f - 0.012f * i), 0, 0.05f, rng.Seed(), i % 2 ? kSaffron : kNight)
+                .Translate(path[i]));
     tail.Add(Trunk(path, 0.14f, 0.1f, kNight));
-    tail.Add(Blob(glm::vec3(0.2f, 0.18f, 0.24f), 1, 0.05f, rng.Seed(), kSaffron)
-                 .Translate(path.back()));
+    tail.Add(
+        Blob(glm::vec3(0.2f, 0.18f, 0.24f), 1, 0.05f, rng.Seed(), kSaffron).Translate(path.back()));
     tail.Add(Cone(0.08f, 0.3f, 5, kNight).RotateX(150.0f).Translate({0, 0.86f, -0.1f}));
     set.Add("scorpion_diff_tail", tail);
 }

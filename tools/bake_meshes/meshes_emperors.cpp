@@ -90,7 +90,8 @@ void Pagoda(MeshSet& set) {
             Lathe({{0, 0}, {0.4f, 0}, {0.35f, 0.1f}, {0.27f, 0.56f}, {0.12f, 0.7f}, {0, 0.7f}},
                   {kBronze, kGold, kBronze, kBronze, kBronze}, {8});
         one.Add(Tube({{0, 0.68f, 0}, {0, 0.95f, 0}}, {0.04f}, 4, kGold));
-        one.Add(Blob({0.1f, 0.2f, 0.1f}, 0, 0.05f, rng.Seed(), kVermilion).Translate({0, -0.12f, 0}));
+        one.Add(
+            Blob({0.1f, 0.2f, 0.1f}, 0, 0.05f, rng.Seed(), kVermilion).Translate({0, -0.12f, 0}));
         bell.Add(one.Translate({s * corner, eave - 0.95f, s * corner}));
     }
     set.Add("emperors_pagoda_diff_bell", bell);
@@ -234,8 +235,8 @@ void TerracottaWarrior(MeshSet& set) {
                   .Translate(hand + glm::vec3(0, 1.98f, 0)));
     Model pennant = Slab({{0, 0}, {0.95f, -0.14f}, {0.76f, -0.55f}, {0.95f, -1.05f}, {0, -1.15f}},
                          0.04f, kVermilion);
-    pennant.Add(Slab({{0.12f, -0.26f}, {0.5f, -0.32f}, {0.5f, -0.76f}, {0.12f, -0.82f}}, 0.06f,
-                     kGold));
+    pennant.Add(
+        Slab({{0.12f, -0.26f}, {0.5f, -0.32f}, {0.5f, -0.76f}, {0.12f, -0.82f}}, 0.06f, kGold));
     spear.Add(pennant.Translate(hand + glm::vec3(0.03f, 1.82f, 0)));
     set.Add("emperors_terracotta_warrior_diff_spear", spear);
 }

@@ -53,7 +53,8 @@ void Pyramid(MeshSet& set) {
     // A gilded cap over the top two courses, banded in lapis, with a bright finial.
     const float capY = height * (courses - 2) / courses;
     const float capBase = base * (1.0f - static_cast<float>(courses - 2) / courses) + 0.14f;
-    Model cap = Shaft(capBase, 0.0f, height * 2.0f / courses * 1.12f, kGold).Translate({0, capY, 0});
+    Model cap =
+        Shaft(capBase, 0.0f, height * 2.0f / courses * 1.12f, kGold).Translate({0, capY, 0});
     cap.Add(Shaft(capBase + 0.08f, capBase - 0.06f, 0.16f, kLapis).Translate({0, capY - 0.04f, 0}));
     cap.Add(Icosphere(0.16f, 1, kGold).Translate({0, capY + height * 2.0f / courses * 1.12f, 0}));
     set.Add("pharaohs_pyramid_diff_capstone", cap);
@@ -113,14 +114,19 @@ void Sphinx(MeshSet& set) {
     m.Scale(kSphinxScale);
     set.Add("pharaohs_sphinx", m);
     // The face as it was painted: an ochre mask with kohl eyes and the whole nose.
-    Model nose = Slab({{-0.3f, 0.12f}, {-0.16f, -0.08f}, {0.16f, -0.08f}, {0.3f, 0.12f},
-                       {0.32f, 0.5f}, {-0.32f, 0.5f}},
+    Model nose = Slab({{-0.3f, 0.12f},
+                       {-0.16f, -0.08f},
+                       {0.16f, -0.08f},
+                       {0.3f, 0.12f},
+                       {0.32f, 0.5f},
+                       {-0.32f, 0.5f}},
                       0.06f, kOchre)
                      .Translate({0, 1.9f, -1.04f});
     for (float s : {-1.0f, 1.0f})
         nose.Add(Block({-0.09f, -0.04f, -0.03f}, {0.09f, 0.04f, 0.02f}, kBasalt)
                      .Translate({s * 0.15f, 2.3f, -1.08f}));
-    nose.Add(Slab({{-0.16f, 0}, {0.16f, 0}, {0, 0.4f}}, 0.3f, kOchre).Translate({0, 2.03f, -1.18f}));
+    nose.Add(
+        Slab({{-0.16f, 0}, {0.16f, 0}, {0, 0.4f}}, 0.3f, kOchre).Translate({0, 2.03f, -1.18f}));
     nose.Add(Block({-0.15f, -0.03f, -0.14f}, {0.15f, 0.04f, 0.14f}, Shade(kOchre, 0.7f))
                  .Translate({0, 2.0f, -1.18f}));
     nose = Head(nose).Scale(kSphinxScale);
@@ -197,8 +203,8 @@ void Sarcophagus(MeshSet& set) {
     // The mask's striped headdress rises over the case and falls to both sides of it.
     Model crown = Block({-0.34f, 1.72f, -0.38f}, {0.34f, 2.3f, 0.08f}, kGold);
     for (float s : {-1.0f, 1.0f})
-        crown.Add(Block({-0.09f, 1.1f, -0.34f}, {0.09f, 1.9f, 0.02f}, kGold)
-                      .Translate({s * 0.4f, 0, 0}));
+        crown.Add(
+            Block({-0.09f, 1.1f, -0.34f}, {0.09f, 1.9f, 0.02f}, kGold).Translate({s * 0.4f, 0, 0}));
     lid.Add(Banded(crown, 1.1f, 0.12f, {kLapis, kGold}));
     lid.Add(Block({-0.06f, 2.3f, -0.36f}, {0.06f, 2.45f, -0.2f}, kTurquoise));
     set.Add("pharaohs_sarcophagus_diff_lid", lid);
@@ -236,8 +242,8 @@ void Anubis(MeshSet& set) {
                     {-0.08f, 0.2f}},
                    0.12f, kGold)
                   .Translate(foot + glm::vec3(0, 1.88f, 0)));
-    staff.Add(Slab({{-0.2f, 0}, {0.2f, 0}, {0.08f, 0.2f}, {-0.08f, 0.2f}}, 0.1f, kGold)
-                  .Translate(foot));
+    staff.Add(
+        Slab({{-0.2f, 0}, {0.2f, 0}, {0.08f, 0.2f}, {-0.08f, 0.2f}}, 0.1f, kGold).Translate(foot));
     staff.Add(Icosphere(0.13f, 1, kLapis).Translate(foot + glm::vec3(0, 1.92f, 0)));
     Model pennant = Block({0.07f, -0.85f, -0.02f}, {0.5f, 0, 0.02f}, kLapis)
                         .Translate(foot + glm::vec3(0, 1.78f, 0));
@@ -262,8 +268,8 @@ void Ankh(MeshSet& set) {
     Model gem =
         Blob({0.2f, 0.28f, 0.14f}, 1, 0.02f, rng.Seed(), kTurquoise).Translate({0, 1.9f, 0});
     gem.Add(Cylinder(0.24f, 0.22f, 10, kLapis).RotateX(90.0f).Translate({0, 1.5f, -0.11f}));
-    gem.Add(Blob({0.14f, 0.14f, 0.08f}, 0, 0.02f, rng.Seed(), kTurquoise)
-                .Translate({0, 1.5f, -0.12f}));
+    gem.Add(
+        Blob({0.14f, 0.14f, 0.08f}, 0, 0.02f, rng.Seed(), kTurquoise).Translate({0, 1.5f, -0.12f}));
     gem.Add(Torus(0.2f, 0.03f, 10, 3, kLapis)
                 .RotateX(90.0f)
                 .Scale({0.85f, 1.15f, 1.0f})
