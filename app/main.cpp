@@ -67,7 +67,11 @@ int main(int argc, char** argv) {
     if (!app.Init(*config)) return 1;
 
     // Headless runs mix on OpenAL Soft's null backend: the same code, no sound card.
-    engine::AudioDevice::Init(config->headless);
+    if (config->headless) {
+        engine::AudioDevice::InitFollowingGameTime();
+    } else {
+        engine::AudioDevice::Init(false);
+    }
 
     engine::World world;
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Install(app);
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
 
     int status = app.Run([&](float realDelta) {
         world.Frame(realDelta);
+        engine::AudioDevice::Advance(world.time().unscaledDeltaTime);
         engine::PrefStore::Current().RetryWhenDue();
         if (world.QuitRequested()) app.RequestQuit();
     });

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_internal.h"
 #include "engine/core/log.h"
@@ -24,7 +25,12 @@ struct DeviceState {
     float masterVolume = 1.0f;
     LPALCDEVICEPAUSESOFT pause = nullptr;
     LPALCDEVICERESUMESOFT resume = nullptr;
+    LPALCRENDERSAMPLESSOFT render = nullptr;  // set for a loopback device
+    double pendingFrames = 0;
+    std::vector<ALshort> scratch;
 };
+
+constexpr int kLoopbackRate = 22050;
 
 // Leaked on purpose: clips in static caches are released after ordinary statics are gone.
 DeviceState& State() {
@@ -104,6 +110,54 @@ bool AudioDevice::Init(bool silent) {
     return true;
 }
 
+bool AudioDevice::InitFollowingGameTime() {
+    DeviceState& s = State();
+    if (s.initialized) return s.context != nullptr;
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return Init(true);
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device = open ? open(nullptr) : nullptr;
+    if (!device || !render) {
+        if (device) alcCloseDevice(device);
+        return Init(true);
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT, ALC_FREQUENCY, kLoopbackRate, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return Init(true);
+    }
+    s.initialized = true;
+    s.device = device;
+    s.context = context;
+    s.render = render;
+    s.pendingFrames = 0;
+    ALCint mono = 0;
+    alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
+    s.maxVoices = mono > 0 ? mono : 32;
+    alListenerf(AL_GAIN, s.masterVolume);
+    alGetError();
+    Log::Info("audio: mixed by game time, " + std::to_string(s.maxVoices) + " voices");
+    return true;
+}
+
+void AudioDevice::Advance(float seconds) {
+    DeviceState& s = State();
+    if (!s.render || !s.device || s.paused || !(seconds > 0.0f)) return;
+    s.pendingFrames += static_cast<double>(seconds) * kLoopbackRate;
+    // A long stall is not worth mixing a minute of silence for: a second covers every effect.
+    s.pendingFrames = std::min(s.pendingFrames, static_cast<double>(kLoopbackRate));
+    const int frames = static_cast<int>(s.pendingFrames);
+    if (frames <= 0) return;
+    s.pendingFrames -= frames;
+    s.scratch.resize(static_cast<size_t>(frames));
+    s.render(s.device, s.scratch.data(), frames);
+}
+
 bool AudioDevice::EnsureInit() {
     if (State().initialized) return IsOpen();
     return Init(false);
@@ -122,6 +176,8 @@ void AudioDevice::Shutdown() {
     s.initialized = false;
     s.pause = nullptr;
     s.resume = nullptr;
+    s.render = nullptr;
+    s.pendingFrames = 0;
 }
 
 bool AudioDevice::Initialized() {

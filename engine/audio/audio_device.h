@@ -15,6 +15,12 @@ public:
     // the same mixing on OpenAL Soft's `null` backend unless ALSOFT_DRIVERS names another.
     // False when there is no output: audio then does nothing.
     static bool Init(bool silent);
+    // Headless runs go many times faster than the wall clock: mixed on a loopback device that
+    // `Advance` moves by game time, sounds end when the game says they have, and their sources
+    // return to the pools. Falls back to Init(true) where the extension is missing.
+    static bool InitFollowingGameTime();
+    // With a loopback device, mixes `seconds` of sound (and throws it away); otherwise nothing.
+    static void Advance(float seconds);
     // Releases every source and buffer and closes the device; Init may be called again.
     static void Shutdown();
 
