@@ -69,7 +69,9 @@ bool DecodeOgg(const std::filesystem::path& file, Decoded& out, std::string& err
 // would get 4 GB. A chunk running past the end is cut to what the file holds, which SDL then
 // reads as the truncated file it is.
 void CutChunksToTheFile(std::vector<Uint8>& bytes) {
-    for (size_t at = 12; at + 8 <= bytes.size();) {
+    // SDL also takes a file whose RIFF header is missing and that starts at "WAVE".
+    const bool riff = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+    for (size_t at = riff ? 12 : 4; at + 8 <= bytes.size();) {
         Uint8* field = &bytes[at + 4];
         uint64_t length = Uint32(field[0]) | Uint32(field[1]) << 8 | Uint32(field[2]) << 16 |
                           Uint32(field[3]) << 24;

@@ -108,24 +108,32 @@ void NoteFree(const volatile void*) {}
 #endif
 
 TEST_F(ClipFiles, AWavChunkClaimingMoreThanTheFileIsReadAsTheTruncatedFileItIs) {
-    // 16-bit mono at 8 kHz whose data chunk claims 4 GB and holds four samples.
-    WriteBytes("claims.wav",
-               std::string("RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00"
-                           "\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00"
-                           "data\xf0\xff\xff\xff\x00\x00\xff\x7f\x00\x80\x10\x00",
-                           52));
+    // 16-bit mono at 8 kHz whose data chunk claims 4 GB and holds four samples, with and
+    // without the RIFF header (SDL reads both).
+    const std::string chunks(
+        "fmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e"
+        "\x00\x00\x02\x00\x10\x00"
+        "data\xf0\xff\xff\xff\x00\x00\xff\x7f\x00\x80\x10\x00",
+        40);
+    WriteBytes("riff.wav", std::string("RIFF\x2c\x00\x00\x00WAVE", 12) + chunks);
+    WriteBytes("bare.wav", "WAVE" + chunks);
 #ifdef __SANITIZE_ADDRESS__
     static const int installed =
         __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree);
     ASSERT_TRUE(installed);
-    g_largestAllocation = 0;
 #endif
-    std::shared_ptr<AudioClip> clip = AudioClip::Load("claims.wav");
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->samples(), 4);
+    for (const char* file : {"riff.wav", "bare.wav"}) {
+        SCOPED_TRACE(file);
 #ifdef __SANITIZE_ADDRESS__
-    EXPECT_LT(g_largestAllocation, size_t(16) << 20) << "memory for what the header claims";
+        g_largestAllocation = 0;
 #endif
+        std::shared_ptr<AudioClip> clip = AudioClip::Load(file);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->samples(), 4);
+#ifdef __SANITIZE_ADDRESS__
+        EXPECT_LT(g_largestAllocation, size_t(16) << 20) << "memory for what the header claims";
+#endif
+    }
 }
 
 // What the sound fuzz targets once found: each file loads or is refused, never crashes.
