@@ -3,12 +3,12 @@
 #include <AL/al.h>
 #include <SDL.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>  // the implementation lives in the system's libstb
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <fstream>
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_internal.h"
@@ -25,26 +25,86 @@ struct Decoded {
     int frequency = 0;
 };
 
+// A WAV file is read whole before it is decoded.
+constexpr uintmax_t kMaxWavBytes = 64u << 20;
+
+// The reference decoder: a crafted file made stb_vorbis free a wild pointer.
 bool DecodeOgg(const std::filesystem::path& file, Decoded& out, std::string& error) {
-    int channels = 0, rate = 0;
-    short* data = nullptr;
-    int frames = stb_vorbis_decode_filename(file.c_str(), &channels, &rate, &data);
-    if (frames < 0 || !data) {
+    OggVorbis_File vorbis;
+    if (ov_fopen(file.c_str(), &vorbis) != 0) {
         error = "not a readable Ogg Vorbis file";
         return false;
     }
-    out.samples.assign(data, data + size_t(frames) * size_t(channels));
-    std::free(data);
-    out.channels = channels;
-    out.frequency = rate;
-    return true;
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    if (!info) {
+        ov_clear(&vorbis);
+        error = "not a readable Ogg Vorbis file";
+        return false;
+    }
+    out.channels = info->channels;
+    out.frequency = info->rate > 0 && info->rate <= INT_MAX ? int(info->rate) : 0;
+    const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    std::vector<int16_t> chunk(4096);
+    bool ok = true;
+    while (true) {
+        int section = 0;
+        long bytes = ov_read(&vorbis, reinterpret_cast<char*>(chunk.data()),
+                             int(chunk.size() * sizeof(int16_t)), bigEndian, 2, 1, &section);
+        if (bytes == 0) break;
+        if (bytes == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
+        const vorbis_info* now = ov_info(&vorbis, section);
+        if (bytes < 0 || !now || now->channels != out.channels || now->rate != info->rate) {
+            error = bytes < 0 ? "damaged Ogg Vorbis data" : "the layout changes inside the file";
+            ok = false;
+            break;
+        }
+        out.samples.insert(out.samples.end(), chunk.begin(),
+                           chunk.begin() + bytes / long(sizeof(int16_t)));
+    }
+    ov_clear(&vorbis);
+    return ok;
+}
+
+// SDL allocates what a chunk header claims before it reads, so a 50-byte file claiming 4 GB
+// would get 4 GB. A chunk running past the end is cut to what the file holds, which SDL then
+// reads as the truncated file it is.
+void CutChunksToTheFile(std::vector<Uint8>& bytes) {
+    // SDL also takes a file whose RIFF header is missing and that starts at "WAVE".
+    const bool riff = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+    for (size_t at = riff ? 12 : 4; at + 8 <= bytes.size();) {
+        Uint8* field = &bytes[at + 4];
+        uint64_t length = Uint32(field[0]) | Uint32(field[1]) << 8 | Uint32(field[2]) << 16 |
+                          Uint32(field[3]) << 24;
+        const uint64_t room = bytes.size() - at - 8;
+        if (length > room) {
+            length = room;
+            for (int i = 0; i < 4; ++i)
+                field[i] = Uint8(length >> (8 * i));
+        }
+        at += 8 + length + (length & 1);
+    }
 }
 
 bool DecodeWav(const std::filesystem::path& file, Decoded& out, std::string& error) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxWavBytes) {
+        error = ec ? "cannot be read (" + ec.message() + ")"
+                   : "larger than " + std::to_string(kMaxWavBytes >> 20) + " MB";
+        return false;
+    }
+    std::vector<Uint8> contents(size);
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(contents.data()), std::streamsize(size))) {
+        error = "cannot be read";
+        return false;
+    }
+    CutChunksToTheFile(contents);
     SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &format, &data, &length)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(contents.data(), int(contents.size())), 1, &format,
+                        &data, &length)) {
         error = SDL_GetError();
         return false;
     }
@@ -58,7 +118,7 @@ bool DecodeWav(const std::filesystem::path& file, Decoded& out, std::string& err
         return false;
     }
     std::vector<Uint8> work(size_t(length) * size_t(std::max(cvt.len_mult, 1)));
-    std::memcpy(work.data(), data, length);
+    if (length > 0) std::memcpy(work.data(), data, length);
     SDL_FreeWAV(data);
     cvt.buf = work.data();
     cvt.len = int(length);
@@ -68,7 +128,9 @@ bool DecodeWav(const std::filesystem::path& file, Decoded& out, std::string& err
     }
     size_t bytes = built > 0 ? size_t(cvt.len_cvt) : size_t(length);
     out.samples.resize(bytes / sizeof(int16_t));
-    std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
+    if (!out.samples.empty()) {
+        std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
+    }
     out.channels = channels;
     out.frequency = format.freq;
     return true;

@@ -4,4 +4,4 @@ target_sources(engine PRIVATE
   audio/audio_mixer.cpp
   audio/audio_source.cpp
 )
-target_link_libraries(engine PRIVATE PkgConfig::OPENAL PkgConfig::STB)
+target_link_libraries(engine PRIVATE PkgConfig::OPENAL PkgConfig::VORBISFILE)

@@ -39,6 +39,12 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8
     int channels = 0;
     int w = 0;
     int h = 0;
+    // A header of a few bytes may claim any size, and stb_image would allocate and fill it all.
+    if (stbi_info(path.c_str(), &w, &h, &channels) && (w > kMaxImageSide || h > kMaxImageSide)) {
+        error = path + ": cannot read image (" + std::to_string(w) + "x" + std::to_string(h) +
+                " is larger than " + std::to_string(kMaxImageSide) + " pixels a side)";
+        return false;
+    }
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
         const char* reason = stbi_failure_reason();

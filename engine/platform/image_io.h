@@ -12,7 +12,10 @@ namespace engine {
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string& error);
 
-// Any image stb_image reads, converted to RGBA.
+// The largest side an image may have: the texture size every GPU we target takes.
+inline constexpr int kMaxImageSide = 8192;
+
+// Any image stb_image reads, converted to RGBA; larger than kMaxImageSide a side is refused.
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
              std::string& error);
 

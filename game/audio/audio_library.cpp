@@ -166,7 +166,7 @@ std::unique_ptr<AudioLibrary> AudioLibrary::FromJson(const nlohmann::json& json,
     float fadeTime = 0.5f;
     if (std::optional<JsonReader> player = root.Member("audioPlayerPrefab", false)) {
         if (player->ExpectObject()) {
-            player->Optional("fadeTime", fadeTime, Limits::Above(0));
+            player->Optional("fadeTime", fadeTime, Limits{0, 60, true, false});
             player->CheckUnknownFields();
         }
     }
@@ -191,9 +191,16 @@ std::unique_ptr<AudioLibrary> AudioLibrary::FromJson(const nlohmann::json& json,
             clip.Array_ClipIds(ReadStrings(entry, "clipIds"));
             entry.Optional("multiple_clips", clip.multiple_clips);
             entry.OptionalEnum("channel", clip.channel, kAudioGroupNames);
-            entry.Optional("pitch_min", clip.pitch_min, Limits::Above(0));
+            // Four octaves either way is as far as a playable pitch goes.
+            const Limits pitch{0, 16, true, false};
+            entry.Optional("pitch_min", clip.pitch_min, pitch);
             clip.pitch_max = clip.pitch_min;
-            entry.Optional("pitch_max", clip.pitch_max, Limits::Above(0));
+            entry.Optional("pitch_max", clip.pitch_max, pitch);
+            if (clip.pitch_max < clip.pitch_min) {
+                entry.WarnAt("pitch_max", "below pitch_min (" + FloatText(clip.pitch_min) +
+                                              "); keeping " + FloatText(clip.pitch_min));
+                clip.pitch_max = clip.pitch_min;
+            }
             entry.Optional("randomize_pitch", clip.randomize_pitch);
             entry.OptionalEnum("loadingType", clip.loadingType, kAudioLoadTypeNames);
             entry.CheckUnknownFields();

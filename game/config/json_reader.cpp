@@ -249,8 +249,9 @@ std::optional<nlohmann::json> JsonReader::ParseText(std::string_view text, std::
                                                     AssetReport& report) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library prefixes "[json.exception.parse_error.101] "; the rest says where and why.
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number such as 1e400 throws out_of_range. The library prefixes
+        // "[json.exception.parse_error.101] "; the rest says where and why.
         std::string why = e.what();
         if (size_t end = why.find("] ");
             why.rfind("[json.exception", 0) == 0 && end != std::string::npos) {
@@ -370,6 +371,21 @@ bool JsonReader::Optional(std::string_view key, T& out, const Limits& limits) {
     return true;
 }
 
+template <class Vec>
+bool JsonReader::OptionalRange(std::string_view key, Vec& out, const Limits& limits) {
+    Vec read = out;
+    if (!Optional(key, read, limits)) return false;
+    if (read.x > read.y) {
+        WarnAt(key, "reversed range: " + Text(read) + " (the low end comes first); keeping " +
+                        Text(out));
+        return false;
+    }
+    out = read;
+    return true;
+}
+
+template bool JsonReader::OptionalRange<glm::vec2>(std::string_view, glm::vec2&, const Limits&);
+template bool JsonReader::OptionalRange<glm::ivec2>(std::string_view, glm::ivec2&, const Limits&);
 template bool JsonReader::Required<bool>(std::string_view, bool&, const Limits&);
 template bool JsonReader::Required<int>(std::string_view, int&, const Limits&);
 template bool JsonReader::Required<float>(std::string_view, float&, const Limits&);

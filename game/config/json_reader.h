@@ -114,6 +114,10 @@ public:
     bool Required(std::string_view key, T& out, const Limits& limits = {});
     template <class T>
     bool Optional(std::string_view key, T& out, const Limits& limits = {});
+    // An optional pair (x, y) of glm::vec2 or glm::ivec2 whose low end comes first; a reversed
+    // pair is warned about like any bad value and keeps `out`.
+    template <class Vec>
+    bool OptionalRange(std::string_view key, Vec& out, const Limits& limits = {});
 
     // An enumeration by name ("Ascending") or a flag set as a list of names (["snow", "forest"]).
     template <class E>

@@ -76,7 +76,7 @@ IslandColorPalette::List IslandColorPalette::Load(const std::string& file, Asset
         ReadColor(e, "base_top", palette->base_top);
         ReadColor(e, "base_middle", palette->base_middle);
         ReadColor(e, "base_bottom", palette->base_bottom);
-        e.Optional("noiseSize", palette->noiseSize, Limits::AtLeast(0));
+        e.Optional("noiseSize", palette->noiseSize, Limits::Between(0, 1000));
         e.RequiredEnum("bioma", palette->bioma, kBiomeNames);
         e.CheckUnknownFields();
         if (e.Failed()) continue;

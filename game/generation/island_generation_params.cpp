@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/math_util.h"
+#include "game/generation/island_properties.h"
 
 namespace twin {
 namespace {
@@ -94,16 +96,46 @@ std::shared_ptr<IslandGenerationParams> IslandGenerationParams::Load(const std::
     // maxLevel below 2 makes S zero and every free-play size NaN: nothing to fall back to.
     r.Required("maxLevel", p->maxLevel, Limits::Between(2, 46340));
     r.Optional("levelOffset", p->levelOffset, Limits::Between(-1000000, 1000000));
-    const Limits radius = Limits::Above(0);
+    const Limits radius{0, kMaxIslandRadius, true, false};
     r.Optional("min_min_island_radius", p->min_min_island_radius, radius);
     r.Optional("min_max_island_radius", p->min_max_island_radius, radius);
     r.Optional("max_min_island_radius", p->max_min_island_radius, radius);
     r.Optional("max_max_island_radius", p->max_max_island_radius, radius);
     r.Optional("min_landmark_probability", p->min_landmark_probability, Limits::Between(0, 1));
     r.Optional("max_landmark_probability", p->max_landmark_probability, Limits::Between(0, 1));
-    r.Optional("min_differences_count", p->min_differences_count, Limits::Between(0, 1000));
-    r.Optional("max_differences_count", p->max_differences_count, Limits::Between(0, 1000));
+    const Limits count = Limits::Between(0, kMaxDifferences);
+    r.Optional("min_differences_count", p->min_differences_count, count);
+    r.Optional("max_differences_count", p->max_differences_count, count);
     r.CheckUnknownFields();
+    // Each pair bounds a range: reversed, both ends go back to their defaults.
+    const IslandGenerationParams defaults;
+    auto inOrder = [&](const char* lowKey, auto& low, const char* highKey, auto& high,
+                       auto defaultLow, auto defaultHigh) {
+        if (!(low > high)) return;
+        auto text = [](auto v) {
+            if constexpr (std::is_same_v<decltype(v), float>) {
+                return FloatText(v);
+            } else {
+                return std::to_string(v);
+            }
+        };
+        r.WarnAt(lowKey, text(low) + " is above " + highKey + " (" + text(high) + "); keeping " +
+                             text(defaultLow) + " and " + text(defaultHigh));
+        low = defaultLow;
+        high = defaultHigh;
+    };
+    inOrder("min_min_island_radius", p->min_min_island_radius, "max_min_island_radius",
+            p->max_min_island_radius, defaults.min_min_island_radius,
+            defaults.max_min_island_radius);
+    inOrder("min_max_island_radius", p->min_max_island_radius, "max_max_island_radius",
+            p->max_max_island_radius, defaults.min_max_island_radius,
+            defaults.max_max_island_radius);
+    inOrder("min_landmark_probability", p->min_landmark_probability, "max_landmark_probability",
+            p->max_landmark_probability, defaults.min_landmark_probability,
+            defaults.max_landmark_probability);
+    inOrder("min_differences_count", p->min_differences_count, "max_differences_count",
+            p->max_differences_count, defaults.min_differences_count,
+            defaults.max_differences_count);
     // The difference count divides by this span.
     if (!(p->max_max_island_radius > p->min_min_island_radius)) {
         r.FailAt("max_max_island_radius", "must be above min_min_island_radius (" +

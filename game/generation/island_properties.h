@@ -12,6 +12,11 @@ namespace twin {
 class Theme;
 class ThemedObject;
 
+// The largest island and difference count authored data may ask for: far above every shipped
+// level, far below a radius whose island never finishes building.
+inline constexpr float kMaxIslandRadius = 50;
+inline constexpr int kMaxDifferences = 50;
+
 struct IslandProperties {
     std::shared_ptr<Theme> theme;  // none for a quest without a prize
     float radius = 0;

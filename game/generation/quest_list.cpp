@@ -4,6 +4,7 @@
 #include <map>
 
 #include "game/generation/challenge.h"
+#include "game/generation/island_properties.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object_manager.h"
@@ -21,6 +22,10 @@ constexpr std::array<EnumName, 3> kTimeLimitNames{{
     {"Ascending", static_cast<int>(Challenge::TimeLimitType::Ascending)},
     {"Descending", static_cast<int>(Challenge::TimeLimitType::Descending)},
 }};
+
+// An hour per island, and prizes far above any a quest pays, still sane on the counters.
+constexpr int kMaxTimeLimit = 3600;
+constexpr int kMaxPrize = 1000;
 
 std::string Quoted(const std::string& s) {
     return nlohmann::json(s).dump();
@@ -71,17 +76,18 @@ std::shared_ptr<QuestList> QuestList::Load(const std::string& file,
             if (e.RequiredFlags("biome", c->biome, kBiomeNames) && c->biome == Biome::none) {
                 e.FailAt("biome", "must name at least one biome");
             }
-            e.Optional("time_limit", c->time_limit, Limits::AtLeast(0));
+            e.OptionalRange("time_limit", c->time_limit, Limits::Between(0, kMaxTimeLimit));
             e.OptionalEnum("timeLimitType", c->timeLimitType, kTimeLimitNames);
             e.Optional("islands_count", c->islands_count, Limits::Between(-1, 1000));
-            e.Optional("radius", c->radius, Limits::Above(0));
-            e.Optional("diff_count", c->diff_count, Limits::AtLeast(1));
-            e.Optional("landmark_probability", c->landmark_probability, Limits::Between(0, 1));
-            e.Optional("humidity", c->humidity, Limits::Between(0, 1));
-            e.Optional("windiness", c->windiness, Limits::Between(0, 1));
-            e.Optional("keysPrize", c->keysPrize, Limits::AtLeast(0));
-            e.Optional("keysPrizeSecondTime", c->keysPrizeSecondTime, Limits::AtLeast(0));
-            e.Optional("hintPrize", c->hintPrize, Limits::AtLeast(0));
+            e.OptionalRange("radius", c->radius, Limits{0, kMaxIslandRadius, true, false});
+            e.OptionalRange("diff_count", c->diff_count, Limits::Between(1, kMaxDifferences));
+            e.OptionalRange("landmark_probability", c->landmark_probability, Limits::Between(0, 1));
+            e.OptionalRange("humidity", c->humidity, Limits::Between(0, 1));
+            e.OptionalRange("windiness", c->windiness, Limits::Between(0, 1));
+            e.Optional("keysPrize", c->keysPrize, Limits::Between(0, kMaxPrize));
+            e.Optional("keysPrizeSecondTime", c->keysPrizeSecondTime,
+                       Limits::Between(0, kMaxPrize));
+            e.Optional("hintPrize", c->hintPrize, Limits::Between(0, kMaxPrize));
             e.Optional("angle_modifier", c->angle_modifier, Limits::Between(-90, 90));
 
             std::string prize;

@@ -64,6 +64,9 @@ struct PartSpec {
     glm::vec3 scale{1.0f};
 };
 
+// Sizes and scales: an object a hundred times its mesh is already larger than any island.
+const Limits kSize{0, 100, true, false};
+
 std::string FolderWithSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
@@ -76,7 +79,7 @@ std::optional<ColliderSpec> ReadCollider(JsonReader& collider) {
     collider.Optional("isTrigger", desc.isTrigger);
     if (desc.shape == ColliderKind::Box) {
         collider.Optional("center", desc.center);
-        collider.Required("size", desc.size, Limits::Above(0));
+        collider.Required("size", desc.size, kSize);
     } else {
         collider.Optional("convex", desc.convex);
     }
@@ -255,11 +258,11 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
 
             auto objectTemplate = engine::GameObject::CreateTemplate(root.name);
             auto* wo = objectTemplate->AddComponent<WorldObject>();
-            e.Optional("probability", wo->probability, Limits::AtLeast(0));
+            e.Optional("probability", wo->probability, Limits::Between(0, 1000));
             e.Optional("allowDiff", wo->allowDiff);
             e.Optional("isLandmark", wo->isLandmark);
             e.Optional("scaleRandom", wo->scaleRandom, Limits{0, 1, false, true});
-            e.Optional("scaleEnforce", wo->scaleEnforce, Limits::Above(0));
+            e.Optional("scaleEnforce", wo->scaleEnforce, kSize);
             bool setScale = true;
             e.Optional("setScale", setScale);
             wo->SetScale(setScale);
@@ -310,7 +313,7 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
                     ReadPartFields(pe, part, root.folder, true, missing);
                     pe.Optional("position", part.position);
                     pe.Optional("rotation", part.rotation);
-                    pe.Optional("scale", part.scale, Limits::Above(0));
+                    pe.Optional("scale", part.scale, kSize);
                     pe.CheckUnknownFields();
                     if (pe.Failed()) continue;
                     const std::string lower = Lower(part.name);

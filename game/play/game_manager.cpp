@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/log.h"
@@ -72,6 +73,12 @@ bool IsTimed(const Challenge& c) {
 int Percent(int completed, int total) {
     if (total <= 0) return 0;
     return static_cast<int>(100.0f * static_cast<float>(completed) / static_cast<float>(total));
+}
+
+// Saved counters and prizes are both 32-bit and either may sit at its ceiling: no wrap-around.
+int SaturatingAdd(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -283,9 +290,9 @@ void GameManager::WinIsland() {
     if (!c->IsFreePlay() && c->Current_level() >= c->islands_count) {
         std::shared_ptr<Theme> theme = c->to_prefab ? c->to_prefab->GetTheme() : nullptr;
         if (c->to_prefab) c->to_prefab->IsUnlocked(true);
-        Currency::Keys(Currency::Keys() +
-                       (secondTimeChallenge ? c->keysPrizeSecondTime : c->keysPrize));
-        Currency::Hints(std::clamp(Currency::Hints() + c->hintPrize, 0, maxHints));
+        Currency::Keys(SaturatingAdd(Currency::Keys(),
+                                     secondTimeChallenge ? c->keysPrizeSecondTime : c->keysPrize));
+        Currency::Hints(std::clamp(SaturatingAdd(Currency::Hints(), c->hintPrize), 0, maxHints));
         WrapGameServices::UnlockAchievement("Junior Explorer");
         if (settings) {
             int completed = 0;
@@ -319,7 +326,8 @@ void GameManager::WinIsland() {
     }
     if (c->IsFreePlay()) {
         Currency::Hints(std::clamp(
-            Currency::Hints() + (settings ? settings->hintPerEndlessLevel : 0), 0, maxHints));
+            SaturatingAdd(Currency::Hints(), settings ? settings->hintPerEndlessLevel : 0), 0,
+            maxHints));
         if (settings) {
             const std::string& board = settings->LeaderboardName;
             if (board.find_first_not_of(" \t\r\n") != std::string::npos) {

@@ -9,6 +9,8 @@
 namespace twin {
 namespace {
 
+constexpr int kMaxHints = 99;
+
 // Held here until the platform shell offers its own switches for them.
 int g_antiAliasing = 0;
 int g_targetFps = 60;
@@ -224,16 +226,18 @@ std::shared_ptr<Settings> Settings::Load(const std::string& file, const WorldObj
         }
     }
     r.Optional("themed_object_probablity", settings->themed_object_probablity, Limits::AtLeast(0));
-    r.Optional("max_hint_amount", settings->max_hint_amount, Limits::AtLeast(0));
-    r.Optional("start_hint_amount", settings->start_hint_amount, Limits::AtLeast(0));
-    r.Optional("hintPerEndlessLevel", settings->hintPerEndlessLevel, Limits::AtLeast(0));
+    // The hint button shows one dot per possible hint.
+    const Limits hints = Limits::Between(0, kMaxHints);
+    r.Optional("max_hint_amount", settings->max_hint_amount, hints);
+    r.Optional("start_hint_amount", settings->start_hint_amount, hints);
+    r.Optional("hintPerEndlessLevel", settings->hintPerEndlessLevel, hints);
     if (r.RequiredFlags("FreeplayBiomes", settings->FreeplayBiomes, kBiomeNames) &&
         settings->FreeplayBiomes == Biome::none) {
         r.FailAt("FreeplayBiomes", "free play needs at least one biome");
     }
     r.Optional("freeplayIcon", settings->freeplayIcon);
     r.Optional("infinite_unlocked_condition", settings->infinite_unlocked_condition,
-               Limits::AtLeast(0));
+               Limits::Between(0, 1000));
     r.CheckUnknownFields();
     if (r.Failed() || broken) return nullptr;
     return settings;

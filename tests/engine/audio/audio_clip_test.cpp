@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/audio/audio_clip.h"
@@ -9,6 +10,12 @@
 #include "engine/core/world.h"
 #include "engine/platform/resources.h"
 #include "tests/engine/audio/audio_test_support.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer runtime sees every allocation, those inside SDL included.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
 
 using engine::AudioClip;
 using engine::AudioDevice;
@@ -90,6 +97,61 @@ TEST_F(ClipFiles, MissingOrBrokenFilesGiveNoClipAndAWarningNamingThePath) {
         EXPECT_TRUE(
             log.Contains(LogLevel::Warning, std::filesystem::path(path).filename().string()));
     }
+}
+
+#ifdef __SANITIZE_ADDRESS__
+size_t g_largestAllocation = 0;
+void NoteAllocation(const volatile void*, size_t size) {
+    g_largestAllocation = std::max(g_largestAllocation, size);
+}
+void NoteFree(const volatile void*) {}
+#endif
+
+TEST_F(ClipFiles, AWavChunkClaimingMoreThanTheFileIsReadAsTheTruncatedFileItIs) {
+    // 16-bit mono at 8 kHz whose data chunk claims 4 GB and holds four samples, with and
+    // without the RIFF header (SDL reads both).
+    const std::string chunks(
+        "fmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e"
+        "\x00\x00\x02\x00\x10\x00"
+        "data\xf0\xff\xff\xff\x00\x00\xff\x7f\x00\x80\x10\x00",
+        40);
+    WriteBytes("riff.wav", std::string("RIFF\x2c\x00\x00\x00WAVE", 12) + chunks);
+    WriteBytes("bare.wav", "WAVE" + chunks);
+#ifdef __SANITIZE_ADDRESS__
+    static const int installed =
+        __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree);
+    ASSERT_TRUE(installed);
+#endif
+    for (const char* file : {"riff.wav", "bare.wav"}) {
+        SCOPED_TRACE(file);
+#ifdef __SANITIZE_ADDRESS__
+        g_largestAllocation = 0;
+#endif
+        std::shared_ptr<AudioClip> clip = AudioClip::Load(file);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->samples(), 4);
+#ifdef __SANITIZE_ADDRESS__
+        EXPECT_LT(g_largestAllocation, size_t(16) << 20) << "memory for what the header claims";
+#endif
+    }
+}
+
+// What the sound fuzz targets once found: each file loads or is refused, never crashes.
+TEST_F(ClipFiles, InputsThatOnceBrokeTheDecodersLoadOrFailCleanly) {
+    int replayed = 0;
+    for (const char* target : {"fuzz_ogg", "fuzz_wav"}) {
+        const std::filesystem::path folder = std::filesystem::path(TWIN_FUZZ_REGRESSIONS) / target;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            SCOPED_TRACE(entry.path().filename().string());
+            std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+            LogCapture log;
+            std::shared_ptr<AudioClip> clip = AudioClip::Load(entry.path().filename().string());
+            if (!clip)
+                EXPECT_TRUE(log.Contains(LogLevel::Warning, entry.path().filename().string()));
+            ++replayed;
+        }
+    }
+    EXPECT_GE(replayed, 3);
 }
 
 TEST_F(ClipFiles, CreatedClipsRejectLayoutsOpenAlCannotPlay) {

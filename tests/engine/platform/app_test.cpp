@@ -307,6 +307,28 @@ TEST(ImageIo, RoundTripKeepsEveryPixelInPlace) {
     EXPECT_EQ(back, rgba);
 }
 
+TEST(ImageIo, AnImageWiderThanAnyTextureIsRefusedBeforeItIsDecoded) {
+    TempDir dir;
+    std::string error;
+    const int side = engine::kMaxImageSide;
+    for (int width : {side, side + 1}) {
+        SCOPED_TRACE(width);
+        std::vector<uint8_t> row(static_cast<size_t>(width) * 4, 200);
+        ASSERT_TRUE(WritePng(dir.File("wide.png"), width, 1, row, error)) << error;
+        int w = 0;
+        int h = 0;
+        std::vector<uint8_t> out;
+        const bool read = ReadPng(dir.File("wide.png"), w, h, out, error);
+        EXPECT_EQ(read, width <= side);
+        if (!read) {
+            EXPECT_NE(error.find(
+                          "wide.png: cannot read image (8193x1 is larger than 8192 pixels a side)"),
+                      std::string::npos)
+                << error;
+        }
+    }
+}
+
 TEST(ImageIo, FailuresNameTheFile) {
     TempDir dir;
     std::string error;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/audio/audio_library.h"
 #include "game/config/json_reader.h"
 #include "game/generation/game_data.h"
+#include "game/generation/island_generation_params.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
@@ -64,6 +68,16 @@ TEST_P(BadAssets, OneMessageNamingFileJsonPathAndProblem) {
                 ADD_FAILURE() << r.text;
         }
     }
+}
+
+// Edits a written file's text, for values no JSON value can hold.
+void Replace(const gen_test::ScratchDir& d, const std::string& file, const std::string& from,
+             const std::string& to) {
+    std::ifstream in(d.path() / file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    d.Write(file, text.replace(at, from.size(), to));
 }
 
 json& Template(gen_test::DataSet& d, int i) {
@@ -186,6 +200,124 @@ const Case kCases[] = {
      "world_objects.json: $.collectibles[1].mesh: mesh \"statue\" not found (no "
      "meshes/test/statue.obj in the "
      "asset folders); the part shows nothing"},
+
+    // Numbers the JSON library cannot hold, in every file that the game data reads.
+    {"NumberOverflowInSettings", nullptr,
+     [](const gen_test::ScratchDir& d) {
+         Replace(d, "settings.json", "\"LandOfKings\"", "\"x\": 1e400, \"LandOfKings\"");
+     },
+     true, "settings.json: $: malformed JSON: number overflow parsing '1e400'"},
+    {"NumberOverflowInQuests", nullptr,
+     [](const gen_test::ScratchDir& d) {
+         Replace(d, "quests.json", "\"islands_count\": 2", "\"islands_count\": -1e400");
+     },
+     true, "quests.json: $: malformed JSON: number overflow parsing '-1e400'"},
+    {"NumberOverflowInTheCatalog", nullptr,
+     [](const gen_test::ScratchDir& d) {
+         Replace(d, "world_objects.json", "\"allowDiff\": true", "\"probability\": 1e400");
+     },
+     true, "world_objects.json: $: malformed JSON: number overflow parsing '1e400'"},
+    {"NumberOverflowInPalettes", nullptr,
+     [](const gen_test::ScratchDir& d) {
+         d.Write("island_palettes.json", "[{\"name\": \"p\", \"noiseSize\": 1E+999}]");
+     },
+     false,
+     "island_palettes.json: $: malformed JSON: number overflow parsing '1E+999'; islands use plain "
+     "fallback colours"},
+
+    // Counts, sizes and ranges: a sane ceiling, and the low end first.
+    {"HintCeilingTooHigh",
+     [](gen_test::DataSet& d) { d.files["settings.json"]["max_hint_amount"] = 2147483647; },
+     nullptr, false,
+     "settings.json: $.max_hint_amount: out of range: 2147483647 (must be between 0 and 99); "
+     "keeping 5"},
+    {"HintsPerIslandTooHigh",
+     [](gen_test::DataSet& d) { d.files["settings.json"]["hintPerEndlessLevel"] = 2147483647; },
+     nullptr, false,
+     "settings.json: $.hintPerEndlessLevel: out of range: 2147483647 (must be between 0 and 99); "
+     "keeping 0"},
+    {"HugeQuestRadius",
+     [](gen_test::DataSet& d) {
+         Quest(d, 0)["radius"] = {1e6, 1e6};
+     },
+     nullptr, false,
+     "quests.json: $.challenges[0].radius: element 0: out of range: 1000000.0 (must be above 0 and "
+     "at most 50); keeping [3, 9]"},
+    {"ReversedQuestRadius",
+     [](gen_test::DataSet& d) {
+         Quest(d, 0)["radius"] = {9, 3};
+     },
+     nullptr, false,
+     "quests.json: $.challenges[0].radius: reversed range: [9, 3] (the low end comes first); "
+     "keeping [3, 9]"},
+    {"ReversedDifferenceCount",
+     [](gen_test::DataSet& d) {
+         Quest(d, 1)["diff_count"] = {6, 4};
+     },
+     nullptr, false,
+     "quests.json: $.challenges[1].diff_count: reversed range: [6, 4] (the low end comes first); "
+     "keeping [3, 9]"},
+    {"TooManyDifferences",
+     [](gen_test::DataSet& d) {
+         Quest(d, 1)["diff_count"] = {10000, 10000};
+     },
+     nullptr, false,
+     "quests.json: $.challenges[1].diff_count: element 0: out of range: 10000 (must be between 1 "
+     "and 50); keeping [3, 9]"},
+    {"ReversedHumidity",
+     [](gen_test::DataSet& d) {
+         Quest(d, 0)["humidity"] = {0.8, 0.2};
+     },
+     nullptr, false,
+     "quests.json: $.challenges[0].humidity: reversed range: [0.8, 0.2] (the low end comes "
+     "first); keeping [0, 1]"},
+    {"ReversedWindiness",
+     [](gen_test::DataSet& d) {
+         Quest(d, 0)["windiness"] = {1, 0};
+     },
+     nullptr, false,
+     "quests.json: $.challenges[0].windiness: reversed range: [1, 0] (the low end comes first); "
+     "keeping [0, 1]"},
+    {"ReversedLandmarkProbability",
+     [](gen_test::DataSet& d) {
+         Quest(d, 0)["landmark_probability"] = {0.6, 0.3};
+     },
+     nullptr, false,
+     "quests.json: $.challenges[0].landmark_probability: reversed range: [0.6, 0.3] (the low end "
+     "comes first); keeping [0, 1]"},
+    {"ReversedTimeLimit",
+     [](gen_test::DataSet& d) {
+         Quest(d, 0)["time_limit"] = {90, 30};
+     },
+     nullptr, false,
+     "quests.json: $.challenges[0].time_limit: reversed range: [90, 30] (the low end comes "
+     "first); keeping [0, 60]"},
+    {"HugeKeysPrize", [](gen_test::DataSet& d) { Quest(d, 0)["keysPrize"] = 2147483647; }, nullptr,
+     false,
+     "quests.json: $.challenges[0].keysPrize: out of range: 2147483647 (must be between 0 and "
+     "1000); keeping 0"},
+    {"FreePlayDifferencesReversed",
+     [](gen_test::DataSet& d) {
+         d.files["island_generation_params.json"]["min_differences_count"] = 9;
+         d.files["island_generation_params.json"]["max_differences_count"] = 4;
+     },
+     nullptr, false,
+     "island_generation_params.json: $.min_differences_count: 9 is above max_differences_count "
+     "(4); keeping 3 and 5"},
+    {"FreePlayRadiusTooLarge",
+     [](gen_test::DataSet& d) {
+         d.files["island_generation_params.json"]["max_max_island_radius"] = 1e6;
+     },
+     nullptr, false,
+     "island_generation_params.json: $.max_max_island_radius: out of range: 1000000.0 (must be "
+     "above 0 and at most 50); keeping 12"},
+    {"HugeCollider",
+     [](gen_test::DataSet& d) {
+         Template(d, 0)["collider"]["size"] = {1, 1e9, 1};
+     },
+     nullptr, false,
+     "world_objects.json: $.allObjects[0].collider.size: element 1: out of range: 1000000000.0 "
+     "(must be above 0 and at most 100); template left out"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Assets, BadAssets, ::testing::ValuesIn(kCases),
@@ -225,6 +357,44 @@ TEST_F(Fallbacks, APrizeInNoThemeLeavesTheQuestWithoutOne) {
     Quest(data, 0)["to_prefab"] = "t_vase";
     Load();
     EXPECT_FALSE(twin::QuestList::Instance()->Find("q1")->to_prefab);
+}
+
+TEST_F(Fallbacks, RangesOutOfOrderOrOutOfBoundsKeepTheirDefaults) {
+    Quest(data, 0)["radius"] = {1e6, 1e6};
+    Quest(data, 0)["diff_count"] = {8, 4};
+    Quest(data, 0)["humidity"] = {0.2, 0.6};
+    data.files["settings.json"]["max_hint_amount"] = 2147483647;
+    data.files["island_generation_params.json"]["min_differences_count"] = 9;
+    data.files["island_generation_params.json"]["max_differences_count"] = 4;
+    Load();
+    const auto quest = twin::QuestList::Instance()->Find("q1");
+    EXPECT_EQ(quest->radius, glm::vec2(3, 9));
+    EXPECT_EQ(quest->diff_count, glm::ivec2(3, 9));
+    EXPECT_EQ(quest->humidity, glm::vec2(0.2f, 0.6f)) << "a range in order is read";
+    EXPECT_EQ(twin::Settings::Instance()->max_hint_amount, 5);
+    const twin::IslandGenerationParams* params = twin::IslandGenerationParams::Instance();
+    EXPECT_EQ(params->min_differences_count, 3);
+    EXPECT_EQ(params->max_differences_count, 5);
+}
+
+TEST_F(Fallbacks, AudioLibraryWithAnOverflowingNumberIsReportedNotThrown) {
+    dir.Write("audio_library.json", "{\"sfxVolumeMultiplier\": 1e400, \"clips\": []}");
+    engine::LogCapture log;
+    EXPECT_EQ(twin::AudioLibrary::LoadAsset("audio_library.json"), nullptr);
+    EXPECT_TRUE(
+        log.Contains("audio_library.json: $: malformed JSON: number overflow parsing '1e400'"));
+}
+
+TEST(JsonReader, APitchRangeOutOfOrderKeepsTheLowEnd) {
+    twin::AssetReport report;
+    json doc = {
+        {"clips", {{{"id", "a"}, {"clipIds", {"a.ogg"}}, {"pitch_min", 1.2}, {"pitch_max", 0.8}}}}};
+    auto library = twin::AudioLibrary::FromJson(doc, "audio_library.json", report);
+    ASSERT_EQ(library->clips.size(), 1u);
+    EXPECT_EQ(library->clips[0].pitch_max, 1.2f);
+    ASSERT_EQ(report.Problems().size(), 1u);
+    EXPECT_EQ(report.Problems()[0].Message(),
+              "audio_library.json: $.clips[0].pitch_max: below pitch_min (1.2); keeping 1.2");
 }
 
 TEST(JsonReader, PathsOfOddKeysAndNestedLists) {

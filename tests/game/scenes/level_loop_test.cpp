@@ -187,3 +187,43 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// Prizes and saved counters at the 32-bit ceiling: the sums saturate instead of wrapping.
+class PrizeCeiling : public GameSceneTest {
+protected:
+    void WinOneIsland() {
+        ASSERT_TRUE(WaitForPlay());
+        while (gm()->DifferencesLeft() > 0)
+            TapDifference(*island().differences.front());
+        ASSERT_TRUE(WaitForWon());
+    }
+};
+
+TEST_F(PrizeCeiling, AQuestPayingTheLargestPrizesSaturatesKeysAndClampsHints) {
+    std::shared_ptr<twin::Challenge> quest = Quest("kings_3");
+    ASSERT_TRUE(quest);
+    const int keysPrize = quest->keysPrize, hintPrize = quest->hintPrize;
+    quest->keysPrize = INT32_MAX;
+    quest->hintPrize = INT32_MAX;
+    quest->to_prefab->IsUnlocked(false);
+    quest->Current_level(quest->islands_count - 1);
+    twin::Currency::Keys(7);
+    twin::Currency::Hints(3);
+    Start(quest);
+    WinOneIsland();
+    quest->keysPrize = keysPrize;
+    quest->hintPrize = hintPrize;
+    EXPECT_EQ(twin::Currency::Keys(), INT32_MAX);
+    EXPECT_EQ(twin::Currency::Hints(), twin::Settings::Instance()->max_hint_amount);
+}
+
+TEST_F(PrizeCeiling, FreePlayPayingTheLargestHintPrizeClampsToTheCeiling) {
+    twin::Settings* settings = twin::Settings::Instance();
+    const int authored = settings->hintPerEndlessLevel;
+    settings->hintPerEndlessLevel = INT32_MAX;
+    twin::Currency::Hints(3);
+    Start(FreePlay());
+    WinOneIsland();
+    settings->hintPerEndlessLevel = authored;
+    EXPECT_EQ(twin::Currency::Hints(), settings->max_hint_amount);
+}
