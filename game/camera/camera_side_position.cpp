@@ -38,7 +38,13 @@ void CameraSidePosition::LateUpdate() {
     if (!camera) return;
     const float h = VisibleHeight(*camera);
     glm::vec3 p = transform().localPosition();
-    p.x = -(h * camera->aspect() * horizontalOffset);
+    // Upright there is no room beside the island: it moves up instead, by a little more than it
+    // would move aside, so that the panel under it leaves it in view.
+    const bool tall = camera->aspect() < 1.0f;
+    const float rise = tall ? h * horizontalOffset * kTallRise : 0.0f;
+    p.x = tall ? 0.0f : -(h * camera->aspect() * horizontalOffset);
+    p.y += rise - m_rise;
+    m_rise = rise;
     transform().SetLocalPosition(p);
 }
 

@@ -1,5 +1,6 @@
 // `CameraSidePosition`: shifts the centre camera sideways by a fraction of its visible width,
-// so the island can stand beside a panel after a level. On the centre camera's object; the
+// so the island can stand beside a panel after a level; on a screen taller than wide it shifts
+// it down instead, so the island stands above the panel. On the centre camera's object; the
 // camera is looked up once and referred to, never owned.
 #pragma once
 
@@ -25,7 +26,9 @@ public:
     void LateUpdate() override;
 
 private:
+    static constexpr float kTallRise = 1.1f;
     engine::Ref<engine::Camera> m_cam;
+    float m_rise = 0;  // the vertical shift last applied
 };
 
 }  // namespace twin

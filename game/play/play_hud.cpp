@@ -13,6 +13,7 @@
 #include "game/play/diference_counter.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/settings.h"
+#include "game/ui/orientation_anchor.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 
@@ -155,6 +156,10 @@ EndLevelParts PlayHud::EndLevelPanel(engine::World& world,
     engine::Image* card = UiKit::Plate(content, "Card", glm::vec2(-72.0f, -16.0f), kCardSize,
                                        UiKit::kCard, glm::vec2(1.0f, 0.5f));
     engine::GameObject* cardObject = &card->gameObject();
+    // Upright, the island rises into the top half and the card stands under it.
+    auto* place = cardObject->AddComponent<OrientationAnchor>();
+    place->wide = {glm::vec2(1.0f, 0.5f), glm::vec2(1.0f, 0.5f), glm::vec2(-72.0f, -16.0f)};
+    place->tall = {glm::vec2(0.5f, 0.0f), glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 48.0f)};
     // The card's own space from its centre: a child rectangle over the whole card.
     engine::GameObject* body = &UiKit::Fill(cardObject, "Body")->gameObject();
 

@@ -121,6 +121,29 @@ TEST_F(CompanionTest, SideShiftUsesTheVisibleHeightOfEitherKindOfCamera) {
     EXPECT_FLOAT_EQ(twin::CameraSidePosition::VisibleHeight(*cam), 0.0f);
 }
 
+TEST_F(CompanionTest, OnATallScreenTheSideShiftLowersTheCameraInsteadAndTurnsBack) {
+    engine::GameObject* o = world->CreateGameObject("cam");
+    auto* cam = o->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 6;
+    cam->SetAspect(0.5f);
+    auto* side = o->AddComponent<twin::CameraSidePosition>();
+    side->horizontalOffset = -0.2f;
+    o->transform().SetLocalPosition({0, 1, -10});
+    Step();
+    // Upright: no move aside, and the camera goes down so the island stands high.
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 0.0f);
+    const float lowered = o->transform().localPosition().y;
+    EXPECT_LT(lowered, 1.0f);
+    Step();
+    EXPECT_FLOAT_EQ(o->transform().localPosition().y, lowered) << "applied once, not per frame";
+    // Turned to landscape: aside again, and the height it had before.
+    cam->SetAspect(2.0f);
+    Step();
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, -(12.0f * 2.0f * -0.2f));
+    EXPECT_FLOAT_EQ(o->transform().localPosition().y, 1.0f);
+}
+
 TEST_F(CompanionTest, LimitCameraKeepsItsObjectInsideTheSphere) {
     engine::GameObject* o = world->CreateGameObject("cam");
     o->AddComponent<twin::LimitCamera>()->radius = 10;
