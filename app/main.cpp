@@ -22,13 +22,7 @@
 int main(int argc, char** argv) {
     engine::CommandLine commandLine;
     engine::App::RegisterOptions(commandLine);
-    commandLine.AddOption("scene", "NAME", "Start in this scene (default: Game)");
-    commandLine.AddOption("challenge", "ID", "Play this quest, or Freeplay (default: Freeplay)");
-    commandLine.AddOption("level", "N", "Set the challenge's level counter to N first");
-    commandLine.AddFlag("autoplay", "A bot plays through the real input path");
-    commandLine.AddOption("islands", "N", "With --autoplay: quit after N won islands");
-    commandLine.AddOption("shots", "DIR", "With --autoplay: pictures of the first island in DIR");
-    commandLine.AddFlag("verbose", "Also print the debug lines of the log");
+    twin::GameStart::RegisterOptions(commandLine);
 
     std::string error;
     if (!commandLine.Parse(argc, argv, error)) {

@@ -36,15 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    // The options of app/main.cpp.
     engine::CommandLine commandLine;
     engine::App::RegisterOptions(commandLine);
-    commandLine.AddOption("scene", "NAME", "");
-    commandLine.AddOption("challenge", "ID", "");
-    commandLine.AddOption("level", "N", "");
-    commandLine.AddFlag("autoplay", "");
-    commandLine.AddOption("islands", "N", "");
-    commandLine.AddOption("shots", "DIR", "");
+    twin::GameStart::RegisterOptions(commandLine);
 
     std::string error;
     if (!commandLine.Parse(static_cast<int>(args.size()), argv.data(), error)) {

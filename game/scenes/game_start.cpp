@@ -21,6 +21,16 @@ std::shared_ptr<Challenge> FreePlay() {
 
 }  // namespace
 
+void GameStart::RegisterOptions(engine::CommandLine& commandLine) {
+    commandLine.AddOption("scene", "NAME", "Start in this scene (default: Game)");
+    commandLine.AddOption("challenge", "ID", "Play this quest, or Freeplay (default: Freeplay)");
+    commandLine.AddOption("level", "N", "Set the challenge's level counter to N first");
+    commandLine.AddFlag("autoplay", "A bot plays through the real input path");
+    commandLine.AddOption("islands", "N", "With --autoplay: quit after N won islands");
+    commandLine.AddOption("shots", "DIR", "With --autoplay: pictures of the first island in DIR");
+    commandLine.AddFlag("verbose", "Also print the debug lines of the log");
+}
+
 bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStart& start,
                                 std::string& error) {
     start = GameStart{};

@@ -22,6 +22,9 @@ struct GameStart {
     int islands = -1;      // -1: play on until closed
     std::string shotsDir;  // empty: no pictures
 
+    // The game's own options, after the engine's: --scene, --challenge, --level, --autoplay,
+    // --islands, --shots, --verbose.
+    static void RegisterOptions(engine::CommandLine& commandLine);
     // --challenge ID, --level N, --autoplay, --islands N, --shots DIR. False with `error` set
     // when a value is not usable (unknown quest, a level past the last or an island count
     // below 1, not a number, a shots folder that is missing or cannot be written).
