@@ -24,15 +24,13 @@ void IslandMovement::GoOut() {
 }
 
 engine::Routine IslandMovement::OnIn() {
-    engine::Ref<IslandMovement> self(this);
     engine::Log::Debug("OnIn");
     if (!entering_sound.empty()) AudioPlayer::PlayAudio(entering_sound);
     co_await Move(bottom_Y, center_Y);
-    if (self) is_in = true;
+    is_in = true;
 }
 
 engine::Routine IslandMovement::OnOut() {
-    engine::Ref<IslandMovement> self(this);
     is_in = false;
     engine::Log::Debug("OnOut");
     if (!leaving_sound.empty()) AudioPlayer::PlayAudio(leaving_sound);
@@ -40,7 +38,6 @@ engine::Routine IslandMovement::OnOut() {
 }
 
 engine::Routine IslandMovement::Move(float from, float to) {
-    engine::Ref<IslandMovement> self(this);
     auto place = [this](float y) {
         glm::vec3 p = transform().position();
         p.y = y;
@@ -57,7 +54,6 @@ engine::Routine IslandMovement::Move(float from, float to) {
         // Not clamped: an overshooting curve carries the island past its mark and back.
         place(from + (to - from) * curve.Evaluate(t / duration));
         co_await engine::NextFrame();
-        if (!self) co_return;
     }
 }
 
