@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
 #include "engine/core/transform.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -331,13 +332,9 @@ engine::Routine CameraControl::ChangeAngleModifier(float change_angle_target) {
         angle_modifier = change_angle_target;
         co_return;
     }
-    float t = 0;
-    while (t < change_angle_duration) {
-        t += world().time().deltaTime;
-        co_await engine::NextFrame();
-        angle_modifier = start + (change_angle_target - start) *
-                                     change_angle_curve.Evaluate(t / change_angle_duration);
-    }
+    co_await engine::Tween(
+        {.duration = change_angle_duration, .setAfterWait = true}, change_angle_curve,
+        [&](float v) { angle_modifier = start + (change_angle_target - start) * v; });
 }
 
 void CameraControl::ApplyAngleModifier() {
@@ -351,24 +348,16 @@ void CameraControl::RemoveAngleModifier() {
 engine::Routine CameraControl::GoUp() {
     allow_user_control = false;
     correct_rotation = true;
-    float t = 0;
     if (!(up_duration > 0.0f)) elevation = up_top;
-    while (t < up_duration) {
-        t += world().time().deltaTime;
-        co_await engine::NextFrame();
-        elevation = up_top * up_animation.Evaluate(t / up_duration);
-    }
+    co_await engine::Tween({.duration = up_duration, .setAfterWait = true}, up_animation,
+                           [this](float v) { elevation = up_top * v; });
     correct_rotation = false;
 }
 
 engine::Routine CameraControl::GoDown() {
-    float t = 0;
     if (!(up_duration > 0.0f)) elevation = 0.0f;
-    while (t < up_duration) {
-        t += world().time().deltaTime;
-        co_await engine::NextFrame();
-        elevation = up_top + (0.0f - up_top) * up_animation.Evaluate(t / up_duration);
-    }
+    co_await engine::Tween({.duration = up_duration, .setAfterWait = true}, up_animation,
+                           [this](float v) { elevation = up_top + (0.0f - up_top) * v; });
     allow_user_control = true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "game/audio/audio_player.h"
 
@@ -48,13 +49,9 @@ engine::Routine IslandMovement::Move(float from, float to) {
         place(from + (to - from) * curve.Evaluate(1.0f));
         co_return;
     }
-    float t = 0;
-    while (t < duration) {
-        t += world().time().deltaTime;
-        // Not clamped: an overshooting curve carries the island past its mark and back.
-        place(from + (to - from) * curve.Evaluate(t / duration));
-        co_await engine::NextFrame();
-    }
+    // Not clamped: an overshooting curve carries the island past its mark and back.
+    co_await engine::Tween({.duration = duration}, curve,
+                           [&](float v) { place(from + (to - from) * v); });
 }
 
 }  // namespace twin
