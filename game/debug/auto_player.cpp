@@ -277,7 +277,7 @@ void AutoPlayer::Update() {
         GiveUp(*gm);
         return;
     }
-    if (gm != m_seenManager) {
+    if (m_seenManager != gm) {
         // A new scene: its first island is being prepared from now.
         m_seenManager = gm;
         m_islandStart = GameTime();
