@@ -14,9 +14,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/audio/audio_player.h"
 #include "game/camera/camera_side_position.h"
+#include "game/data/island_layers.h"
 #include "game/generation/island.h"
 #include "game/generation/island_generator.h"
-#include "game/generation/island_layers.h"
 #include "game/play/settings.h"
 
 namespace twin {

@@ -7,7 +7,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
-#include "game/play/input_toggler.h"
+#include "game/data/input_toggler.h"
 
 namespace twin {
 
