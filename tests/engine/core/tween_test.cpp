@@ -25,7 +25,7 @@ Routine Sequence(Routine tween, bool& done) {
     done = true;
 }
 
-TEST_F(Tweens, StepsAreSampledAsTheHandWrittenLoopsDid) {
+TEST_F(Tweens, EachStepAddsTheFramesDeltaThenSetsThenWaits) {
     using Calls = std::vector<std::pair<int64_t, float>>;  // frame, fraction
     struct Case {
         const char* name;
