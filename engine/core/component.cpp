@@ -10,7 +10,10 @@ Component::Component(const Component& other) : Object(other), m_enabled(other.m_
 Component::~Component() {
     m_live = false;
     m_routines.clear();
-    if (m_gameObject && m_gameObject->m_world) m_gameObject->m_world->Leave(*this);
+    if (m_gameObject && m_gameObject->m_world) {
+        m_gameObject->m_world->routines().StopRoutinesOf(*this);
+        m_gameObject->m_world->Leave(*this);
+    }
 }
 
 Transform& Component::transform() const { return m_gameObject->transform(); }
@@ -65,6 +68,7 @@ void Component::StopAllRoutines() {
     } else {
         m_routines.clear();
     }
+    s.StopRoutinesOf(*this);
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ public:
     // and enabled (the routine then never runs).
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
+    // Also stops this component's member routines that others started or await.
     void StopAllRoutines();
 
     template <class T>

@@ -54,6 +54,7 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Routine::Frame pare
     c.parent = p;
     c.owner = p->owner;
     c.scheduler = p->scheduler;
+    if (c.scheduler) c.scheduler->NoteGuest(child.m_state);
     return c.frame;
 }
 
@@ -130,6 +131,7 @@ void RoutineScheduler::Start(Routine& routine, const std::shared_ptr<Anchor>& ow
     s->scheduler = this;
     s->owner = owner;
     s->topLevel = true;
+    NoteGuest(s);
     Resume(s);
 }
 
@@ -147,6 +149,26 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
         DeferKill(std::move(s));
     } else {
         Kill(s);
+    }
+}
+
+void RoutineScheduler::NoteGuest(const std::shared_ptr<RoutineState>& state) {
+    std::shared_ptr<Anchor> self = state->self.lock();
+    if (!self || self == state->owner.lock()) return;
+    std::erase_if(m_guests, [](const std::weak_ptr<RoutineState>& w) {
+        auto s = w.lock();
+        return !s || s->done || !s->frame;
+    });
+    m_guests.push_back(state);
+}
+
+void RoutineScheduler::StopRoutinesOf(const Object& object) {
+    const std::shared_ptr<Anchor>& anchor = object.GetAnchor();
+    // Killing one guest can end others (its children); each is looked at once it is reached.
+    for (size_t i = 0; i < m_guests.size(); ++i) {
+        std::shared_ptr<RoutineState> s = m_guests[i].lock();
+        if (!s || s->self.lock() != anchor) continue;
+        Stop(RoutineHandle(s));
     }
 }
 

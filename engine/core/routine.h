@@ -1,12 +1,14 @@
 // `Routine`: a C++20 coroutine that the world advances once per frame. A routine started on a
 // component runs at once up to its first wait and belongs to that component: it ends when it
 // returns, when stopped through its (weak) handle, or when the component is destroyed, and its
-// frame is destroyed then, so RAII guards inside it run.
+// frame is destroyed then, so RAII guards inside it run. A member routine of an object also
+// stops when that object is destroyed, whoever started or awaits it.
 #pragma once
 
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -72,6 +74,7 @@ struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
     std::weak_ptr<RoutineState> parent;  // the routine awaiting this one as a child
     std::weak_ptr<Anchor> owner;
+    std::weak_ptr<Anchor> self;  // the object whose member routine this is, if any
     bool done = false;
     bool stopRequested = false;
     bool topLevel = false;
@@ -90,6 +93,16 @@ struct RoutineState {
 
 struct Routine::promise_type {
     std::shared_ptr<detail::RoutineState> state = std::make_shared<detail::RoutineState>();
+
+    promise_type() = default;
+    // The first parameter of a member routine is its object: remembering it lets the routine
+    // stop with that object rather than resume with a dead `this`.
+    template <class Self, class... Args>
+    explicit promise_type(Self& self, Args&...) {
+        if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<Self>>) {
+            state->self = static_cast<const Object&>(self).GetAnchor();
+        }
+    }
 
     Routine get_return_object() {
         state->frame = Frame::from_promise(*this);
@@ -183,6 +196,9 @@ public:
     // Runs the routine's first step now; the caller keeps `routine` to own its frame.
     void Start(Routine& routine, const std::shared_ptr<Anchor>& owner);
     void Stop(const RoutineHandle& handle);
+    // Stops the member routines of `object` that run for another owner (awaited by another
+    // object's routine, or started on one); their awaiters go on at the next resume.
+    void StopRoutinesOf(const Object& object);
 
     void ResumeAfterPhysicsStep();
     void ResumeFrame();
@@ -198,16 +214,19 @@ public:
     size_t WaitingCount() const;
 
 private:
+    friend struct Routine::ChildAwaiter;
     void Resume(const std::shared_ptr<detail::RoutineState>& state);
     void Kill(const std::shared_ptr<detail::RoutineState>& state);
     void FlushKills();
     bool Ready(const detail::RoutineState& s, bool physicsPhase) const;
     void RunPhase(bool physicsPhase);
     void ResumeWaitsOnEndedRoutines();
+    void NoteGuest(const std::shared_ptr<detail::RoutineState>& state);
 
     const Time& m_time;
     std::vector<std::shared_ptr<detail::RoutineState>> m_waiting;
     std::vector<std::shared_ptr<detail::RoutineState>> m_kills;
+    std::vector<std::weak_ptr<detail::RoutineState>> m_guests;  // routines whose object is not their owner
     int m_depth = 0;
     int64_t m_physicsSteps = 0;
 };

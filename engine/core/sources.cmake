@@ -11,5 +11,6 @@ target_sources(engine PRIVATE
   core/random.cpp
   core/routine.cpp
   core/transform.cpp
+  core/tween.cpp
   core/world.cpp
 )

@@ -22,7 +22,7 @@ using engine::AudioSource;
 engine::Ref<AudioPlayer> AudioPlayer::m_instance;
 AudioPlayer::SourceList AudioPlayer::current_loops;
 std::vector<std::pair<engine::Ref<AudioSource>, GAudioClip>> AudioPlayer::random_loops;
-std::unordered_map<const AudioSource*, int> AudioPlayer::waiting_sources;
+AudioPlayer::PendingStarts AudioPlayer::waiting_sources;
 AudioPlayer::SourceList AudioPlayer::available_sources;
 AudioPlayer::SourceList AudioPlayer::using_sources;
 int AudioPlayer::max_voices = 0;
@@ -196,7 +196,7 @@ engine::RoutineHandle AudioPlayer::FadeOutSource(AudioSource* source,
 void AudioPlayer::StopAudioLoop(AudioSource* source) {
     ForgetRandomLoop(source);
     // A stopped loop must not start later from a pending delay.
-    waiting_sources.erase(source);
+    waiting_sources.Erase(source);
     if (source) source->Stop();
 }
 
@@ -228,8 +228,32 @@ engine::Routine AudioPlayer::FadeOut(engine::Ref<AudioSource> source, float dura
     if (!source) co_return;
     source->SetVolume(0.0f);
     ForgetRandomLoop(source.Get());
-    waiting_sources.erase(source.Get());
+    waiting_sources.Erase(source.Get());
     source->Stop();
+}
+
+std::optional<int> AudioPlayer::PendingStarts::Ticket(const AudioSource* source) const {
+    if (!source) return std::nullopt;
+    for (const auto& [ref, ticket] : m_entries) {
+        if (ref.Get() == source) return ticket;
+    }
+    return std::nullopt;
+}
+
+void AudioPlayer::PendingStarts::Set(AudioSource* source, int ticket) {
+    std::erase_if(m_entries,
+                  [source](const auto& e) { return !e.first || e.first.Get() == source; });
+    if (source) m_entries.emplace_back(source, ticket);
+}
+
+void AudioPlayer::PendingStarts::Erase(const AudioSource* source) {
+    std::erase_if(m_entries,
+                  [source](const auto& e) { return !e.first || e.first.Get() == source; });
+}
+
+size_t AudioPlayer::PendingStarts::Size() const {
+    return size_t(std::count_if(m_entries.begin(), m_entries.end(),
+                                [](const auto& e) { return bool(e.first); }));
 }
 
 void AudioPlayer::StartOrDelay(AudioSource* source, float delay) {
@@ -247,12 +271,10 @@ engine::Routine AudioPlayer::DelayedStart(engine::Ref<AudioSource> source, float
         co_return;
     }
     int ticket = engine::Random::Range(0, 2147483647);
-    waiting_sources[source.Get()] = ticket;
+    waiting_sources.Set(source.Get(), ticket);
     co_await engine::WaitForRealSeconds(delay);
-    if (!source) co_return;
-    auto it = waiting_sources.find(source.Get());
-    if (it == waiting_sources.end() || it->second != ticket) co_return;
-    waiting_sources.erase(it);
+    if (!source || waiting_sources.Ticket(source.Get()) != ticket) co_return;
+    waiting_sources.Erase(source.Get());
     source->Play();
 }
 
@@ -276,7 +298,7 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, Pool other) {
                 pool.in_use.erase(pool.in_use.begin() + std::ptrdiff_t(i));
                 continue;
             }
-            bool busy = source->IsPlaying() || waiting_sources.contains(source) ||
+            bool busy = source->IsPlaying() || waiting_sources.Contains(source) ||
                         std::any_of(random_loops.begin(), random_loops.end(),
                                     [source](const auto& loop) { return loop.first == source; });
             if (busy) {
@@ -319,7 +341,7 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, Pool other) {
             std::erase_if(from, [](const engine::Ref<AudioSource>& ref) { return !ref; });
             if (from.empty()) return nullptr;
             chosen = from.front().Get();
-            waiting_sources.erase(chosen);
+            waiting_sources.Erase(chosen);
             ForgetRandomLoop(chosen);
             from.erase(from.begin());
             chosen->Stop();
@@ -442,7 +464,7 @@ void AudioPlayer::OnDestroy() {
     m_instance.Reset();
     current_loops.clear();
     random_loops.clear();
-    waiting_sources.clear();
+    waiting_sources.Clear();
     available_sources.clear();
     using_sources.clear();
     available_sources_loop.clear();

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +23,25 @@ namespace twin {
 class AudioPlayer : public engine::ComponentOf<AudioPlayer> {
 public:
     using SourceList = std::vector<engine::Ref<engine::AudioSource>>;
+
+    // Sources whose delayed start is pending, each with the ticket of that start. Held by
+    // handle: a source destroyed meanwhile reads as absent, and one made later at its address
+    // is not taken for it.
+    class PendingStarts {
+    public:
+        bool Contains(const engine::AudioSource* source) const {
+            return Ticket(source).has_value();
+        }
+        std::optional<int> Ticket(const engine::AudioSource* source) const;
+        void Set(engine::AudioSource* source, int ticket);
+        void Erase(const engine::AudioSource* source);
+        size_t Size() const;
+        bool Empty() const { return Size() == 0; }
+        void Clear() { m_entries.clear(); }
+
+    private:
+        std::vector<std::pair<engine::Ref<engine::AudioSource>, int>> m_entries;
+    };
 
     // Default fade duration in seconds.
     float fadeTime = 0.5f;
@@ -91,8 +109,7 @@ public:
     static SourceList current_loops;
     // Loop sources whose clip is picked again each time it ends, with their entry.
     static std::vector<std::pair<engine::Ref<engine::AudioSource>, GAudioClip>> random_loops;
-    // Sources whose delayed start is pending, with the ticket of that start.
-    static std::unordered_map<const engine::AudioSource*, int> waiting_sources;
+    static PendingStarts waiting_sources;
     // The one-shot pool and the loop pool.
     static SourceList available_sources;
     static SourceList using_sources;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 
 namespace twin {
 

@@ -7,15 +7,16 @@
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
 #include "engine/core/transform.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/audio/audio_player.h"
 #include "game/camera/camera_side_position.h"
+#include "game/data/island_layers.h"
 #include "game/generation/island.h"
 #include "game/generation/island_generator.h"
-#include "game/generation/island_layers.h"
 #include "game/play/settings.h"
 
 namespace twin {
@@ -326,20 +327,14 @@ void CameraControl::UpdateMaxZooom(float size) {
 }
 
 engine::Routine CameraControl::ChangeAngleModifier(float change_angle_target) {
-    engine::Ref<CameraControl> self(this);
     const float start = angle_modifier;
     if (!(change_angle_duration > 0.0f)) {
         angle_modifier = change_angle_target;
         co_return;
     }
-    float t = 0;
-    while (t < change_angle_duration) {
-        t += world().time().deltaTime;
-        co_await engine::NextFrame();
-        if (!self) co_return;
-        angle_modifier = start + (change_angle_target - start) *
-                                     change_angle_curve.Evaluate(t / change_angle_duration);
-    }
+    co_await engine::Tween(
+        {.duration = change_angle_duration, .setAfterWait = true}, change_angle_curve,
+        [&](float v) { angle_modifier = start + (change_angle_target - start) * v; });
 }
 
 void CameraControl::ApplyAngleModifier() {
@@ -351,39 +346,25 @@ void CameraControl::RemoveAngleModifier() {
 }
 
 engine::Routine CameraControl::GoUp() {
-    engine::Ref<CameraControl> self(this);
     allow_user_control = false;
     correct_rotation = true;
-    float t = 0;
     if (!(up_duration > 0.0f)) elevation = up_top;
-    while (t < up_duration) {
-        t += world().time().deltaTime;
-        co_await engine::NextFrame();
-        if (!self) co_return;
-        elevation = up_top * up_animation.Evaluate(t / up_duration);
-    }
+    co_await engine::Tween({.duration = up_duration, .setAfterWait = true}, up_animation,
+                           [this](float v) { elevation = up_top * v; });
     correct_rotation = false;
 }
 
 engine::Routine CameraControl::GoDown() {
-    engine::Ref<CameraControl> self(this);
-    float t = 0;
     if (!(up_duration > 0.0f)) elevation = 0.0f;
-    while (t < up_duration) {
-        t += world().time().deltaTime;
-        co_await engine::NextFrame();
-        if (!self) co_return;
-        elevation = up_top + (0.0f - up_top) * up_animation.Evaluate(t / up_duration);
-    }
+    co_await engine::Tween({.duration = up_duration, .setAfterWait = true}, up_animation,
+                           [this](float v) { elevation = up_top + (0.0f - up_top) * v; });
     allow_user_control = true;
 }
 
 engine::Routine CameraControl::Close() {
-    engine::Ref<CameraControl> self(this);
     // With user control off the size eases toward the largest one.
     while (cam_01 && cam_01->orthographicSize < m_zoomMax - 0.1f) {
         co_await engine::NextFrame();
-        if (!self) co_return;
     }
     StopRoutine(splitRutine);
     if (!island_merge_audio.empty()) AudioPlayer::PlayAudio(island_merge_audio);
@@ -443,7 +424,6 @@ void CameraControl::ShowIsland(bool shown) {
 }
 
 engine::Routine CameraControl::SplitRoutine(float time, float inicial, float val) {
-    engine::Ref<CameraControl> self(this);
     // The width of the start: the views slide by what was half a view when the merge began.
     const float w = HalfViewAlongSplit();
     if (!(split_duration > 0.0f) || !(time > 0.0f)) {
@@ -457,7 +437,6 @@ engine::Routine CameraControl::SplitRoutine(float time, float inicial, float val
         separation = inicial + (val - inicial) * splitCurve.Evaluate(t / split_duration);
         PlaceSplitCameras(w * separation);
         co_await engine::NextFrame();
-        if (!self) co_return;
     }
 }
 

@@ -14,7 +14,7 @@
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_side_position.h"
 #include "game/camera/split_line.h"
-#include "game/generation/island_layers.h"
+#include "game/data/island_layers.h"
 
 namespace twin {
 namespace {

@@ -16,8 +16,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event_system.h"
-#include "game/camera/camera_control.h"
 #include "game/audio/audio_player.h"
+#include "game/camera/camera_control.h"
+#include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
 #include "game/generation/island.h"
 #include "game/generation/world_object.h"
@@ -25,7 +26,6 @@
 #include "game/play/end_level_canvas.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_counter.h"
-#include "game/play/input_toggler.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 
 namespace twin {
@@ -277,7 +277,7 @@ void AutoPlayer::Update() {
         GiveUp(*gm);
         return;
     }
-    if (gm != m_seenManager) {
+    if (m_seenManager != gm) {
         // A new scene: its first island is being prepared from now.
         m_seenManager = gm;
         m_islandStart = GameTime();

@@ -92,7 +92,7 @@ private:
     int m_hintsUsed = 0;
     int m_retries = 0;
     int m_unreachable = 0;  // actions in a row that found nothing to tap
-    const GameManager* m_seenManager = nullptr;
+    engine::Ref<GameManager> m_seenManager;  // a new manager at a dead one's address is still new
     std::vector<std::string> m_shotsTaken;
     double m_shotAt = -1;  // game time of the next planned picture
     const char* m_shotName = nullptr;

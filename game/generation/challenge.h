@@ -11,7 +11,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 
 namespace twin {
 

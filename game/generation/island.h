@@ -9,7 +9,7 @@
 #include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 
 namespace twin {
 

@@ -15,7 +15,7 @@
 #include "engine/core/mesh.h"
 #include "engine/core/object.h"
 #include "engine/render/drawable.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 
 namespace twin {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/color.h"
 #include "game/config/json_reader.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 
 namespace twin {
 

@@ -11,10 +11,10 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/data/island_layers.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
 #include "game/generation/island_generator.h"
-#include "game/generation/island_layers.h"
 
 namespace twin {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 #include "game/generation/island.h"
 #include "game/generation/island_properties.h"
 

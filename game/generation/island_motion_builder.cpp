@@ -12,7 +12,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 #include "game/generation/island_movement.h"
 #include "game/generation/island_satellite.h"
 #include "game/generation/island_satellite_manager.h"

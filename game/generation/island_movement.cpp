@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "game/audio/audio_player.h"
 
@@ -24,15 +25,13 @@ void IslandMovement::GoOut() {
 }
 
 engine::Routine IslandMovement::OnIn() {
-    engine::Ref<IslandMovement> self(this);
     engine::Log::Debug("OnIn");
     if (!entering_sound.empty()) AudioPlayer::PlayAudio(entering_sound);
     co_await Move(bottom_Y, center_Y);
-    if (self) is_in = true;
+    is_in = true;
 }
 
 engine::Routine IslandMovement::OnOut() {
-    engine::Ref<IslandMovement> self(this);
     is_in = false;
     engine::Log::Debug("OnOut");
     if (!leaving_sound.empty()) AudioPlayer::PlayAudio(leaving_sound);
@@ -40,7 +39,6 @@ engine::Routine IslandMovement::OnOut() {
 }
 
 engine::Routine IslandMovement::Move(float from, float to) {
-    engine::Ref<IslandMovement> self(this);
     auto place = [this](float y) {
         glm::vec3 p = transform().position();
         p.y = y;
@@ -51,14 +49,9 @@ engine::Routine IslandMovement::Move(float from, float to) {
         place(from + (to - from) * curve.Evaluate(1.0f));
         co_return;
     }
-    float t = 0;
-    while (t < duration) {
-        t += world().time().deltaTime;
-        // Not clamped: an overshooting curve carries the island past its mark and back.
-        place(from + (to - from) * curve.Evaluate(t / duration));
-        co_await engine::NextFrame();
-        if (!self) co_return;
-    }
+    // Not clamped: an overshooting curve carries the island past its mark and back.
+    co_await engine::Tween({.duration = duration}, curve,
+                           [&](float v) { place(from + (to - from) * v); });
 }
 
 }  // namespace twin

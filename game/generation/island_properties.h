@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/object.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 
 namespace twin {
 

@@ -9,7 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 
 namespace twin {
 

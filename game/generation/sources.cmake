@@ -7,7 +7,6 @@ target_sources(game PRIVATE
   generation/island_factory.cpp
   generation/island_generation_params.cpp
   generation/island_generator.cpp
-  generation/island_layers.cpp
   generation/island_motion_builder.cpp
   generation/island_movement.cpp
   generation/island_position_to_radius.cpp

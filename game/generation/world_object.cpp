@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -105,14 +106,11 @@ engine::Routine WorldObject::Jump(float time) {
     const glm::quat target =
         engine::EulerToQuat(glm::vec3(0.0f, 360.0f * engine::Random::Value(), 0.0f));
     const glm::quat start = transform().rotation();
-    float t = 0;
-    while (t < time) {
-        t += world().time().deltaTime;
-        transform().SetRotation(Nlerp(start, target, std::min(t / time, 1.0f)));
+    co_await engine::Tween({.duration = time}, [&](float x) {
+        transform().SetRotation(Nlerp(start, target, std::min(x, 1.0f)));
         glm::vec3 p = transform().localPosition();
-        transform().SetLocalPosition(glm::vec3(p.x, startY + jumpCurve.Evaluate(t / time), p.z));
-        co_await engine::NextFrame();
-    }
+        transform().SetLocalPosition(glm::vec3(p.x, startY + jumpCurve.Evaluate(x), p.z));
+    });
 }
 
 }  // namespace twin

@@ -20,7 +20,7 @@
 #include "engine/core/routine.h"
 #include "engine/input/pointer_handler.h"
 #include "engine/physics/mesh_collider.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 
 namespace engine {
 class Material;

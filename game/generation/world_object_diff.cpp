@@ -10,10 +10,10 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/generation/island_layers.h"
+#include "game/data/input_toggler.h"
+#include "game/data/island_layers.h"
 #include "game/generation/random_manager.h"
 #include "game/generation/world_object.h"
-#include "game/play/input_toggler.h"
 
 namespace twin {
 namespace {

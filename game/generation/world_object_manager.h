@@ -11,7 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "game/config/json_reader.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 
 namespace twin {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -77,38 +78,29 @@ void DiferenceCounter::Hide() {
 
 engine::Routine DiferenceCounter::Effect(engine::Ref<engine::GameObject> target) {
     SetDotAlpha(target.Get(), 1.0f, true);
-    float t = 0.0f;
-    while (t < kEffectTime) {
-        t += world().time().deltaTime;
-        const float s = 1.5f + (1.0f - 1.5f) * std::min(t / kEffectTime, 1.0f);
+    co_await engine::Tween({.duration = kEffectTime}, [&](float x) {
+        const float s = 1.5f + (1.0f - 1.5f) * std::min(x, 1.0f);
         if (engine::GameObject* dot = target.Get()) dot->transform().SetLocalScale(glm::vec3(s));
-        co_await engine::NextFrame();
-    }
+    });
     if (cd >= difCant) StartRoutine(HideC());
 }
 
 engine::Routine DiferenceCounter::ShowC() {
-    float t = 0.0f;
-    do {
-        t += world().time().deltaTime;
-        const float k = std::min(t / kFadeTime, 1.0f);
+    co_await engine::Tween({.duration = kFadeTime}, [this](float x) {
+        const float k = std::min(x, 1.0f);
         for (size_t i = 0; i < puntos.size(); ++i) {
             SetDotAlpha(puntos[i].Get(), (founds[i] ? kMarkedAlpha : kUnmarkedAlpha) * k, founds[i]);
         }
-        co_await engine::NextFrame();
-    } while (t < kFadeTime);
+    });
 }
 
 engine::Routine DiferenceCounter::HideC() {
-    float t = 0.0f;
-    do {
-        t += world().time().deltaTime;
-        const float k = 1.0f - std::min(t / kFadeTime, 1.0f);
+    co_await engine::Tween({.duration = kFadeTime}, [this](float x) {
+        const float k = 1.0f - std::min(x, 1.0f);
         for (size_t i = 0; i < puntos.size(); ++i) {
             SetDotAlpha(puntos[i].Get(), (founds[i] ? kMarkedAlpha : kUnmarkedAlpha) * k, founds[i]);
         }
-        co_await engine::NextFrame();
-    } while (t < kFadeTime);
+    });
 }
 
 void DiferenceCounter::SetDotAlpha(engine::GameObject* dot, float alpha, bool found) const {

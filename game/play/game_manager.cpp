@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
 #include "engine/core/random.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -20,6 +21,7 @@
 #include "game/audio/music_manager.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/inverse_curve.h"
+#include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
 #include "game/generation/island.h"
 #include "game/generation/island_generator.h"
@@ -37,7 +39,6 @@
 #include "game/play/end_level_canvas.h"
 #include "game/play/hint_counter.h"
 #include "game/play/hint_effect.h"
-#include "game/play/input_toggler.h"
 #include "game/play/settings.h"
 #include "game/play/time_counter.h"
 #include "game/services/wrap_ads.h"
@@ -401,14 +402,11 @@ engine::Routine GameManager::ShowSplit() {
     engine::Color color = screenSplit->color;
     color.a = splitShowCurve.Evaluate(0);
     screenSplit->color = color;
-    float t = 0;
-    while (t < splitShowTime) {
-        t += GameDelta();
-        if (!screenSplit) co_return;
-        color.a = splitShowCurve.Evaluate(t / splitShowTime);
+    co_await engine::Tween({.duration = splitShowTime}, splitShowCurve, [&](float a) {
+        if (!screenSplit) return;
+        color.a = a;
         screenSplit->color = color;
-        co_await engine::NextFrame();
-    }
+    });
     if (!screenSplit) co_return;
     color.a = splitShowCurve.Evaluate(1);
     screenSplit->color = color;
@@ -425,19 +423,15 @@ engine::Routine GameManager::IslandToSide_C(bool side) {
     canContinue = false;
     const float d = islandToSideTime;
     const float u = InverseCurve(islandToSideCurve, currentSideValue);
-    float t = side ? d * u : d * (1 - u);
     const float from = side ? 0.0f : islandToSideValue;
     const float to = side ? islandToSideValue : 0.0f;
-    while (t < d) {
-        t += GameDelta();
-        const float x = t / d;
+    co_await engine::Tween({.duration = d, .elapsed = side ? d * u : d * (1 - u)}, [&](float x) {
         if (camera_control) {
             camera_control->camCenterOffset(
                 from + (to - from) * std::clamp(islandToSideCurve.Evaluate(x), 0.0f, 1.0f));
         }
         currentSideValue = side ? islandToSideCurve.Evaluate(x) : islandToSideCurve.Evaluate(1 - x);
-        co_await engine::NextFrame();
-    }
+    });
     canContinue = true;
 }
 
@@ -508,13 +502,10 @@ engine::Routine GameManager::NextLevelAnimation() {
 }
 
 engine::Routine GameManager::ShowCorners() {
-    float t = 0;
-    while (t < 1) {
-        t += GameDelta();
+    co_await engine::Tween({.duration = 1.0f}, [this](float t) {
         const float e = t >= 1 ? 1.0f : 3 * t * t - 2 * t * t * t;
         if (bottomCorners) bottomCorners->alpha = e;
-        co_await engine::NextFrame();
-    }
+    });
 }
 
 // Time-out.

@@ -5,16 +5,17 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/camera/camera_control.h"
 #include "engine/ui/text.h"
+#include "game/camera/camera_control.h"
+#include "game/data/input_toggler.h"
 #include "game/generation/island.h"
 #include "game/generation/world_object.h"
 #include "game/play/currency.h"
 #include "game/play/hint_effect.h"
-#include "game/play/input_toggler.h"
 #include "game/play/settings.h"
 #include "game/services/wrap_ads.h"
 
@@ -120,15 +121,12 @@ engine::Routine HintCounter::DotEffectC(engine::Ref<engine::Image> targetDot) {
     auto* from = targetDot->GetComponent<engine::RectTransform>();
     if (rt && from) rt->anchoredPosition = from->anchoredPosition;
     auto* image = copy->GetComponent<engine::Image>();
-    float t = 0;
-    while (t < dot_effect_duration) {
-        t += world().time().deltaTime;
-        float k = std::min(t / dot_effect_duration, 1.0f);
-        if (!effect) co_return;
+    co_await engine::Tween({.duration = dot_effect_duration}, [&](float x) {
+        if (!effect) return;
+        float k = std::min(x, 1.0f);
         effect->transform().SetLocalScale(glm::vec3(1) + (dot_effect_scale - 1) * glm::vec3(k));
-        if (image) image->color = engine::Color(1, 1, 1, 0.5f - 0.5f * t / dot_effect_duration);
-        co_await engine::NextFrame();
-    }
+        if (image) image->color = engine::Color(1, 1, 1, 0.5f - 0.5f * x);
+    });
     if (effect) world().Destroy(effect.Get());
 }
 
@@ -188,21 +186,15 @@ engine::Routine HintCounter::HideC() {
         engine::Ref<engine::Image> dot = points_image[i];
         if (!dot) continue;
         float start = dot->color.a;
-        float t = 0;
-        while (t < fade_in_dot_duration) {
-            t += world().time().deltaTime;
-            if (dot) dot->color = WithAlpha(color_normal, start * (1 - t / fade_in_dot_duration));
-            co_await engine::NextFrame();
-        }
+        co_await engine::Tween({.duration = fade_in_dot_duration}, [&](float x) {
+            if (dot) dot->color = WithAlpha(color_normal, start * (1 - x));
+        });
     }
     if (!icon) co_return;
     float start = icon->color.a;
-    float t = 0;
-    while (t < fade_in_icon_duration) {
-        t += world().time().deltaTime;
-        if (icon) icon->color = WithAlpha(color_normal, start * (1 - t / fade_in_icon_duration));
-        co_await engine::NextFrame();
-    }
+    co_await engine::Tween({.duration = fade_in_icon_duration}, [&](float x) {
+        if (icon) icon->color = WithAlpha(color_normal, start * (1 - x));
+    });
 }
 
 void HintCounter::Show() {

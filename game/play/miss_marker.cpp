@@ -9,8 +9,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/data/input_toggler.h"
 #include "game/generation/world_object.h"
-#include "game/play/input_toggler.h"
 
 namespace twin {
 

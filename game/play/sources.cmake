@@ -10,7 +10,6 @@ target_sources(game PRIVATE
   play/game_manager.cpp
   play/hint_counter.cpp
   play/hint_effect.cpp
-  play/input_toggler.cpp
   play/level_labels.cpp
   play/miss_marker.cpp
   play/play_hud.cpp

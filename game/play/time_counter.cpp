@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -65,24 +66,16 @@ void TimeCounter::Hide(bool animated) {
 
 engine::Routine TimeCounter::Show_C() {
     animatingShow = true;
-    float t = 0;
-    while (t < showAnimationTime) {
-        t += world().time().deltaTime;
-        SetShowProgress(t / showAnimationTime);
-        co_await engine::NextFrame();
-    }
+    co_await engine::Tween({.duration = showAnimationTime},
+                           [this](float x) { SetShowProgress(x); });
     SetShowProgress(1);
     animatingShow = false;
 }
 
 engine::Routine TimeCounter::Hide_C() {
     animatingShow = true;
-    float t = 0;
-    while (t < showAnimationTime) {
-        t += world().time().deltaTime;
-        SetShowProgress(1 - t / showAnimationTime);
-        co_await engine::NextFrame();
-    }
+    co_await engine::Tween({.duration = showAnimationTime},
+                           [this](float x) { SetShowProgress(1 - x); });
     SetShowProgress(0);
     animatingShow = false;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -11,9 +12,8 @@
 
 namespace twin {
 
-float OpenCloseMenuSlideAlpha::DeltaTime() const {
-    const engine::Time& time = world().time();
-    return unscaled ? time.unscaledDeltaTime : time.deltaTime;
+engine::TweenClock OpenCloseMenuSlideAlpha::Clock() const {
+    return unscaled ? engine::TweenClock::Real : engine::TweenClock::Game;
 }
 
 void OpenCloseMenuSlideAlpha::Open(bool animated) {
@@ -78,28 +78,19 @@ void OpenCloseMenuSlideAlpha::FinishClosing() {
 }
 
 engine::Routine OpenCloseMenuSlideAlpha::Opening() {
-    float t = 0.0f;
-    const float duration = animationTime;
-    while (t < duration) {
-        t += DeltaTime();
-        float q = t / duration;
+    co_await engine::Tween({.duration = animationTime, .clock = Clock()}, [this](float q) {
         SetProgress(q);
         OnProgressOpening.Invoke(q);
-        co_await engine::NextFrame();
-    }
+    });
     FinishOpening();
 }
 
 engine::Routine OpenCloseMenuSlideAlpha::Closing() {
-    float t = 0.0f;
-    const float duration = animationTime;
-    while (t < duration) {
-        t += DeltaTime();
-        float q = 1.0f - t / duration;
+    co_await engine::Tween({.duration = animationTime, .clock = Clock()}, [this](float x) {
+        const float q = 1.0f - x;
         SetProgress(q);
         OnProgressClosing.Invoke(q);
-        co_await engine::NextFrame();
-    }
+    });
     FinishClosing();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/tween.h"
 
 namespace engine {
 class CanvasGroup;
@@ -53,7 +54,7 @@ public:
 
     bool IsOpen() const { return m_isOpen; }
     // This frame's delta of the chosen clock.
-    float DeltaTime() const;
+    engine::TweenClock Clock() const;
 
     void Open() { Open(true); }
     // Nothing when already open. Not animated, it completes within the call.

@@ -4,9 +4,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
-#include "game/play/input_toggler.h"
+#include "game/data/input_toggler.h"
 
 namespace twin {
 
@@ -51,12 +52,8 @@ engine::RoutineHandle Transition::UnCover(std::function<void()> onFinish) {
 }
 
 engine::Routine Transition::Cover_C(std::function<void()> onFinish, engine::Color c) {
-    float t = 0.0f;
-    while (t < durationClose) {
-        t += world().time().unscaledDeltaTime;
-        SetCoverAlpha(c, std::clamp(t / durationClose, 0.0f, 1.0f));
-        co_await engine::NextFrame();
-    }
+    co_await engine::Tween({.duration = durationClose, .clock = engine::TweenClock::Real},
+                           [&](float x) { SetCoverAlpha(c, std::clamp(x, 0.0f, 1.0f)); });
     // A zero duration never enters the loop; the screen must still be covered.
     SetCoverAlpha(c, 1.0f);
     if (onFinish) onFinish();
@@ -64,12 +61,8 @@ engine::Routine Transition::Cover_C(std::function<void()> onFinish, engine::Colo
 
 engine::Routine Transition::UnCover_C(std::function<void()> onFinish) {
     engine::Color c = cover ? cover->color : transitionColor;
-    float t = 0.0f;
-    while (t < durationOpen) {
-        t += world().time().unscaledDeltaTime;
-        SetCoverAlpha(c, 1.0f - std::clamp(t / durationOpen, 0.0f, 1.0f));
-        co_await engine::NextFrame();
-    }
+    co_await engine::Tween({.duration = durationOpen, .clock = engine::TweenClock::Real},
+                           [&](float x) { SetCoverAlpha(c, 1.0f - std::clamp(x, 0.0f, 1.0f)); });
     SetCoverAlpha(c, 0.0f);
     if (onFinish) onFinish();
 }

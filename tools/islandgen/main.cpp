@@ -16,7 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/pref_store.h"
 #include "game/config/json_reader.h"
-#include "game/generation/biome.h"
+#include "game/data/biome.h"
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
 #include "game/generation/island.h"

@@ -143,6 +143,73 @@ TEST_F(Routines, StoppingAnAwaitedRoutineReleasesItsWaiter) {
     EXPECT_EQ(j.With("waiter"), (std::vector<std::string>{"waiter resumed"}));
 }
 
+// A component whose member routines others await, as a caller awaits an island's move.
+class Mover : public engine::ComponentOf<Mover> {
+public:
+    Journal* j = nullptr;
+    int steps = 0;
+    Routine Walk() {
+        Guard g{*j};
+        for (;;) {
+            co_await NextFrame{};
+            ++steps;  // a dead `this` here is a use after free
+            j->Add("walk");
+        }
+    }
+    Routine WalkThenArrive() {
+        co_await Walk();
+        j->Add("arrived");
+    }
+};
+
+Routine AwaitsWalk(Journal& j, World& w, Routine walk) {
+    co_await std::move(walk);
+    j.Add("caller@" + std::to_string(w.time().frameCount));
+}
+
+TEST_F(Routines, AnAwaitedMemberRoutineStopsWithItsComponent) {
+    // Directly awaited, and awaited one routine deeper: both stop, the caller goes on.
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "direct");
+        j.lines.clear();
+        Mover* mover = world.CreateGameObject("mover")->AddComponent<Mover>();
+        mover->j = &j;
+        host->StartRoutine(AwaitsWalk(j, world, nested ? mover->WalkThenArrive() : mover->Walk()));
+        world.Frame(0.016f);
+        world.Destroy(&mover->gameObject());
+        const int64_t destroyedAt = world.time().frameCount;
+        world.Frame(0.016f);  // the destroy is flushed at the end of this frame
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"walk", "walk", "cleaned"}));
+        world.Frame(0.016f);
+        world.Frame(0.016f);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"walk", "walk", "cleaned",
+                                                     "caller@" + std::to_string(destroyedAt + 2)}));
+    }
+}
+
+TEST_F(Routines, AMemberRoutineStartedOnAnotherComponentStopsWithItsOwnComponent) {
+    Mover* mover = world.CreateGameObject("mover")->AddComponent<Mover>();
+    mover->j = &j;
+    RoutineHandle h = host->StartRoutine(mover->Walk());
+    world.Frame(0.016f);
+    world.Destroy(mover);
+    world.Frame(0.016f);
+    EXPECT_FALSE(h.Running());
+    world.Frame(0.016f);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"walk", "walk", "cleaned"}));
+}
+
+TEST_F(Routines, AMemberRoutineAwaitedByItsOwnComponentStopsWithIt) {
+    Mover* mover = world.CreateGameObject("mover")->AddComponent<Mover>();
+    mover->j = &j;
+    mover->StartRoutine(mover->WalkThenArrive());
+    world.Frame(0.016f);
+    world.Destroy(&mover->gameObject());
+    world.Frame(0.016f);
+    world.Frame(0.016f);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"walk", "walk", "cleaned"}));
+}
+
 Routine Timed(Journal& j, World& w, bool real) {
     if (real) {
         co_await WaitForRealSeconds{1.0f};

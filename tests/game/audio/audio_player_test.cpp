@@ -150,7 +150,7 @@ TEST_F(Player, APendingDelayedStartOnATakenOverSourceNeverFires) {
         sources.push_back(AudioPlayer::PlayAudio("long", 0.5f));
     for (AudioSource* s : sources)
         EXPECT_FALSE(s->IsPlaying());
-    EXPECT_EQ(AudioPlayer::waiting_sources.size(), 8u);
+    EXPECT_EQ(AudioPlayer::waiting_sources.Size(), 8u);
 
     // Waiting sources are busy: the ninth takes over the oldest, with a later start.
     AudioSource* ninth = AudioPlayer::PlayAudio("long", 2.0f);
@@ -161,7 +161,7 @@ TEST_F(Player, APendingDelayedStartOnATakenOverSourceNeverFires) {
         EXPECT_TRUE(sources[size_t(i)]->IsPlaying()) << i;
     Step(1.2f);
     EXPECT_TRUE(ninth->IsPlaying());
-    EXPECT_TRUE(AudioPlayer::waiting_sources.empty());
+    EXPECT_TRUE(AudioPlayer::waiting_sources.Empty());
 }
 
 TEST_F(Player, DelayedStartsRunOnRealTimeAndAStopCancelsThem) {
@@ -181,12 +181,23 @@ TEST_F(Player, DelayedStartsRunOnRealTimeAndAStopCancelsThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AudioSource* source = AudioPlayer::PlayAudioLoop("music", 0.5f);
-        ASSERT_TRUE(AudioPlayer::waiting_sources.contains(source));
+        ASSERT_TRUE(AudioPlayer::waiting_sources.Contains(source));
         c.stop(source);
         Step(1.0f);
         EXPECT_FALSE(source->IsPlaying());
-        EXPECT_FALSE(AudioPlayer::waiting_sources.contains(source));
+        EXPECT_FALSE(AudioPlayer::waiting_sources.Contains(source));
     }
+}
+
+TEST_F(Player, ASourceDestroyedWhileItsStartIsPendingIsNoLongerWaiting) {
+    AudioSource* source = AudioPlayer::PlayAudio("long", 0.5f);
+    ASSERT_TRUE(AudioPlayer::waiting_sources.Contains(source));
+    world->Destroy(&source->gameObject());
+    world->Frame(0.1f);
+    // Its entry would otherwise mark as busy whatever source is made next at its address.
+    EXPECT_EQ(AudioPlayer::waiting_sources.Size(), 0u);
+    Step(1.0f);
+    EXPECT_TRUE(AudioPlayer::waiting_sources.Empty());
 }
 
 TEST_F(Player, EntriesGiveTheirVolumePitchGroupAndClip) {

@@ -8,8 +8,8 @@
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
-#include "game/generation/island_layers.h"
-#include "game/play/input_toggler.h"
+#include "game/data/input_toggler.h"
+#include "game/data/island_layers.h"
 #include "tests/game/generation/island_fixture.h"
 
 using twin::IslandGenerator;

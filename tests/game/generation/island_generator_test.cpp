@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/generation/island_layers.h"
+#include "game/data/island_layers.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "tests/game/generation/island_fixture.h"

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
 #include "engine/render/material.h"
-#include "game/generation/island_layers.h"
+#include "game/data/island_layers.h"
 #include "tests/game/generation/island_fixture.h"
 
 using twin::IslandGenerator;

@@ -6,9 +6,9 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
+#include "game/data/island_layers.h"
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
-#include "game/generation/island_layers.h"
 #include "game/generation/progression_manager.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/themed_object.h"

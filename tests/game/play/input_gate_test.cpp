@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/graphic_raycaster.h"
-#include "game/play/input_toggler.h"
+#include "game/data/input_toggler.h"
 
 using engine::GameObject;
 using engine::GraphicRaycaster;

@@ -8,9 +8,9 @@
 #include "engine/render/camera.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_rig_builder.h"
+#include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
 #include "game/play/game_manager.h"
-#include "game/play/input_toggler.h"
 
 using twin::GameManager;
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/generation/island_layers.h"
+#include "game/data/island_layers.h"
 #include "game/generation/themed_object.h"
 #include "game/play/diference_counter.h"
 #include "tests/game/scenes/game_scene_fixture.h"

@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/camera/camera_control.h"
-#include "game/generation/island_layers.h"
+#include "game/data/island_layers.h"
 #include "game/play/found_marks.h"
 #include "game/play/hint_counter.h"
 #include "game/play/miss_marker.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
-#include "game/play/input_toggler.h"
+#include "game/data/input_toggler.h"
 #include "game/ui/transition.h"
 #include "game/ui/ui_kit.h"
 #include "tests/engine/ui/ui_fixture.h"

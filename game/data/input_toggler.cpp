@@ -1,4 +1,4 @@
-#include "game/play/input_toggler.h"
+#include "game/data/input_toggler.h"
 
 #include "engine/core/world.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -10,7 +10,8 @@ bool InputToggler::allow_input = true;
 void InputToggler::Allow_input(bool value) {
     if (engine::World* world = engine::World::Current()) {
         // Only casters on active objects: inactive canvases keep whatever state they had.
-        for (engine::GraphicRaycaster* caster : world->FindObjectsOfType<engine::GraphicRaycaster>()) {
+        for (engine::GraphicRaycaster* caster :
+             world->FindObjectsOfType<engine::GraphicRaycaster>()) {
             if (caster->gameObject().CompareTag("NoDisableInput")) continue;
             caster->SetEnabled(value);
         }

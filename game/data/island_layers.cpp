@@ -1,4 +1,4 @@
-#include "game/generation/island_layers.h"
+#include "game/data/island_layers.h"
 
 #include "engine/physics/physics_world.h"
 

@@ -1,0 +1,4 @@
+target_sources(game PRIVATE
+  data/input_toggler.cpp
+  data/island_layers.cpp
+)

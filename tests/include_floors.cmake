@@ -1,0 +1,37 @@
+# Fails on an include that reaches up a floor: engine/ includes nothing of game/, and each floor
+# of game/ below includes only itself and the floors beneath it. The folders of game/ not listed
+# still include each other and sit together above these floors.
+set(floors config data services ui audio)
+
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp
+     ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
+set(upward "")
+foreach(file ${files})
+  if(file MATCHES "^engine/")
+    set(allowed "")
+  elseif(file MATCHES "^game/([^/]+)/")
+    list(FIND floors ${CMAKE_MATCH_1} floor)
+    if(floor EQUAL -1)
+      continue()
+    endif()
+    math(EXPR count "${floor} + 1")
+    list(SUBLIST floors 0 ${count} allowed)
+  else()
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]game/")
+  foreach(line ${includes})
+    string(REGEX MATCH "game/([^/\">]+)/" _ "${line}")
+    list(FIND allowed "${CMAKE_MATCH_1}" found)
+    if(found EQUAL -1)
+      string(STRIP "${line}" line)
+      list(APPEND upward "${file}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+if(upward)
+  list(JOIN upward "\n  " text)
+  list(JOIN floors ", " names)
+  message(FATAL_ERROR "Includes that reach up a floor (from the bottom: engine, ${names}):\n  ${text}")
+endif()
