@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "game/config/json_reader.h"
 #include "game/generation/game_data.h"
@@ -78,7 +80,7 @@ json& Quest(gen_test::DataSet& d, int i) {
 
 const Case kCases[] = {
     {"MissingFile", nullptr,
-     [](const gen_test::ScratchDir& d) { std::filesystem::remove(d.path() / "settings.json"); },
+     [](const gen_test::ScratchDir& d) { std::filesystem::remove(d.Path() / "settings.json"); },
      true, "settings.json: $: file not found"},
     {"MalformedJson", nullptr,
      [](const gen_test::ScratchDir& d) {
