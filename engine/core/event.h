@@ -1,6 +1,8 @@
 // Typed multicast events. Subscribing the same (object, method) twice has no effect; handlers
 // bound to a scene object are skipped and dropped once that object is destroyed. A
-// `Connection` names one subscription; `ScopedConnection` ends it when it goes out of scope.
+// `Connection` names one subscribe call; `ScopedConnection` ends it when it goes out of scope.
+// A repeated member subscribe stays until every connection it returned has ended (or
+// `Unsubscribe` ends them all), so one owner letting go does not cut off another.
 #pragma once
 
 #include <algorithm>
@@ -133,7 +135,7 @@ public:
 
 private:
     struct Slot {
-        uint64_t id;
+        std::vector<uint64_t> claims;  // one per subscribe call still holding the handler
         detail::HandlerKey key;
         std::weak_ptr<Anchor> life;
         bool bound;  // handler tied to a scene object's lifetime
@@ -146,15 +148,19 @@ private:
         uint64_t nextId = 1;
 
         Connection Add(const detail::HandlerKey& key, std::weak_ptr<Anchor> life, Handler h) {
+            const uint64_t id = nextId++;
             if (key.valid) {
                 for (auto& s : slots) {
-                    if (!s->removed && s->key == key) return Connection(this->weak_from_this(), s->id);
+                    if (!s->removed && s->key == key) {
+                        s->claims.push_back(id);
+                        return Connection(this->weak_from_this(), id);
+                    }
                 }
             }
             bool bound = !life.expired();
-            auto slot = std::make_shared<Slot>(Slot{nextId++, key, std::move(life), bound, std::move(h)});
-            slots.push_back(slot);
-            return Connection(this->weak_from_this(), slot->id);
+            slots.push_back(
+                std::make_shared<Slot>(Slot{{id}, key, std::move(life), bound, std::move(h)}));
+            return Connection(this->weak_from_this(), id);
         }
 
         void Remove(const detail::HandlerKey& key) {
@@ -166,7 +172,7 @@ private:
 
         void Disconnect(uint64_t id) override {
             for (auto& s : slots) {
-                if (s->id == id) s->removed = true;
+                if (std::erase(s->claims, id) > 0 && s->claims.empty()) s->removed = true;
             }
             Compact();
         }

@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/math_util.h"
 #include "game/generation/island_properties.h"
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "game/generation/challenge.h"
 #include "game/generation/island_properties.h"
 #include "game/generation/theme.h"

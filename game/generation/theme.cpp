@@ -1,5 +1,7 @@
 #include "game/generation/theme.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object_manager.h"
 

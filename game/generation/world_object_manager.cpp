@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/math_util.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"

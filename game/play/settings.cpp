@@ -1,5 +1,7 @@
 #include "game/play/settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.h"
 #include "engine/platform/pref_store.h"
 #include "game/generation/challenge.h"

@@ -15,6 +15,7 @@
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
 #include "game/generation/quest_list.h"
+#include "tests/support/offscreen.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(IslandgenVisibility, MeasuresEveryDifferenceOfEachIslandAndRepeatsInParal
     const std::string levels = "Freeplay:0,3 " + quest + ":0";
     const ToolRun one = Visibility("--size 320x180 " + levels);
     if (one.status == 1 && one.out.find("no offscreen GL context") != std::string::npos)
-        GTEST_SKIP() << one.out;
+        TWIN_SKIP_WITHOUT_GL(one.out);
     ASSERT_EQ(one.status, 0) << one.out;
 
     const std::vector<std::string> records = Records(one.out);

@@ -31,15 +31,15 @@ struct ClipFiles : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(AudioDevice::Init(true));
-        std::vector<std::filesystem::path> roots{dir.path()};
+        std::vector<std::filesystem::path> roots{dir.Path()};
         roots.insert(roots.end(), savedRoots.begin(), savedRoots.end());
         Resources::SetRoots(roots);
     }
     void TearDown() override { Resources::SetRoots(savedRoots); }
 
     void WriteBytes(const std::string& rel, const std::string& bytes) {
-        std::filesystem::create_directories((dir.path() / rel).parent_path());
-        std::ofstream(dir.path() / rel, std::ios::binary) << bytes;
+        std::filesystem::create_directories((dir.Path() / rel).parent_path());
+        std::ofstream(dir.Path() / rel, std::ios::binary) << bytes;
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(ClipFiles, DecodesWavLayoutsToSixteenBitMonoOrStereo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         auto samples = audio_test::Noise(c.frames * c.channels, 7);
-        audio_test::WriteWav(dir.path() / c.file, samples, c.channels, c.rate);
+        audio_test::WriteWav(dir.Path() / c.file, samples, c.channels, c.rate);
         std::shared_ptr<AudioClip> clip = AudioClip::Load(c.file);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->channels(), c.channels);
@@ -69,7 +69,7 @@ TEST_F(ClipFiles, DecodesWavLayoutsToSixteenBitMonoOrStereo) {
 }
 
 TEST_F(ClipFiles, NameIsTheFileStemAndAPathWithoutExtensionFindsOggThenWav) {
-    audio_test::WriteWav(dir.path() / "sfx/ding.wav", audio_test::Noise(100, 1), 1, 22050);
+    audio_test::WriteWav(dir.Path() / "sfx/ding.wav", audio_test::Noise(100, 1), 1, 22050);
     std::shared_ptr<AudioClip> clip = AudioClip::Load("sfx/ding");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "ding");
@@ -163,7 +163,7 @@ TEST_F(ClipFiles, CreatedClipsRejectLayoutsOpenAlCannotPlay) {
 
 TEST_F(ClipFiles, UnloadingStopsItsSourcesAndPlayingLoadsItAgain) {
     engine::World world;
-    audio_test::WriteWav(dir.path() / "loop.wav", audio_test::Noise(22050, 3), 1, 22050);
+    audio_test::WriteWav(dir.Path() / "loop.wav", audio_test::Noise(22050, 3), 1, 22050);
     std::shared_ptr<AudioClip> clip = AudioClip::Load("loop.wav");
     ASSERT_TRUE(clip);
     auto* source = world.CreateGameObject("s")->AddComponent<engine::AudioSource>();

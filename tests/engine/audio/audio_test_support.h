@@ -13,29 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace audio_test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    explicit TempDir(const char* name = "twin-audio") {
-        std::string pattern =
-            (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using TempDir = twin_test::TempDir;
 
 inline void Put16(std::ofstream& out, uint16_t v) {
     out.write(reinterpret_cast<const char*>(&v), 2);

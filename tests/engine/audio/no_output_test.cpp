@@ -77,7 +77,7 @@ TEST(NoOutput, AudioIsASilentNoOpWithOneWarning) {
     }
     env.push_back(std::string(kChildFlag) + "=1");
     env.push_back("ALSOFT_DRIVERS=no_such_backend");  // every backend refused
-    env.push_back("ALSOFT_CONF=" + (dir.path() / "none.conf").string());
+    env.push_back("ALSOFT_CONF=" + (dir.Path() / "none.conf").string());
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());

@@ -26,13 +26,13 @@ audio_test::TempDir& Folder() {
 }
 
 std::filesystem::path OutputFile() {
-    return Folder().path() / "out.wav";
+    return Folder().Path() / "out.wav";
 }
 
 // Set before any test touches audio: the backend is chosen once per process.
 class WaveEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { audio_test::UseWaveBackend(Folder().path(), OutputFile()); }
+    void SetUp() override { audio_test::UseWaveBackend(Folder().Path(), OutputFile()); }
 };
 ::testing::Environment* const kWave = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
 
@@ -99,7 +99,9 @@ TEST_F(WaveOutput, GroupVolumesScaleTheOutputAndTheFloorIsSilence) {
         // The resampler may overshoot the source's peak slightly.
         EXPECT_NEAR(capture.Peak(0, onset), c.leftPeak, 0.08f * kFull);
         EXPECT_NEAR(capture.Peak(1, onset), kFull, 0.08f * kFull);
-        if (c.leftPeak == 0.0f) EXPECT_EQ(capture.Peak(0), 0.0f);
+        if (c.leftPeak == 0.0f) {
+            EXPECT_EQ(capture.Peak(0), 0.0f);
+        }
         world.Destroy(&a->gameObject());
         world.Destroy(&b->gameObject());
         world.Frame(0.016f);

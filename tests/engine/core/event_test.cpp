@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/world.h"
 
 using engine::Event;
@@ -27,6 +29,33 @@ TEST(Events, SameMemberHandlerTwiceIsANoOp) {
     e.Unsubscribe(&l, &Listener::On);
     e.Invoke(4);
     EXPECT_EQ(l.calls, 1);
+}
+
+TEST(Events, RepeatedMemberSubscribeLastsUntilEveryConnectionEnds) {
+    Event<int> e;
+    Listener l;
+    std::optional<ScopedConnection> first(e.Subscribe(&l, &Listener::On));
+    std::optional<ScopedConnection> second(e.Subscribe(&l, &Listener::On));
+    first.reset();
+    e.Invoke(1);
+    EXPECT_EQ(l.calls, 1) << "ending one owner's connection cut off the other";
+    second.reset();
+    e.Invoke(2);
+    EXPECT_EQ(l.calls, 1);
+    EXPECT_EQ(e.Count(), 0u);
+
+    // Unsubscribe still ends the handler for every owner.
+    ScopedConnection a = e.Subscribe(&l, &Listener::On);
+    ScopedConnection b = e.Subscribe(&l, &Listener::On);
+    e.Unsubscribe(&l, &Listener::On);
+    e.Invoke(3);
+    EXPECT_EQ(l.calls, 1);
+    // And a fresh subscribe afterwards is not ended by the old connections.
+    ScopedConnection c = e.Subscribe(&l, &Listener::On);
+    a.Reset();
+    b.Reset();
+    e.Invoke(4);
+    EXPECT_EQ(l.calls, 2);
 }
 
 TEST(Events, ScopedConnectionEndsWithItsScope) {

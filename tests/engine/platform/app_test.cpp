@@ -19,32 +19,15 @@
 #include "engine/core/log.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/image_io.h"
+#include "tests/support/offscreen.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("twin_app_") + info->test_suite_name() + "_" + info->name() +
-                           "_" + std::to_string(getpid());
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        m_path = fs::temp_directory_path() / name;
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    fs::path m_path;
-};
+using twin_test::TempDir;
 
 struct ConfigCase {
     const char* label;
@@ -363,7 +346,7 @@ protected:
         const char* previous = std::getenv("SDL_VIDEODRIVER");
         if (previous) m_previousDriver = previous;
         std::string driver = GetParam();
-        if (driver == "x11" && !std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY for x11";
+        if (driver == "x11" && !std::getenv("DISPLAY")) TWIN_SKIP_WITHOUT_GL("no DISPLAY for x11");
         setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     }
     void TearDown() override {
@@ -374,15 +357,9 @@ protected:
         }
     }
 
-    // Skips when this machine cannot give the driver a GL 3.3 context at all.
+    // False, with the reason, when this machine cannot give the driver a GL 3.3 context at all.
     bool InitOrSkip(App& app, const AppConfig& config) {
-        LogCapture log;
-        if (app.Init(config)) return true;
-        std::string why;
-        for (const LogRecord& r : log.Records())
-            why += r.text + "\n";
-        m_skipReason = why;
-        return false;
+        return twin_test::InitApp(app, config, m_skipReason);
     }
 
     AppConfig Window(int frames) const {
@@ -417,7 +394,7 @@ TEST_P(AppWindow, ScreenshotIsTheLastFrameUpsideRight) {
     App app;
     AppConfig config = Window(3);
     config.screenshotPath = dir.File("last.png");
-    if (!InitOrSkip(app, config)) GTEST_SKIP() << m_skipReason;
+    if (!InitOrSkip(app, config)) TWIN_SKIP_WITHOUT_GL(m_skipReason);
     EXPECT_FALSE(app.Headless());
     EXPECT_EQ(app.DrawableWidth(), 320);
     EXPECT_EQ(app.DrawableHeight(), 200);
@@ -473,7 +450,7 @@ TEST_P(AppWindow, QuitBeforeTheLastFrameWarnsAndWritesNothing) {
     App app;
     AppConfig config = Window(5);
     config.screenshotPath = dir.File("never.png");
-    if (!InitOrSkip(app, config)) GTEST_SKIP() << m_skipReason;
+    if (!InitOrSkip(app, config)) TWIN_SKIP_WITHOUT_GL(m_skipReason);
     LogCapture log;
     int frames = 0;
     EXPECT_EQ(app.Run([&](float) {
@@ -492,7 +469,7 @@ TEST_P(AppWindow, UnwritableScreenshotFailsTheRun) {
     App app;
     AppConfig config = Window(1);
     config.screenshotPath = dir.File("missing/dir/shot.png");
-    if (!InitOrSkip(app, config)) GTEST_SKIP() << m_skipReason;
+    if (!InitOrSkip(app, config)) TWIN_SKIP_WITHOUT_GL(m_skipReason);
     LogCapture log;
     EXPECT_NE(app.Run([&](float) { app.Render(); }), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Error, config.screenshotPath));
@@ -501,7 +478,7 @@ TEST_P(AppWindow, UnwritableScreenshotFailsTheRun) {
 TEST_P(AppWindow, ExplicitScreenshotReadsWhatWasDrawn) {
     TempDir dir;
     App app;
-    if (!InitOrSkip(app, Window(1))) GTEST_SKIP() << m_skipReason;
+    if (!InitOrSkip(app, Window(1))) TWIN_SKIP_WITHOUT_GL(m_skipReason);
     app.SetClearColor(0.0f, 1.0f, 0.0f);
     bool saved = false;
     app.Run([&](float) {
@@ -520,7 +497,7 @@ TEST_P(AppWindow, ExplicitScreenshotReadsWhatWasDrawn) {
 
 TEST_P(AppWindow, ResizeReachesTheRenderCallbacks) {
     App app;
-    if (!InitOrSkip(app, Window(30))) GTEST_SKIP() << m_skipReason;
+    if (!InitOrSkip(app, Window(30))) TWIN_SKIP_WITHOUT_GL(m_skipReason);
     std::pair<int, int> rendered{};
     Connection size = app.AddRenderCallback([&](int w, int h) { rendered = {w, h}; });
     int frames = 0;

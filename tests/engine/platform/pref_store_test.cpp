@@ -27,6 +27,7 @@
 
 #include "engine/core/log.h"
 #include "faulty_vfs.h"
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 
@@ -35,27 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test, so nothing here ever touches a player's saves.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "pref_store_test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(m_path, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using twin_test::TempDir;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/ui/localized_text.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using engine::Localization;
 using engine::LogCapture;
@@ -28,15 +30,14 @@ namespace fs = std::filesystem;
 
 // Tables of our own in a temporary asset root, and a temporary prefs store.
 struct Localisation : twin_test::UiWorld {
+    std::optional<twin_test::TempDir> temp;
     fs::path dir;
     std::vector<fs::path> previousRoots;
 
     void SetUp() override {
         UiWorld::SetUp();
-        dir = fs::temp_directory_path() /
-              ("twin_l10n_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        temp.emplace("twin-l10n");
+        dir = temp->Path();
         fs::create_directories(dir / "localization");
         Write("en.json", R"({"language_name": "English", "level": "Level", "prologue": "Prologue",
                              "infinite_condition": "Complete {0} more"})");
@@ -53,7 +54,7 @@ struct Localisation : twin_test::UiWorld {
         Resources::SetRoots(previousRoots);
         PrefStore::SetCurrent(PrefStore::Open(":memory:"));
         Localization::Reload();
-        fs::remove_all(dir);
+        temp.reset();
     }
     void Write(const std::string& name, const std::string& json) {
         std::ofstream(dir / "localization" / name) << json;

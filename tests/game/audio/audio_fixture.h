@@ -28,8 +28,8 @@ class SmallDeviceEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static TempDir dir("audio-conf");
-        std::ofstream(dir.path() / "alsoft.conf") << "[general]\nsources=9\n";
-        setenv("ALSOFT_CONF", (dir.path() / "alsoft.conf").c_str(), 1);
+        std::ofstream(dir.Path() / "alsoft.conf") << "[general]\nsources=9\n";
+        setenv("ALSOFT_CONF", (dir.Path() / "alsoft.conf").c_str(), 1);
         engine::AudioDevice::Init(true);
     }
     void TearDown() override { engine::AudioDevice::Shutdown(); }
@@ -45,7 +45,7 @@ protected:
     // Clip files every test can name: "clips/<name>.wav".
     void WriteClip(const std::string& name, float seconds, int channels = 1, int rate = 8000) {
         int frames = int(seconds * float(rate));
-        WriteWav(dir.path() / "clips" / (name + ".wav"),
+        WriteWav(dir.Path() / "clips" / (name + ".wav"),
                  Noise(frames * channels, uint32_t(name.size())), channels, rate);
     }
 
@@ -61,8 +61,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(engine::AudioDevice::IsOpen());
         engine::Random::SeedForTests(1234);
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(dir.path() / "prefs.db"));
-        engine::Resources::SetRoots({dir.path()});
+        engine::PrefStore::SetCurrent(engine::PrefStore::Open(dir.Path() / "prefs.db"));
+        engine::Resources::SetRoots({dir.Path()});
         twin::AudioLibrary::ResetCaches();
         world = std::make_unique<engine::World>();
     }

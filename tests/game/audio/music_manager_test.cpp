@@ -184,13 +184,13 @@ TEST_F(Music, ANewBiomeDuringACrossfadeStartsFromTheVolumesReached) {
 
 TEST(MusicTracks, TheAssetNamesBiomesAndLayersAndBadEntriesAreReported) {
     audio_test::TempDir dir("music-tracks");
-    std::ofstream(dir.path() / "tracks.json") << R"({"biomeMusicTracks": [
+    std::ofstream(dir.Path() / "tracks.json") << R"({"biomeMusicTracks": [
         {"biome": "snow", "baseClips": ["a"], "dayclips": ["b"], "nightclips": ["c", 3]},
         {"biome": "swamp", "baseClips": ["x"]},
         {"biome": "forest", "dayclips": ["d"], "tempo": 90}
     ]})";
     twin::AssetReport report;
-    auto tracks = BiomeMusicTrack::Load((dir.path() / "tracks.json").string(), report);
+    auto tracks = BiomeMusicTrack::Load((dir.Path() / "tracks.json").string(), report);
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].biome, Biome::snow);
     EXPECT_EQ(tracks[0].baseClips, std::vector<std::string>{"a"});

@@ -25,7 +25,7 @@ audio_test::TempDir& Folder() {
 class WaveEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        audio_test::UseWaveBackend(Folder().path(), Folder().path() / "out.wav");
+        audio_test::UseWaveBackend(Folder().Path(), Folder().Path() / "out.wav");
     }
 };
 ::testing::Environment* const kWave = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
@@ -46,9 +46,9 @@ protected:
         ASSERT_TRUE(AudioDevice::Init(false));
         AudioWorld::SetUp();
         auto noise = audio_test::Noise(kRate / 4, 5);
-        audio_test::WriteWav(dir.path() / "clips/left.wav", audio_test::OneSide(noise, true), 2,
+        audio_test::WriteWav(dir.Path() / "clips/left.wav", audio_test::OneSide(noise, true), 2,
                              kRate);
-        audio_test::WriteWav(dir.path() / "clips/right.wav", audio_test::OneSide(noise, false), 2,
+        audio_test::WriteWav(dir.Path() / "clips/right.wav", audio_test::OneSide(noise, false), 2,
                              kRate);
         MakeLibrary(kLibrary);
         StartPlayer();
@@ -70,7 +70,7 @@ protected:
         }
         AudioDevice::Shutdown();
         audio_test::Capture capture;
-        EXPECT_TRUE(audio_test::ReadCapture(Folder().path() / "out.wav", capture));
+        EXPECT_TRUE(audio_test::ReadCapture(Folder().Path() / "out.wav", capture));
         return capture;
     }
 };

@@ -41,6 +41,7 @@
 #include "game/generation/island_satellite_manager.h"
 #include "game/generation/random_manager.h"
 #include "game/play/settings.h"
+#include "tests/support/offscreen.h"
 
 namespace camera_test {
 namespace {
@@ -100,22 +101,16 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
-        if (const char* previous = std::getenv("SDL_VIDEODRIVER")) m_previousDriver = previous;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        m_driver.emplace("offscreen");
         engine::AppConfig config;
         config.width = kWidth;
         config.height = kHeight;
-        {
-            engine::LogCapture log;
-            if (!m_app.Init(config)) {
-                std::string why;
-                for (const engine::LogRecord& r : log.Records())
-                    why += r.text + "\n";
-                GTEST_SKIP() << "no offscreen GL context: " << why;
-            }
+        std::string why;
+        if (!twin_test::InitApp(m_app, config, why)) {
+            TWIN_SKIP_WITHOUT_GL("no offscreen GL context: " << why);
         }
         m_renderer = engine::Renderer::Install(m_app);
-        if (!m_renderer) GTEST_SKIP() << "the renderer could not start on this context";
+        if (!m_renderer) TWIN_SKIP_WITHOUT_GL("the renderer could not start on this context");
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
         engine::Input::Current().Reset();
         engine::Input::Current().InjectGyro(glm::vec3(0.0f));
@@ -137,11 +132,7 @@ protected:
         m_app.Shutdown();
         engine::Input::Current().InjectGyro(std::nullopt);
         engine::Input::Current().Reset();
-        if (m_previousDriver) {
-            setenv("SDL_VIDEODRIVER", m_previousDriver->c_str(), 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-        }
+        m_driver.reset();
     }
 
     engine::World& world() { return *m_world; }
@@ -288,7 +279,7 @@ protected:
 private:
     engine::App m_app;
     std::unique_ptr<engine::Renderer> m_renderer;
-    std::optional<std::string> m_previousDriver;
+    std::optional<twin_test::VideoDriver> m_driver;
 };
 
 TEST_F(SplitViewShots, TwoViewsOfOneIslandEachMissingItsDifferenceThenMergedAndAside) {

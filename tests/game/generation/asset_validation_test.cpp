@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "game/audio/audio_library.h"
 #include "game/config/json_reader.h"
@@ -92,7 +94,7 @@ json& Quest(gen_test::DataSet& d, int i) {
 
 const Case kCases[] = {
     {"MissingFile", nullptr,
-     [](const gen_test::ScratchDir& d) { std::filesystem::remove(d.path() / "settings.json"); },
+     [](const gen_test::ScratchDir& d) { std::filesystem::remove(d.Path() / "settings.json"); },
      true, "settings.json: $: file not found"},
     {"MalformedJson", nullptr,
      [](const gen_test::ScratchDir& d) {

@@ -23,33 +23,20 @@
 #include "game/generation/quest_list.h"
 #include "game/generation/world_object_manager.h"
 #include "game/play/settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace gen_test {
 
-class ScratchDir {
+// A scratch folder that also writes the files a test needs into it.
+class ScratchDir : public twin_test::TempDir {
 public:
-    explicit ScratchDir(const std::string& tag) {
-        std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("twin-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
+    explicit ScratchDir(const std::string& tag) : TempDir("twin-" + tag) {}
 
     void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path p = m_path / relative;
+        std::filesystem::path p = Path() / relative;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
     }
-
-private:
-    std::filesystem::path m_path;
 };
 
 // Fresh prefs in a scratch folder and resource roots at that folder, both put back afterwards;
@@ -60,8 +47,8 @@ protected:
     std::vector<std::filesystem::path> savedRoots = engine::Resources::Roots();
 
     void SetUp() override {
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(dir.path() / "prefs.db"));
-        engine::Resources::SetRoots({dir.path()});
+        engine::PrefStore::SetCurrent(engine::PrefStore::Open(dir.Path() / "prefs.db"));
+        engine::Resources::SetRoots({dir.Path()});
         ClearInstances();
     }
     void TearDown() override {
@@ -72,7 +59,7 @@ protected:
     // The same prefs file opened again, as the next run of the game would.
     void ReopenPrefs() {
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(dir.path() / "prefs.db"));
+        engine::PrefStore::SetCurrent(engine::PrefStore::Open(dir.Path() / "prefs.db"));
     }
     static void ClearInstances() {
         if (twin::Settings* s = twin::Settings::Instance()) s->OnDisable();

@@ -30,7 +30,7 @@ protected:
     gen_test::ScratchDir dir{"obj"};
     std::shared_ptr<engine::Mesh> Load(const std::string& text, std::string& error) {
         dir.Write("m.obj", text);
-        return engine::LoadObjMesh(dir.path() / "m.obj", error);
+        return engine::LoadObjMesh(dir.Path() / "m.obj", error);
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(ObjFiles, BrokenFilesGiveAnErrorNamingTheFile) {
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_FALSE(engine::LoadObjMesh(dir.path() / "absent.obj", error));
+    EXPECT_FALSE(engine::LoadObjMesh(dir.Path() / "absent.obj", error));
     EXPECT_NE(error.find("absent.obj"), std::string::npos) << error;
 }
 

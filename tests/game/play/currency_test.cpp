@@ -9,6 +9,7 @@
 #include "engine/platform/pref_store.h"
 #include "game/play/currency.h"
 #include "game/play/settings.h"
+#include "tests/support/temp_dir.h"
 
 using engine::PrefStore;
 using twin::Currency;
@@ -16,16 +17,10 @@ using twin::Currency;
 namespace {
 
 struct CurrencyTest : ::testing::Test {
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("twin-currency-" + std::to_string(getpid()) + "-" +
-                                  std::to_string(std::random_device{}()) + ".db");
+    twin_test::TempDir dir{"twin-currency"};
+    std::filesystem::path file = dir.Path() / "prefs.db";
     void SetUp() override { PrefStore::SetCurrent(PrefStore::Open(file.string())); }
-    void TearDown() override {
-        PrefStore::SetCurrent(PrefStore::Open(":memory:"));
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(file.string() + suffix, ec);
-    }
+    void TearDown() override { PrefStore::SetCurrent(PrefStore::Open(":memory:")); }
 };
 
 TEST_F(CurrencyTest, AFreshInstallReadsTheStartHintsAndNoKeysWithoutWritingThem) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -17,10 +18,12 @@
 #include "game/generation/themed_object.h"
 #include "game/play/settings.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace twin_test {
 
 struct LevelWorld : UiWorld {
+    std::optional<TempDir> temp;
     std::filesystem::path dir;
     std::shared_ptr<twin::Settings> settings;
     std::shared_ptr<twin::Theme> theme;
@@ -29,10 +32,8 @@ struct LevelWorld : UiWorld {
 
     void SetUp() override {
         UiWorld::SetUp();
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() /
-              ("twin-play-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
+        temp.emplace("twin-play");
+        dir = temp->Path();
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(dir / "prefs.db"));
         engine::Localization::Reload();
 
@@ -55,8 +56,7 @@ struct LevelWorld : UiWorld {
         UiWorld::TearDown();
         settings->OnDisable();
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        temp.reset();
     }
 
     std::shared_ptr<twin::Challenge> Quest(const std::string& id, int islands, int level,

@@ -32,6 +32,7 @@
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
 #include "tests/game/play/level_fixture.h"
+#include "tests/support/offscreen.h"
 
 using twin::PlayHud;
 using twin::UiKit;
@@ -64,22 +65,21 @@ double Contrast(const Rgb& a, const Rgb& b) {
 struct HudShots : twin_test::LevelWorld {
     engine::App app;
     std::unique_ptr<engine::Renderer> renderer;
-    std::optional<std::string> previousDriver;
+    std::optional<twin_test::VideoDriver> driver;
     std::vector<uint8_t> pixels;  // rows top down
 
     void SetUp() override {
         LevelWorld::SetUp();
-        if (const char* previous = std::getenv("SDL_VIDEODRIVER")) previousDriver = previous;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        driver.emplace("offscreen");
         engine::AppConfig config;
         config.width = kWidth;
         config.height = kHeight;
-        {
-            engine::LogCapture quiet;
-            if (!app.Init(config)) GTEST_SKIP() << "no offscreen GL context";
+        std::string why;
+        if (!twin_test::InitApp(app, config, why)) {
+            TWIN_SKIP_WITHOUT_GL("no offscreen GL context: " << why);
         }
         renderer = engine::Renderer::Install(app);
-        if (!renderer) GTEST_SKIP() << "the renderer could not start on this context";
+        if (!renderer) TWIN_SKIP_WITHOUT_GL("the renderer could not start on this context");
         engine::Screen::SetSize(kWidth, kHeight);
         world.SetRenderHook([this] {
             engine::UiRenderer::Emit();
@@ -91,11 +91,7 @@ struct HudShots : twin_test::LevelWorld {
         world.Clear();
         renderer.reset();
         app.Shutdown();
-        if (previousDriver) {
-            setenv("SDL_VIDEODRIVER", previousDriver->c_str(), 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-        }
+        driver.reset();
         engine::Screen::SetSize(800, 600);
         LevelWorld::TearDown();
     }

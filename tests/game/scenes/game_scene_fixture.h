@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@
 #include "game/play/time_counter.h"
 #include "game/scenes/scene_list.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
+#include "tests/support/temp_dir.h"
 
 namespace scene_test {
 
@@ -67,13 +69,13 @@ protected:
         engine::AudioDevice::Shutdown();
     }
 
+    std::optional<twin_test::TempDir> prefsDir;
     std::filesystem::path prefsFile;
     std::unique_ptr<engine::World> world;
 
     void SetUp() override {
-        std::random_device rd;
-        prefsFile = std::filesystem::temp_directory_path() /
-                    ("twin-scene-" + std::to_string(getpid()) + "-" + std::to_string(rd()) + ".db");
+        prefsDir.emplace("twin-scene");
+        prefsFile = prefsDir->Path() / "prefs.db";
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(prefsFile.string()));
         engine::Screen::SetSize(1280, 720);
         engine::Camera::SetScreenSize(1280, 720);
@@ -99,10 +101,7 @@ protected:
         twin::InputToggler::Allow_input(true);
         twin::Challenge::currentChallenge.reset();
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::error_code ec;
-        std::filesystem::remove(prefsFile, ec);
-        std::filesystem::remove(prefsFile.string() + "-wal", ec);
-        std::filesystem::remove(prefsFile.string() + "-shm", ec);
+        prefsDir.reset();
     }
 
     std::shared_ptr<twin::Challenge> FreePlay() {
