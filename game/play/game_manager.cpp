@@ -61,9 +61,6 @@ constexpr const char* kDebugStart = "<color=blue>Debug: <color=green>START</colo
 float RealTime() {
     return static_cast<float>(engine::CurrentWorld().time().realtimeSinceStartup);
 }
-float GameDelta() {
-    return engine::CurrentWorld().time().deltaTime;
-}
 
 bool IsTimed(const Challenge& c) {
     return c.timeLimitType == Challenge::TimeLimitType::Ascending ||

@@ -143,11 +143,12 @@ TEST_F(ClipFiles, InputsThatOnceBrokeTheDecodersLoadOrFailCleanly) {
         const std::filesystem::path folder = std::filesystem::path(TWIN_FUZZ_REGRESSIONS) / target;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             SCOPED_TRACE(entry.path().filename().string());
-            std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+            std::filesystem::copy_file(entry.path(), dir.Path() / entry.path().filename());
             LogCapture log;
             std::shared_ptr<AudioClip> clip = AudioClip::Load(entry.path().filename().string());
-            if (!clip)
+            if (!clip) {
                 EXPECT_TRUE(log.Contains(LogLevel::Warning, entry.path().filename().string()));
+            }
             ++replayed;
         }
     }

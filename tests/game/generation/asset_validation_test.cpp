@@ -75,7 +75,7 @@ TEST_P(BadAssets, OneMessageNamingFileJsonPathAndProblem) {
 // Edits a written file's text, for values no JSON value can hold.
 void Replace(const gen_test::ScratchDir& d, const std::string& file, const std::string& from,
              const std::string& to) {
-    std::ifstream in(d.path() / file);
+    std::ifstream in(d.Path() / file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << file;
