@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/localization.h"
 #include "fuzz/fuzz_support.h"
 #include "game/audio/audio_library.h"
