@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio_internal.h"
 #include "engine/core/log.h"
@@ -24,6 +25,7 @@ struct DeviceState {
     float masterVolume = 1.0f;
     LPALCDEVICEPAUSESOFT pause = nullptr;
     LPALCDEVICERESUMESOFT resume = nullptr;
+    bool nullBackend = false;  // mixing into nothing (headless, or chosen)
 };
 
 // Leaked on purpose: clips in static caches are released after ordinary statics are gone.
@@ -73,6 +75,8 @@ bool AudioDevice::Init(bool silent) {
     // OpenAL Soft reads the backend list once, at its first call; an explicit choice wins.
     if (silent) setenv("ALSOFT_DRIVERS", "null", 0);
 
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    s.nullBackend = drivers && std::string_view(drivers) == "null";
     s.device = alcOpenDevice(nullptr);
     if (s.device) {
         s.context = alcCreateContext(s.device, nullptr);
@@ -137,6 +141,10 @@ std::string AudioDevice::DeviceName() {
     if (!s.device) return "";
     const ALCchar* name = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
     return name ? name : "";
+}
+
+bool AudioDevice::Heard() {
+    return IsOpen() && !State().nullBackend;
 }
 
 int AudioDevice::MaxVoices() {

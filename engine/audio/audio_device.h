@@ -25,6 +25,9 @@ public:
     // Opens the output for the first user that comes before Init (tests, tools).
     static bool EnsureInit();
     static std::string DeviceName();
+    // False without an output and on OpenAL Soft's null backend (headless, or ALSOFT_DRIVERS
+    // "null"): nothing played reaches anyone, so clips need their length but not their sound.
+    static bool Heard();
 
     // Sources that can sound at once (the device's mono sources); 32 without an output.
     static int MaxVoices();
