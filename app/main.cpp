@@ -15,6 +15,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "game/audio/mute_on_pause.h"
 #include "game/debug/auto_player.h"
+#include "game/debug/frame_report.h"
 #include "game/generation/game_data.h"
 #include "game/scenes/game_start.h"
 #include "game/scenes/scene_list.h"
@@ -104,14 +105,24 @@ int main(int argc, char** argv) {
         app.Render();
     });
 
+    const bool stats = commandLine.Has("stats");
+    twin::FrameReport report;
+    bool playScreen = false;  // what the last frame showed
     int status = app.Run([&](float realDelta) {
+        if (stats && app.FrameIndex() > 1) {
+            const engine::Renderer* r = engine::Renderer::Current();
+            report.Add(playScreen, app.LastFrameSeconds(), r ? r->lastFrame().drawCalls : 0,
+                       r ? r->lastFrame().triangles : 0);
+        }
         world.Frame(realDelta);
         engine::AudioDevice::Advance(world.time().unscaledDeltaTime);
+        playScreen = twin::FrameReport::OnPlayScreen();
         engine::PrefStore::Current().RetryWhenDue();
         if (world.QuitRequested()) app.RequestQuit();
     });
     // A bot stuck on an island fails the run that asked for it.
     if (status == 0 && bot && bot->Failed()) status = 3;
+    if (stats) std::printf("%s\n", report.Text().c_str());
     world.SetPlaying(false);
     world.Clear();
     renderer.reset();

@@ -1,8 +1,10 @@
-// Frame time of the play screen's load on the renderer: a low-poly island of ~30 props on a
-// disc whose surface is edited every frame, two split-view orthographic cameras and a UI of
-// ~50 quads, at 1280x720 on an offscreen context (llvmpipe on CI machines). Reports the
-// median and 95th percentile of whole frames (world frame, draw, glFinish) and draw calls.
-// TWIN_RENDER_SHOT=path.png keeps the last frame.
+// Frame time of the play screen on the renderer, at 1280x720 on an offscreen context (llvmpipe
+// on CI machines). BM_GameSceneFrame runs the real "Game" scene on a generated free-play island
+// (level TWIN_RENDER_LEVEL, default 5) from the moment play opens, with the game's own render
+// hook; the two synthetic ones draw a stand-in island of ~30 props on a disc edited every frame,
+// two split-view orthographic cameras and ~50 UI quads, to look at the renderer alone. Each
+// reports the median and 95th percentile of whole frames (world frame, draw, glFinish), draw
+// calls and triangles. TWIN_RENDER_SHOT=path.png keeps the last frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -14,10 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/app.h"
+#include "engine/platform/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_2d.h"
 #include "engine/render/light.h"
@@ -28,6 +34,12 @@
 #include "engine/render/post_process_layer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_renderer.h"
+#include "game/debug/frame_report.h"
+#include "game/generation/challenge.h"
+#include "game/generation/game_data.h"
+#include "game/play/settings.h"
+#include "game/scenes/scene_list.h"
 
 namespace {
 
@@ -309,5 +321,88 @@ BENCHMARK(BM_PlayScreenFramePostProcessed)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
+
+void BM_GameSceneFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetMinimumLevel(LogLevel::Warning);
+    PrefStore::SetCurrent(PrefStore::Open(":memory:"));
+    std::string error;
+    if (!twin::LoadGameData(error)) {
+        state.SkipWithError(("game data: " + error).c_str());
+        return;
+    }
+    App app;
+    AppConfig config;
+    config.width = 1280;
+    config.height = 720;
+    if (!app.Init(config)) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    std::unique_ptr<Renderer> renderer = Renderer::Install(app);
+    if (!renderer) {
+        state.SkipWithError("the renderer could not start");
+        return;
+    }
+    AudioDevice::Init(true);
+    std::vector<double> samples;
+    {
+        World world;
+        Input::Install(app, world);
+        PhysicsWorld::Install(world);
+        twin::Settings::FTUE = false;
+        twin::RegisterScenes(world);
+        twin::RunStartupHooks();
+        const char* level = std::getenv("TWIN_RENDER_LEVEL");
+        std::shared_ptr<twin::Challenge> freeplay = twin::Settings::Instance()->freeplayChallenge();
+        freeplay->Current_level(level ? std::atoi(level) : 5);
+        twin::Challenge::currentChallenge = freeplay;
+        world.SetRenderHook([&app] {
+            UiRenderer::Emit();
+            app.Render();
+        });
+        world.LoadSceneNow(world.SceneIndex("Game"));
+        auto frame = [&] {
+            world.Frame(1.0f / 60.0f);
+            glFinish();
+        };
+        for (int i = 0; i < 60 * 60 && !twin::FrameReport::OnPlayScreen(); ++i)
+            frame();
+        if (!twin::FrameReport::OnPlayScreen()) {
+            state.SkipWithError("play did not open within 60 s");
+        } else {
+            for (int i = 0; i < 30; ++i)
+                frame();  // the entrance's last easing
+            for (auto _ : state) {
+                auto start = std::chrono::steady_clock::now();
+                frame();
+                double ms = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
+                samples.push_back(ms);
+                state.SetIterationTime(ms / 1000.0);
+            }
+            if (const char* shot = std::getenv("TWIN_RENDER_SHOT")) {
+                renderer->CaptureScreenshot(shot);
+                frame();
+            }
+        }
+        world.SetPlaying(false);
+        world.Clear();
+    }
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) {
+        state.counters["median_ms"] = samples[samples.size() / 2];
+        state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+    }
+    const Renderer::FrameStats& stats = renderer->lastFrame();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    renderer.reset();
+    AudioDevice::Shutdown();
+    app.Shutdown();
+}
+BENCHMARK(BM_GameSceneFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -156,6 +156,35 @@ bool Decode(const std::filesystem::path& file, Decoded& out, std::string& error)
     return ok;
 }
 
+// On an output nobody hears, the layout and the length from the Ogg headers, and silence of
+// that length: decoding every music layer would cost a tenth of a second and tens of MB for
+// nothing. False (decode as usual) for anything else or what the headers cannot tell.
+bool SilentStandIn(const std::filesystem::path& file, Decoded& out) {
+    if (AudioDevice::Heard()) return false;
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".ogg") return false;
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_filename(file.c_str(), &error, nullptr);
+    if (!vorbis) return false;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis);
+    stb_vorbis_close(vorbis);
+    if (frames == 0 || info.channels < 1 || info.channels > 2 || info.sample_rate == 0) {
+        return false;
+    }
+    out.channels = info.channels;
+    out.frequency = static_cast<int>(info.sample_rate);
+    // The null output still plays the buffer (positions, loops and ends as with the sound).
+    out.samples.assign(size_t(frames) * size_t(info.channels), 0);
+    return true;
+}
+
+bool DecodeOrStandIn(const std::filesystem::path& file, Decoded& out, std::string& error) {
+    return SilentStandIn(file, out) || Decode(file, out, error);
+}
+
 std::optional<std::filesystem::path> FindClipFile(std::string_view path) {
     if (!std::filesystem::path(path).extension().empty()) return Resources::Find(path);
     for (const char* ext : {".ogg", ".wav"}) {
@@ -181,9 +210,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
         Log::Warning("audio: no clip file at '" + std::string(path) + "'");
         return nullptr;
     }
+    AudioDevice::EnsureInit();  // whether anyone will hear it decides what is decoded
     Decoded decoded;
     std::string error;
-    if (!Decode(*file, decoded, error)) {
+    if (!DecodeOrStandIn(*file, decoded, error)) {
         Log::Warning("audio: " + file->string() + ": " + error);
         return nullptr;
     }
@@ -245,7 +275,7 @@ bool AudioClip::LoadAudioData() {
     }
     Decoded decoded;
     std::string error;
-    if (!Decode(m_file, decoded, error)) {
+    if (!DecodeOrStandIn(m_file, decoded, error)) {
         Log::Warning("audio: " + m_file.string() + ": " + error);
         return false;
     }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "engine/audio/audio_internal.h"
 #include "engine/core/log.h"
@@ -28,6 +29,7 @@ struct DeviceState {
     LPALCRENDERSAMPLESSOFT render = nullptr;  // set for a loopback device
     double pendingFrames = 0;
     std::vector<ALshort> scratch;
+    bool nullBackend = false;  // mixing into nothing (headless, or chosen)
 };
 
 constexpr int kLoopbackRate = 22050;
@@ -79,6 +81,8 @@ bool AudioDevice::Init(bool silent) {
     // OpenAL Soft reads the backend list once, at its first call; an explicit choice wins.
     if (silent) setenv("ALSOFT_DRIVERS", "null", 0);
 
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    s.nullBackend = drivers && std::string_view(drivers) == "null";
     s.device = alcOpenDevice(nullptr);
     if (s.device) {
         s.context = alcCreateContext(s.device, nullptr);
@@ -135,6 +139,7 @@ bool AudioDevice::InitFollowingGameTime() {
     s.device = device;
     s.context = context;
     s.render = render;
+    s.nullBackend = true;  // what it mixes is thrown away
     s.pendingFrames = 0;
     ALCint mono = 0;
     alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
@@ -193,6 +198,10 @@ std::string AudioDevice::DeviceName() {
     if (!s.device) return "";
     const ALCchar* name = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
     return name ? name : "";
+}
+
+bool AudioDevice::Heard() {
+    return IsOpen() && !State().nullBackend;
 }
 
 int AudioDevice::MaxVoices() {

@@ -31,6 +31,10 @@ public:
     // Opens the output for the first user that comes before Init (tests, tools).
     static bool EnsureInit();
     static std::string DeviceName();
+    // False without an output, on OpenAL Soft's null backend (ALSOFT_DRIVERS "null") and on the
+    // game-time loopback: nothing played reaches anyone, so clips need their length but not
+    // their sound.
+    static bool Heard();
 
     // Sources that can sound at once (the device's mono sources); 32 without an output.
     static int MaxVoices();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,6 +19,30 @@ namespace engine {
 
 class Scene;
 class World;
+
+// `dynamic_cast<T*>(c)` answered once per class of component: the cast compares class names up
+// the hierarchy on every call, and generation asks thousands of times per island.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);  // an interface beside Component: no shortcut
+    } else {
+        struct Known {
+            const std::type_info* type;
+            bool is;
+        };
+        static thread_local std::vector<Known> known;
+        const std::type_info* type = &typeid(*c);
+        for (const Known& k : known) {
+            if (k.type == type) return k.is ? static_cast<T*>(c) : nullptr;
+        }
+        T* t = dynamic_cast<T*>(c);
+        known.push_back({type, t != nullptr});
+        return t;
+    }
+}
 
 enum class HideFlags { None, HideAndDontSave };
 
@@ -64,7 +89,7 @@ public:
     T* GetComponent() const {
         for (auto& c : m_components) {
             if (c->m_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -73,7 +98,7 @@ public:
         std::vector<T*> out;
         for (auto& c : m_components) {
             if (c->m_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -132,7 +157,7 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : m_components) {
             if (c->m_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         }
         for (auto& ch : m_children) ch->CollectInChildren<T>(out, includeInactive);
     }

@@ -1,6 +1,7 @@
 #include "engine/physics/mesh_shape_cache.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <LinearMath/btConvexHullComputer.h>
 
@@ -9,9 +10,20 @@
 namespace engine {
 
 uint64_t HullMemo::Hash(const std::vector<btScalar>& coords) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a over the bytes of the positions
+    // FNV-1a over 8-byte words: a byte at a time cost more than the lookup it saves. Equal keys
+    // are still compared in full, so the hash only has to spread.
+    uint64_t h = 1469598103934665603ull;
     const auto* bytes = reinterpret_cast<const unsigned char*>(coords.data());
-    for (size_t i = 0; i < coords.size() * sizeof(btScalar); ++i) {
+    const size_t size = coords.size() * sizeof(btScalar);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h ^= word;
+        h *= 1099511628211ull;
+        h ^= h >> 32;
+    }
+    for (; i < size; ++i) {
         h ^= bytes[i];
         h *= 1099511628211ull;
     }
@@ -97,48 +109,80 @@ const std::vector<btVector3>& MeshShapes::Hull() {
     return hullPoints;
 }
 
+std::vector<int> MeshShapes::KeptTriangles(const Mesh& m, bool warn) {
+    std::vector<bool> ok = FiniteVertices(m);
+    const size_t vertexCount = m.vertices.size();
+    if (warn && m.triangles.size() % 3 != 0) {
+        Log::Warning("MeshCollider: mesh '" + name + "' field 'triangles' has " +
+                     std::to_string(m.triangles.size()) +
+                     " indices, not a multiple of 3; the last ones are left out");
+    }
+    std::vector<int> kept;
+    bool badIndex = false;
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        uint32_t a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
+            badIndex = true;
+            continue;
+        }
+        if (!ok[a] || !ok[b] || !ok[c]) continue;
+        const glm::vec3 e = glm::cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+        if (glm::dot(e, e) <= 0.0f) continue;  // degenerate: nothing to hit
+        kept.push_back(static_cast<int>(a));
+        kept.push_back(static_cast<int>(b));
+        kept.push_back(static_cast<int>(c));
+    }
+    if (warn && badIndex) {
+        Log::Warning("MeshCollider: mesh '" + name +
+                     "' field 'triangles' refers to vertices past its " +
+                     std::to_string(vertexCount) + "; those triangles are left out");
+    }
+    return kept;
+}
+
+void MeshShapes::CopyVertices(const Mesh& m) {
+    vertexData.clear();
+    vertexData.reserve(m.vertices.size() * 3);
+    for (const glm::vec3& v : m.vertices) {
+        bool finite = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+        vertexData.push_back(finite ? v.x : 0.0f);
+        vertexData.push_back(finite ? v.y : 0.0f);
+        vertexData.push_back(finite ? v.z : 0.0f);
+    }
+}
+
+bool MeshShapes::Refit() {
+    std::shared_ptr<Mesh> m = mesh.lock();
+    if (!m || !trianglesBuilt || !triangles) return false;
+    if (m->vertices.size() * 3 != vertexData.size()) return false;
+    // Only the positions may have moved: the same triangles must survive the same checks.
+    if (KeptTriangles(*m, false) != indexData) return false;
+    version = m->version();
+    hullBuilt = false;
+    hullPoints.clear();
+    CopyVertices(*m);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 hi = -lo;
+    for (size_t i = 0; i + 2 < vertexData.size(); i += 3) {
+        const btVector3 p(vertexData[i], vertexData[i + 1], vertexData[i + 2]);
+        lo.setMin(p);
+        hi.setMax(p);
+    }
+    triangles->refitTree(lo, hi);
+    return true;
+}
+
 btBvhTriangleMeshShape* MeshShapes::Triangles() {
     if (trianglesBuilt) return triangles.get();
     trianglesBuilt = true;
     std::shared_ptr<Mesh> m = mesh.lock();
     if (!m) return nullptr;
 
-    std::vector<bool> ok = FiniteVertices(*m);
     const size_t vertexCount = m->vertices.size();
-    if (m->triangles.size() % 3 != 0) {
-        Log::Warning("MeshCollider: mesh '" + name + "' field 'triangles' has " +
-                     std::to_string(m->triangles.size()) +
-                     " indices, not a multiple of 3; the last ones are left out");
-    }
-    bool badIndex = false;
-    for (size_t t = 0; t + 2 < m->triangles.size(); t += 3) {
-        uint32_t a = m->triangles[t], b = m->triangles[t + 1], c = m->triangles[t + 2];
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
-            badIndex = true;
-            continue;
-        }
-        if (!ok[a] || !ok[b] || !ok[c]) continue;
-        const glm::vec3 e =
-            glm::cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
-        if (glm::dot(e, e) <= 0.0f) continue;  // degenerate: nothing to hit
-        indexData.push_back(static_cast<int>(a));
-        indexData.push_back(static_cast<int>(b));
-        indexData.push_back(static_cast<int>(c));
-    }
-    if (badIndex) {
-        Log::Warning("MeshCollider: mesh '" + name +
-                     "' field 'triangles' refers to vertices past its " +
-                     std::to_string(vertexCount) + "; those triangles are left out");
-    }
+    indexData = KeptTriangles(*m, true);
     if (indexData.empty()) return nullptr;
 
-    vertexData.reserve(vertexCount * 3);
-    for (const glm::vec3& v : m->vertices) {
-        bool finite = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-        vertexData.push_back(finite ? v.x : 0.0f);
-        vertexData.push_back(finite ? v.y : 0.0f);
-        vertexData.push_back(finite ? v.z : 0.0f);
-    }
+    CopyVertices(*m);
     meshInterface = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(indexData.size() / 3), indexData.data(), 3 * static_cast<int>(sizeof(int)),
         static_cast<int>(vertexCount), vertexData.data(), 3 * static_cast<int>(sizeof(btScalar)));
@@ -151,9 +195,14 @@ std::shared_ptr<MeshShapes> MeshShapeCache::Get(const std::shared_ptr<Mesh>& mes
     if (!mesh) return nullptr;
     auto it = m_entries.find(mesh.get());
     if (it != m_entries.end()) {
-        std::shared_ptr<MeshShapes> entry = it->second.lock();
+        const std::shared_ptr<MeshShapes>& entry = it->second;
         // The same address can be a new mesh after the old one died: check identity and version.
-        if (entry && entry->mesh.lock() == mesh && entry->version == mesh->version()) return entry;
+        if (entry->mesh.lock() == mesh) {
+            if (entry->version == mesh->version()) return entry;
+            // A mesh edited in place (the island top, reshaped every level) whose old shapes
+            // nobody holds any more: its triangle tree is refitted rather than built again.
+            if (it->second.use_count() == 1 && entry->Refit()) return entry;
+        }
     }
     auto entry = std::make_shared<MeshShapes>();
     entry->mesh = mesh;
@@ -163,7 +212,7 @@ std::shared_ptr<MeshShapes> MeshShapeCache::Get(const std::shared_ptr<Mesh>& mes
     m_entries[mesh.get()] = entry;
     if (++m_insertsSinceSweep >= 64) {
         m_insertsSinceSweep = 0;
-        std::erase_if(m_entries, [](const auto& kv) { return kv.second.expired(); });
+        std::erase_if(m_entries, [](const auto& kv) { return kv.second->mesh.expired(); });
     }
     return entry;
 }

@@ -1,7 +1,7 @@
 // `MeshShapeCache`: the expensive parts of mesh colliders, built once per mesh version and
 // shared by every collider of that mesh: the convex hull's points and the triangle tree.
 // Internal to engine/physics (it speaks Bullet); owned by the physics world, entries kept
-// alive by the collision objects that use them.
+// alive as long as their mesh lives (a catalog mesh lives for the session).
 #pragma once
 
 #include <cstdint>
@@ -53,8 +53,15 @@ struct MeshShapes {
     const std::vector<btVector3>& Hull();
     btBvhTriangleMeshShape* Triangles();
 
+    // Takes the mesh's new version by moving the triangle tree's boxes; false (and nothing
+    // changed) when the mesh's triangles are not the ones the tree was built from.
+    bool Refit();
+
 private:
     std::vector<bool> FiniteVertices(const Mesh& m);
+    // Three indices per triangle worth colliding with (the warnings once, when building).
+    std::vector<int> KeptTriangles(const Mesh& m, bool warn);
+    void CopyVertices(const Mesh& m);
     bool m_warnedNonFinite = false;
 };
 
@@ -63,7 +70,7 @@ public:
     std::shared_ptr<MeshShapes> Get(const std::shared_ptr<Mesh>& mesh);
 
 private:
-    std::unordered_map<const Mesh*, std::weak_ptr<MeshShapes>> m_entries;
+    std::unordered_map<const Mesh*, std::shared_ptr<MeshShapes>> m_entries;
     HullMemo m_hulls;
     size_t m_insertsSinceSweep = 0;
 };

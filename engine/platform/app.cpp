@@ -140,6 +140,8 @@ struct App::State {
     bool renderedThisFrame = false;
     bool screenshotWritten = false;
     bool screenshotFailed = false;
+    GLsync frameFence = nullptr;  // end of the last frame handed to the driver
+    double lastFrameSeconds = 0;
 
     bool signalsInstalled = false;
     struct sigaction previousInt {};
@@ -379,6 +381,7 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
         first = false;
         ++s.frameIndex;
         s.renderedThisFrame = false;
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         frame(delta);
 
         if (s.window) {
@@ -392,8 +395,17 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
                 }
             }
             SDL_GL_SwapWindow(s.window);
+            // At most one frame in flight: where swaps do not block (offscreen, llvmpipe, some
+            // compositors) the driver would queue frames, and their memory, without end.
+            if (s.frameFence) {
+                glClientWaitSync(s.frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+                glDeleteSync(s.frameFence);
+            }
+            s.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            glFlush();
             // Offscreen and some compositors ignore vsync; never outrun the target rate.
             Uint64 now = SDL_GetPerformanceCounter();
+            s.lastFrameSeconds = static_cast<double>(now - frameStart) / frequency;
             if (now < deadline) {
                 SDL_Delay(
                     static_cast<Uint32>(static_cast<double>(deadline - now) * 1000.0 / frequency));
@@ -401,6 +413,9 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
                 deadline = now;  // fell behind: do not rush to catch up
             }
             deadline += period;
+        } else {
+            s.lastFrameSeconds =
+                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
         }
         if (s.IsLastFrame()) break;
     }
@@ -542,11 +557,16 @@ const AppConfig& App::Config() const {
 int App::FrameIndex() const {
     return m_state->frameIndex;
 }
+double App::LastFrameSeconds() const {
+    return m_state->lastFrameSeconds;
+}
 
 void App::Shutdown() {
     State& s = *m_state;
     s.RestoreSignals();
     if (s.context) {
+        if (s.frameFence) glDeleteSync(s.frameFence);
+        s.frameFence = nullptr;
         SDL_GL_DeleteContext(s.context);
         s.context = nullptr;
     }

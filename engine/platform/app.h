@@ -88,6 +88,9 @@ public:
     const AppConfig& Config() const;
     // Frames started by Run so far.
     int FrameIndex() const;
+    // Wall time of the last finished frame: its callback, the swap and the wait for the frame
+    // before it, without the pacing delay.
+    double LastFrameSeconds() const;
 
     // Destroys the context and the window and quits SDL; safe to call twice.
     void Shutdown();

@@ -119,6 +119,11 @@ void Texture::ReleaseGpuCopies() {
     }
 }
 
+bool Texture::WantsMipmaps() const {
+    // Render targets change every frame; a single pixel has no smaller level.
+    return filterLinear && mipmaps && !m_renderTarget && (m_width > 1 || m_height > 1);
+}
+
 unsigned Texture::GlName() {
     if (!GlContext::Active()) return 0;
     if (m_gl != 0 && m_glGeneration != GlContext::Generation()) {
@@ -137,14 +142,16 @@ unsigned Texture::GlName() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      m_renderTarget || m_pixels.empty() ? nullptr : m_pixels.data());
-        // Render targets change every frame: no mipmaps for them.
-        m_mipmapped = filterLinear && !m_renderTarget;
-        if (m_mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+        m_mipmapped = false;
+        if (WantsMipmaps()) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            m_mipmapped = true;
+        }
         m_dirty = false;
         fresh = true;
     }
     if (fresh || m_appliedLinear != filterLinear || m_appliedRepeat != wrapRepeat) {
-        if (filterLinear && !m_mipmapped && !m_renderTarget) {
+        if (!m_mipmapped && WantsMipmaps()) {
             // Switched to linear after the upload: the mip chain is needed now.
             glGenerateMipmap(GL_TEXTURE_2D);
             m_mipmapped = true;

@@ -30,6 +30,8 @@ public:
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
     bool filterLinear = true;
     bool wrapRepeat = false;
+    // A mip chain when filtered linearly; off for images drawn at their own size (glyphs).
+    bool mipmaps = true;
 
     // Renderer only: the GL name, uploading first if needed. 0 without a GL context.
     unsigned GlName();
@@ -42,6 +44,7 @@ private:
     friend class RenderTexture;
     Texture() = default;
     void DeleteGl();
+    bool WantsMipmaps() const;
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_pixels;

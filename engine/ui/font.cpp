@@ -255,6 +255,9 @@ const std::shared_ptr<Texture>& Font::AtlasTexture() {
         m_texture->SetPixels(m_atlasWidth, m_atlasHeight, std::move(rgba));
     }
     m_texture->filterLinear = true;
+    // Glyphs are drawn at the size they were rasterised; smaller levels would only blur them
+    // into their neighbours, and the atlas is uploaded again whenever it gains a glyph.
+    m_texture->mipmaps = false;
     m_textureVersion = m_version;
     return m_texture;
 }

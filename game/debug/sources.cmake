@@ -1,3 +1,4 @@
 target_sources(game PRIVATE
   debug/auto_player.cpp
+  debug/frame_report.cpp
 )

@@ -1,5 +1,9 @@
 #include "game/generation/island_base.h"
 
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
 #include "engine/core/noise.h"
@@ -148,10 +152,41 @@ void IslandBase::UpdateBase(std::shared_ptr<IslandColorPalette> my_palette) {
     // Drawn in any case: every later draw of the level depends on it.
     noise_offset = RandomManager::Range(0.0f, 3000.0f);
     if (!palette) return;
+    // The top's colours come with its shape (the same noise).
     UpdateTopShape();
-    RecolorTop();
     RecolorMiddle();
     RecolorBottom();
+}
+
+std::vector<float> IslandBase::TopNoise(const std::vector<glm::vec3>& vertices,
+                                        const IslandColorPalette& icp) {
+    // The top repeats each position once per face around it (about ten times): noise is worked
+    // out once per distinct (x, z), compared as bits so that the result is exactly GetNoise's.
+    auto key = [](const glm::vec3& v) {
+        return (uint64_t{std::bit_cast<uint32_t>(v.x)} << 32) | std::bit_cast<uint32_t>(v.z);
+    };
+    if (m_spotOf.size() != vertices.size()) {
+        m_spotOf.clear();
+        m_spotFirst.clear();
+        std::unordered_map<uint64_t, uint32_t> spots;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            auto [it, fresh] =
+                spots.try_emplace(key(vertices[i]), static_cast<uint32_t>(m_spotFirst.size()));
+            if (fresh) m_spotFirst.push_back(static_cast<uint32_t>(i));
+            m_spotOf.push_back(it->second);
+        }
+    }
+    std::vector<float> bySpot(m_spotFirst.size());
+    for (size_t s = 0; s < m_spotFirst.size(); ++s)
+        bySpot[s] = GetNoise(vertices[m_spotFirst[s]], icp);
+    std::vector<float> noise(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const uint32_t s = m_spotOf[i];
+        // Vertices moved sideways since the spots were made get their own noise.
+        noise[i] = key(vertices[i]) == key(vertices[m_spotFirst[s]]) ? bySpot[s]
+                                                                     : GetNoise(vertices[i], icp);
+    }
+    return noise;
 }
 
 void IslandBase::UpdateTopShape() {
@@ -159,10 +194,11 @@ void IslandBase::UpdateTopShape() {
     engine::Mesh* top = TopMesh();
     if (!top || !palette) return;
     std::vector<glm::vec3> vertices = top_vertices_original;
+    const std::vector<float> noise = TopNoise(vertices, *palette);
     std::vector<engine::Color> colors(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         glm::vec3& v = vertices[i];
-        const float n = GetNoise(v, *palette);
+        const float n = noise[i];
         // The rim stays where it is, so the top still meets the middle band.
         if (v.y > 0) v.y = v.y + n - 0.5f;
         colors[i] = engine::Color::Lerp(palette->tapa_bottom, palette->tapa_top, n);
@@ -177,10 +213,10 @@ void IslandBase::UpdateTopShape() {
 void IslandBase::RecolorTop() {
     engine::Mesh* top = TopMesh();
     if (!top || !palette) return;
+    const std::vector<float> noise = TopNoise(top->vertices, *palette);
     top->colors.resize(top->vertices.size());
     for (size_t i = 0; i < top->vertices.size(); ++i) {
-        top->colors[i] = engine::Color::Lerp(palette->tapa_bottom, palette->tapa_top,
-                                             GetNoise(top->vertices[i], *palette));
+        top->colors[i] = engine::Color::Lerp(palette->tapa_bottom, palette->tapa_top, noise[i]);
     }
     top->MarkChanged();
 }

@@ -4,6 +4,7 @@
 // given, never the loaded ones; the bottom templates are shared, read-only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -72,7 +73,13 @@ private:
     // original) and swaps in private meshes (once per copy).
     void CaptureOriginals();
 
+    // GetNoise for each vertex of the top, worked out once per distinct horizontal position.
+    std::vector<float> TopNoise(const std::vector<glm::vec3>& vertices,
+                                const IslandColorPalette& icp);
+
     bool m_captured = false;
+    std::vector<uint32_t> m_spotOf;     // per top vertex, its distinct (x, z)
+    std::vector<uint32_t> m_spotFirst;  // per distinct (x, z), the first vertex there
     engine::ResetOnCopy<bool> m_ownsMeshes;
 };
 

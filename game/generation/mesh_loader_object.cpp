@@ -1,6 +1,8 @@
 #include "game/generation/mesh_loader_object.h"
 
+#include <filesystem>
 #include <set>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -16,6 +18,34 @@ namespace {
 bool FirstMiss(const std::string& key) {
     static std::set<std::string> missed;
     return missed.insert(key).second;
+}
+
+// Every island asks for the same catalog folders again: each folder is listed and parsed once
+// per session (per set of resource roots), and its meshes stay, so that the shapes the physics
+// world built for them stay too.
+struct FolderMesh {
+    std::string name;
+    std::shared_ptr<engine::Mesh> mesh;
+};
+const std::vector<FolderMesh>& FolderMeshes(const std::string& folder) {
+    static std::vector<std::filesystem::path> roots;
+    static std::map<std::string, std::vector<FolderMesh>> folders;
+    if (roots != engine::Resources::Roots()) {
+        roots = engine::Resources::Roots();
+        folders.clear();
+    }
+    auto [it, fresh] = folders.try_emplace(folder);
+    if (!fresh) return it->second;
+    for (const auto& file : engine::Resources::List(folder, ".obj")) {
+        std::string error;
+        std::shared_ptr<engine::Mesh> m = engine::LoadObjMesh(file, error);
+        if (!m) {
+            engine::Log::Warning("MeshLoaderObject: " + error);
+            continue;
+        }
+        it->second.push_back({file.stem().string(), std::move(m)});
+    }
+    return it->second;
 }
 
 }  // namespace
@@ -46,19 +76,12 @@ void MeshLoaderObject::Load() {
         m_holds = true;
     } else {
         // Every mesh of the folder comes in at once; the ones nobody asked for keep count 1.
-        for (const auto& file : engine::Resources::List(meshPathParent, ".obj")) {
-            const std::string name = file.stem().string();
-            const std::string fileKey = meshPathParent + name;
+        for (const FolderMesh& file : FolderMeshes(meshPathParent)) {
+            const std::string fileKey = meshPathParent + file.name;
             if (loaded.contains(fileKey)) continue;
-            std::string error;
-            std::shared_ptr<engine::Mesh> m = engine::LoadObjMesh(file, error);
-            if (!m) {
-                engine::Log::Warning("MeshLoaderObject: " + error);
-                continue;
-            }
-            loaded.emplace(fileKey, Entry{m, 1});
-            if (!mesh && name == meshPath) {
-                mesh = m;
+            loaded.emplace(fileKey, Entry{file.mesh, 1});
+            if (!mesh && file.name == meshPath) {
+                mesh = file.mesh;
                 m_holds = true;
             }
         }

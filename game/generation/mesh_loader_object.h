@@ -1,6 +1,7 @@
 // `MeshLoaderObject`: on every object part that shows a mesh, the mesh's name and folder. Meshes
 // load by folder on first use and are shared by every copy through the class-wide `index`, which
-// counts the parts holding each one and releases a mesh when its last holder lets go.
+// counts the parts holding each one and releases a mesh when its last holder lets go. The parsed
+// folders themselves stay for the session, so a mesh taken again is the same mesh.
 #pragma once
 
 #include <map>

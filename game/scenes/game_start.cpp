@@ -29,6 +29,8 @@ void GameStart::RegisterOptions(engine::CommandLine& commandLine) {
     commandLine.AddOption("islands", "N", "With --autoplay: quit after N won islands");
     commandLine.AddOption("shots", "DIR", "With --autoplay: pictures of the first island in DIR");
     commandLine.AddFlag("verbose", "Also print the debug lines of the log");
+    commandLine.AddFlag("stats", "At exit, print frame times, draw calls, triangles and peak "
+                                 "memory over the play screen");
 }
 
 bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStart& start,

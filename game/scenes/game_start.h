@@ -23,7 +23,7 @@ struct GameStart {
     std::string shotsDir;  // empty: no pictures
 
     // The game's own options, after the engine's: --scene, --challenge, --level, --autoplay,
-    // --islands, --shots, --verbose.
+    // --islands, --shots, --verbose, --stats.
     static void RegisterOptions(engine::CommandLine& commandLine);
     // --challenge ID, --level N, --autoplay, --islands N, --shots DIR. False with `error` set
     // when a value is not usable (unknown quest, a level past the last or an island count

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
@@ -83,6 +87,29 @@ TEST_F(ClipFiles, BakedOggClipsDecode) {
     ASSERT_TRUE(clip);
     EXPECT_GT(clip->samples(), 0);
     EXPECT_EQ(clip->channels(), 1);
+}
+
+// On the null output nobody hears the music: its clips take layout and length from the Ogg
+// headers, and must come out as the full decode would.
+TEST_F(ClipFiles, OnTheNullOutputMusicClipsHaveTheirDecodedLayoutAndLength) {
+    ASSERT_FALSE(AudioDevice::Heard());
+    auto music = Resources::List("audio/music", ".ogg");
+    ASSERT_FALSE(music.empty()) << "no baked music: the content target has not run";
+    for (const auto& file : music) {
+        SCOPED_TRACE(file.string());
+        int channels = 0, rate = 0;
+        short* data = nullptr;
+        const int frames = stb_vorbis_decode_filename(file.c_str(), &channels, &rate, &data);
+        std::free(data);
+        ASSERT_GT(frames, 0);
+        std::shared_ptr<AudioClip> clip = AudioClip::Load(file.string());
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->samples(), frames);
+        EXPECT_EQ(clip->channels(), channels);
+        EXPECT_EQ(clip->frequency(), rate);
+        EXPECT_TRUE(clip->loaded());
+        EXPECT_NE(clip->Buffer(), 0u);  // the null output still plays it through
+    }
 }
 
 TEST_F(ClipFiles, MissingOrBrokenFilesGiveNoClipAndAWarningNamingThePath) {

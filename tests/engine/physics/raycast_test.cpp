@@ -205,3 +205,32 @@ TEST_F(Raycasting, NothingToHitInAnEmptyWorld) {
 }
 
 }  // namespace
+
+// The island top is reshaped in place every level; its triangle tree is refitted, not rebuilt,
+// and must still answer for the new shape (and be built again when the triangles change).
+TEST_F(Raycasting, AGroundEditedInPlaceIsHitWhereItIsNow) {
+    std::shared_ptr<engine::Mesh> mesh = GridMesh(4.0f, 4, [](float, float) { return 0.0f; });
+    Ground("ground", mesh, 11);
+    auto hit = physics.Raycast({1.5f, 5, 0.5f}, kDown, PhysicsWorld::kInfinity, kGround);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+
+    for (glm::vec3& v : mesh->vertices) v.y = 2.0f + 0.5f * v.x;
+    mesh->MarkChanged();
+    hit = physics.Raycast({1.5f, 5, 0.5f}, kDown, PhysicsWorld::kInfinity, kGround);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 2.75f, 1e-4f);
+    ExpectNear(hit->normal, glm::normalize(glm::vec3(-0.5f, 1, 0)));
+    // Higher than anything the first shape reached: the tree's bounds grew too.
+    for (glm::vec3& v : mesh->vertices) v.y = 40.0f;
+    mesh->MarkChanged();
+    hit = physics.Raycast({1.5f, 50, 0.5f}, kDown, PhysicsWorld::kInfinity, kGround);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 40.0f, 1e-4f);
+
+    // Now only half the grid: the cells that are gone are not hit.
+    mesh->triangles.resize(mesh->triangles.size() / 2);
+    mesh->MarkChanged();
+    EXPECT_FALSE(physics.Raycast({1.5f, 50, 3.5f}, kDown, PhysicsWorld::kInfinity, kGround));
+    EXPECT_TRUE(physics.Raycast({1.5f, 50, -3.5f}, kDown, PhysicsWorld::kInfinity, kGround));
+}

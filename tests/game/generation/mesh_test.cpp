@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -161,8 +162,23 @@ TEST_F(SharedMeshes, CopiesShareEachMeshAndTheLastOneReleasesIt) {
     EXPECT_FALSE(MeshLoaderObject::index().contains("meshes/parts/b"));
     EXPECT_EQ(Count("meshes/props/c"), 1);  // nobody released it, so it stays
 
-    PlaceLoaded();  // a fresh load after the release reads the files again
+    PlaceLoaded();  // a fresh load after the release counts from one again
     EXPECT_EQ(Count("meshes/props/a"), 1);
+}
+
+TEST_F(SharedMeshes, AReleasedMeshComesBackWithoutReadingTheFolderAgain) {
+    twin::WorldObject* first = PlaceLoaded();
+    const std::shared_ptr<engine::Mesh> mesh = first->GetComponent<engine::MeshFilter>()->sharedMesh;
+    world.Destroy(&first->gameObject());
+    world.Frame(0.02f);
+    ASSERT_FALSE(MeshLoaderObject::index().contains("meshes/props/a"));
+
+    // Parsed once per session: the next island gets the same mesh, files or not.
+    std::filesystem::remove_all(dir.path() / "meshes");
+    twin::WorldObject* again = PlaceLoaded();
+    EXPECT_EQ(again->GetComponent<engine::MeshFilter>()->sharedMesh, mesh);
+    EXPECT_EQ(Count("meshes/props/a"), 1);
+    EXPECT_EQ(Count("meshes/parts/b"), 1);
 }
 
 TEST_F(SharedMeshes, AFolderMateLoadedUnaskedKeepsItsFolderReference) {

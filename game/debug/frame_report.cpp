@@ -1,0 +1,55 @@
+#include "game/debug/frame_report.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/play/game_manager.h"
+#include "game/play/input_toggler.h"
+
+namespace twin {
+namespace {
+
+// The value at rank q (0..1) of the sorted values, nearest rank.
+template <class T>
+T Rank(std::vector<T> values, double q) {
+    if (values.empty()) return T{};
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    size_t i = static_cast<size_t>(q * static_cast<double>(n) + 0.999999);
+    i = std::clamp<size_t>(i, 1, n) - 1;
+    return values[i];
+}
+
+}  // namespace
+
+void FrameReport::Add(bool onPlayScreen, double seconds, int drawCalls, int64_t triangles) {
+    ++m_frames;
+    if (!onPlayScreen) return;
+    m_seconds.push_back(seconds);
+    m_drawCalls.push_back(drawCalls);
+    m_triangles.push_back(triangles);
+}
+
+bool FrameReport::OnPlayScreen() {
+    GameManager* gm = GameManager::Instance();
+    return gm && InputToggler::Allow_input() && gm->UserControlAllowed() &&
+           gm->DifferencesLeft() > 0;
+}
+
+std::string FrameReport::Text() const {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "stats: %zu of %d frames on the play screen: frame median %.2f ms, p95 %.2f ms; "
+                  "draw calls median %d, triangles median %lld; peak memory %.1f MB",
+                  m_seconds.size(), m_frames, Rank(m_seconds, 0.5) * 1000.0,
+                  Rank(m_seconds, 0.95) * 1000.0, Rank(m_drawCalls, 0.5),
+                  static_cast<long long>(Rank(m_triangles, 0.5)), peakMb);
+    return line;
+}
+
+}  // namespace twin
