@@ -165,19 +165,19 @@ bool SilentStandIn(const std::filesystem::path& file, Decoded& out) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     if (ext != ".ogg") return false;
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_filename(file.c_str(), &error, nullptr);
-    if (!vorbis) return false;
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis);
-    stb_vorbis_close(vorbis);
-    if (frames == 0 || info.channels < 1 || info.channels > 2 || info.sample_rate == 0) {
-        return false;
-    }
-    out.channels = info.channels;
-    out.frequency = static_cast<int>(info.sample_rate);
+    OggVorbis_File vorbis;
+    if (ov_fopen(file.c_str(), &vorbis) != 0) return false;
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
+    const int channels = info ? info->channels : 0;
+    const long rate = info ? info->rate : 0;
+    ov_clear(&vorbis);
+    // A chained stream whose sections differ is left to the full decode.
+    if (frames <= 0 || channels < 1 || channels > 2 || rate <= 0) return false;
+    out.channels = channels;
+    out.frequency = static_cast<int>(rate);
     // The null output still plays the buffer (positions, loops and ends as with the sound).
-    out.samples.assign(size_t(frames) * size_t(info.channels), 0);
+    out.samples.assign(size_t(frames) * size_t(channels), 0);
     return true;
 }
 

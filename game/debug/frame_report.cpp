@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "game/play/game_manager.h"
-#include "game/play/input_toggler.h"
+#include "game/data/input_toggler.h"
 
 namespace twin {
 namespace {

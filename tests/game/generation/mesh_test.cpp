@@ -174,7 +174,7 @@ TEST_F(SharedMeshes, AReleasedMeshComesBackWithoutReadingTheFolderAgain) {
     ASSERT_FALSE(MeshLoaderObject::index().contains("meshes/props/a"));
 
     // Parsed once per session: the next island gets the same mesh, files or not.
-    std::filesystem::remove_all(dir.path() / "meshes");
+    std::filesystem::remove_all(dir.Path() / "meshes");
     twin::WorldObject* again = PlaceLoaded();
     EXPECT_EQ(again->GetComponent<engine::MeshFilter>()->sharedMesh, mesh);
     EXPECT_EQ(Count("meshes/props/a"), 1);
