@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/play/game_manager.h"
 #include "game/data/input_toggler.h"
+#include "game/play/game_manager.h"
 
 namespace twin {
 namespace {
