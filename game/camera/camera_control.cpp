@@ -24,6 +24,7 @@ namespace {
 
 constexpr float kMaxYawSpeed = 1200.0f;
 constexpr float kPivotDistance = 60.0f;
+constexpr float kStackedLift = 0.12f;  // of the orthographic size
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
 // Unlike std::clamp, survives an authored range whose bounds are swapped.
@@ -208,7 +209,9 @@ void CameraControl::Update() {
     if (pitch) {
         engine::Transform& p = pitch->transform();
         // The rig stands at the island's centre; the pivot sits behind it along the view.
-        const float height = elevation + offset_y - zoom_ratio_lerp * zoom_ratio_offset_y;
+        // Stacked views have the title over the top one: both islands sit a little low.
+        const float lift = m_stacked && cam_01 ? kStackedLift * cam_01->orthographicSize : 0.0f;
+        const float height = elevation + offset_y + lift - zoom_ratio_lerp * zoom_ratio_offset_y;
         p.SetPosition(transform().position() + kUp * height - p.forward() * kPivotDistance);
         for (engine::GameObject* copy : {pivotX2.Get(), pivotX3.Get()}) {
             if (copy)

@@ -482,10 +482,15 @@ TEST_F(RigTest, APortraitScreenStacksTheViewsAndMergesThemUpAndDown) {
     EXPECT_NEAR(rig.cam_01->transform().localPosition().y, h, 1e-3f);
     EXPECT_NEAR(rig.cam_02->transform().localPosition().y, -h, 1e-3f);
     EXPECT_FLOAT_EQ(rig.cam_01->transform().localPosition().x, 0.0f);
-    // The island's centre meets itself on the seam in both views.
+    // The island meets itself across the seam: a point as far under the top view's bottom
+    // edge as it is under the bottom view's top edge, so the two halves make one picture.
     const glm::vec3 look(0.0f, control->offset_y, 0.0f);
-    EXPECT_NEAR(rig.cam_01->WorldToViewportPoint(look).y, 0.0f, 0.02f);
-    EXPECT_NEAR(rig.cam_02->WorldToViewportPoint(look).y, 1.0f, 0.02f);
+    const float inTop = rig.cam_01->WorldToViewportPoint(look).y;
+    const float inBottom = rig.cam_02->WorldToViewportPoint(look).y;
+    EXPECT_NEAR(inTop, inBottom - 1.0f, 1e-3f);
+    // Stacked, both islands sit a little low, clear of the title over the top view.
+    EXPECT_LT(inTop, 0.0f);
+    EXPECT_GT(inTop, -0.1f);
 
     // Turned to landscape mid-level: side by side again, still merged.
     SetScreen(1280, 720);
