@@ -11,12 +11,10 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
 #include "game/audio/audio_player.h"
 #include "game/camera/camera_side_position.h"
+#include "game/data/generated_island.h"
 #include "game/data/island_layers.h"
-#include "game/generation/island.h"
-#include "game/generation/island_generator.h"
 #include "game/play/settings.h"
 
 namespace twin {
@@ -77,7 +75,7 @@ void CameraControl::Awake() {
         island_rotate_loop_source = loop;
     }
     m_zoomMax = Zoom_Max;
-    IslandGenerator::OnIslandGenerated.Subscribe(this, &CameraControl::HandleGeneratedIsland);
+    GeneratedIsland::OnIslandGenerated.Subscribe(this, &CameraControl::HandleGeneratedIsland);
 }
 
 void CameraControl::Start() {
@@ -114,7 +112,7 @@ void CameraControl::OnDestroy() {
     if (engine::AudioSource* loop = island_rotate_loop_source.Get())
         AudioPlayer::StopAudioLoop(loop);
     island_rotate_loop_source.Reset();
-    IslandGenerator::OnIslandGenerated.Unsubscribe(this, &CameraControl::HandleGeneratedIsland);
+    GeneratedIsland::OnIslandGenerated.Unsubscribe(this, &CameraControl::HandleGeneratedIsland);
 }
 
 void CameraControl::ApplyLayout() {
@@ -284,32 +282,18 @@ void CameraControl::PlaceSplitCameras(float offset) {
     if (engine::Camera* second = cam_02.Get()) second->transform().SetLocalPosition(offset * axis);
 }
 
-void CameraControl::HandleGeneratedIsland(IslandGenerator* generator,
-                                          const IslandProperties& properties) {
-    Island* island = generator ? generator->GetIsland() : nullptr;
-    if (!island && generator) island = generator->GetComponent<Island>();
-    if (!island) {
+void CameraControl::HandleGeneratedIsland(const GeneratedIsland& generated) {
+    if (!generated.island) {
         engine::Log::Warning(
             "CameraControl: the generated island has no Island record; the "
             "zoom range stays as it was");
         return;
     }
-    const glm::vec3 extents = island->bounds.extents;
-    // The island turns about its vertical axis: what must stay in view at every yaw is the
-    // farthest reach from that axis, which for a square of props is more than the box's extent.
-    float reach = 0.0f;
-    const glm::vec3 axis = island->transform().position();
-    for (const engine::MeshRenderer* r :
-         island->gameObject().GetComponentsInChildren<engine::MeshRenderer>(false)) {
-        const engine::Bounds b = r->bounds();
-        if (b.extents == glm::vec3(0.0f)) continue;
-        const float out = glm::length(glm::vec2(b.center.x - axis.x, b.center.z - axis.z));
-        reach = std::max(reach, out + std::max(b.extents.x, b.extents.z));
-    }
+    const glm::vec3 extents = generated.boundsExtents;
     // Aim at the middle of what was built: the rock and what hangs under it reach as far below
     // the island's origin as the props rise above it, and a tight frame must hold both.
-    offset_y_to = island->bounds.center.y;
-    UpdateMaxZooom(std::max({extents.x, extents.y, extents.z, reach}));
+    offset_y_to = generated.boundsCenter.y;
+    UpdateMaxZooom(std::max({extents.x, extents.y, extents.z, generated.reach}));
 }
 
 void CameraControl::UpdateMaxZooom(float size) {

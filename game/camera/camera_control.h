@@ -22,8 +22,7 @@ class Camera;
 namespace twin {
 
 class CameraSidePosition;
-class IslandGenerator;
-struct IslandProperties;
+struct GeneratedIsland;
 
 class CameraControl : public engine::ComponentOf<CameraControl> {
 public:
@@ -95,8 +94,8 @@ public:
     // each keeps an aspect near square instead of a sliver.
     bool Stacked() const { return m_stacked; }
 
-    // Handler of IslandGenerator::OnIslandGenerated: fits the zoom range and look height.
-    void HandleGeneratedIsland(IslandGenerator* generator, const IslandProperties& properties);
+    // Handler of OnIslandGenerated: fits the zoom range and look height.
+    void HandleGeneratedIsland(const GeneratedIsland& generated);
     // The largest size for an island extent: fits the view's width on narrow views.
     void UpdateMaxZooom(float size);
     // Clamps an angle given in 0..360 form into a signed range, wrapping to the nearer bound.

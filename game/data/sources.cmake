@@ -1,4 +1,5 @@
 target_sources(game PRIVATE
+  data/generated_island.cpp
   data/input_toggler.cpp
   data/island_layers.cpp
 )

@@ -54,8 +54,6 @@ struct AutoSimulationOff {
 
 }  // namespace
 
-engine::Event<IslandGenerator*, const IslandProperties&> IslandGenerator::OnIslandGenerated;
-
 void IslandGenerator::Start() {
     EnsureLinks();
 }
@@ -525,7 +523,30 @@ engine::Routine IslandGenerator::GenerateIsland(IslandProperties ip) {
         island->bounds = box;
     }
     AddGroundShadows();
-    OnIslandGenerated.Invoke(this, ip);
+    AnnounceIsland(ip);
+}
+
+void IslandGenerator::AnnounceIsland(const IslandProperties& ip) {
+    GeneratedIsland generated;
+    generated.radius = ip.radius;
+    generated.biome = ip.biome;
+    Island* record = island ? island.Get() : GetComponent<Island>();
+    if (record) {
+        generated.island = &gameObject();
+        generated.boundsCenter = record->bounds.center;
+        generated.boundsExtents = record->bounds.extents;
+        // What must stay in view at every yaw is the farthest reach from the vertical axis,
+        // which for a square of props is more than the box's extent.
+        const glm::vec3 axis = record->transform().position();
+        for (const engine::MeshRenderer* r :
+             record->gameObject().GetComponentsInChildren<engine::MeshRenderer>(false)) {
+            const engine::Bounds b = r->bounds();
+            if (b.extents == glm::vec3(0.0f)) continue;
+            const float out = glm::length(glm::vec2(b.center.x - axis.x, b.center.z - axis.z));
+            generated.reach = std::max(generated.reach, out + std::max(b.extents.x, b.extents.z));
+        }
+    }
+    OnIslandGenerated.Invoke(generated);
 }
 
 }  // namespace twin

@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/data/biome.h"
+#include "game/data/generated_island.h"
 #include "game/generation/island.h"
 #include "game/generation/island_properties.h"
 
@@ -34,7 +35,8 @@ public:
     using Pool = std::vector<engine::Ref<WorldObject>>;
 
     // Raised once per completed generation; the camera and the pins listen.
-    static engine::Event<IslandGenerator*, const IslandProperties&> OnIslandGenerated;
+    static inline engine::Event<const GeneratedIsland&>& OnIslandGenerated =
+        GeneratedIsland::OnIslandGenerated;
 
     std::vector<std::shared_ptr<IslandColorPalette>> palettes;
     // An island-wide particle effect whose emission radius follows the island; may be none.
@@ -59,6 +61,9 @@ public:
     // The whole generation. Run it on this component (or await it from a routine of one that
     // this generator outlives); it ends when the island is complete.
     engine::Routine GenerateIsland(IslandProperties ip);
+    // Raises OnIslandGenerated for the island as it stands: the record's bounds, the reach of
+    // its renderers from its axis, and the level's radius and biome.
+    void AnnounceIsland(const IslandProperties& ip);
 
     // Detaches and destroys every placed copy and empties the record's lists (not `found`).
     void Clear();

@@ -1,26 +1,23 @@
 #include "game/generation/pin_to_generated_island.h"
 
 #include "engine/core/transform.h"
-#include "game/generation/island.h"
-#include "game/generation/island_generator.h"
-#include "game/generation/island_properties.h"
+#include "game/data/generated_island.h"
 
 namespace twin {
 
 void PinToGeneratedIsland::OnEnable() {
-    IslandGenerator::OnIslandGenerated.Subscribe(this, &PinToGeneratedIsland::PinToIsland);
+    GeneratedIsland::OnIslandGenerated.Subscribe(this, &PinToGeneratedIsland::PinToIsland);
 }
 
 void PinToGeneratedIsland::OnDisable() {
-    IslandGenerator::OnIslandGenerated.Unsubscribe(this, &PinToGeneratedIsland::PinToIsland);
+    GeneratedIsland::OnIslandGenerated.Unsubscribe(this, &PinToGeneratedIsland::PinToIsland);
 }
 
-void PinToGeneratedIsland::PinToIsland(IslandGenerator* generator,
-                                       const IslandProperties& islandProperties) {
-    trackedIsland = generator;
+void PinToGeneratedIsland::PinToIsland(const GeneratedIsland& generated) {
+    trackedIsland = generated.island;
     Follow();
     onPinned.Invoke();
-    onPinnedRadius.Invoke(islandProperties.radius * radiusScale);
+    onPinnedRadius.Invoke(generated.radius * radiusScale);
 }
 
 void PinToGeneratedIsland::Update() {
@@ -28,7 +25,7 @@ void PinToGeneratedIsland::Update() {
 }
 
 void PinToGeneratedIsland::Follow() {
-    if (IslandGenerator* island = trackedIsland.Get()) {
+    if (engine::GameObject* island = trackedIsland.Get()) {
         transform().SetPosition(island->transform().TransformPoint(posOffset));
     }
 }

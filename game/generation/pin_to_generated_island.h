@@ -1,18 +1,18 @@
 // `PinToGeneratedIsland`: keeps a scene object at a fixed offset in the frame of the island that
 // was generated last and tells listeners when it is pinned, with the island's radius. Refers to
-// the generator; owns nothing.
+// the island's object; owns nothing.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
 namespace twin {
 
-class IslandGenerator;
-struct IslandProperties;
+struct GeneratedIsland;
 
 class PinToGeneratedIsland : public engine::ComponentOf<PinToGeneratedIsland> {
 public:
@@ -20,10 +20,10 @@ public:
     engine::Event<> onPinned;
     float radiusScale = 1;
     engine::Event<float> onPinnedRadius;  // the level's radius × radiusScale
-    engine::Ref<IslandGenerator> trackedIsland;
+    engine::Ref<engine::GameObject> trackedIsland;
 
-    // Handler of IslandGenerator::OnIslandGenerated while enabled.
-    void PinToIsland(IslandGenerator* generator, const IslandProperties& islandProperties);
+    // Handler of OnIslandGenerated while enabled.
+    void PinToIsland(const GeneratedIsland& generated);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -114,8 +114,8 @@ protected:
         });
         // The poses as generated: the hops that start once a copy is set down are not the
         // island, and at a slow frame rate one may be under way when the generation ends.
-        engine::ScopedConnection done = twin::IslandGenerator::OnIslandGenerated.Subscribe(
-            [&](twin::IslandGenerator*, const twin::IslandProperties&) {
+        engine::ScopedConnection done =
+            twin::IslandGenerator::OnIslandGenerated.Subscribe([&](const twin::GeneratedIsland&) {
                 for (Placed& p : placed) {
                     if (!p.kept || !p.copy) continue;
                     const engine::Transform& t = p.copy->transform();

@@ -319,7 +319,7 @@ TEST_F(WorldTest, TheZoomRangeIsFittedToEachGeneratedIsland) {
         twin::IslandProperties props;
         props.radius = 5;
 
-        twin::IslandGenerator::OnIslandGenerated.Invoke(generator, props);
+        generator->AnnounceIsland(props);
         EXPECT_NEAR(rig.control->ZoomMax(), c.zoomMax, 1e-3f);
         // The look point is the middle of what was built, whatever hangs under the rock.
         EXPECT_FLOAT_EQ(rig.control->offset_y_to, -0.75f);
@@ -342,7 +342,7 @@ TEST_F(WorldTest, AGeneratedIslandWithoutARecordLeavesTheZoomRangeAlone) {
     twin::CameraRigParts rig = twin::CameraRigBuilder::Build(*world);
     const float before = rig.control->ZoomMax();
     engine::LogCapture log;
-    rig.control->HandleGeneratedIsland(nullptr, twin::IslandProperties{});
+    rig.control->HandleGeneratedIsland(twin::GeneratedIsland{});
     EXPECT_FLOAT_EQ(rig.control->ZoomMax(), before);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no Island record"));
 }

@@ -391,7 +391,7 @@ TEST_F(WorldTest, APinFollowsTheGeneratedIslandAndReportsItsScaledRadius) {
 
     twin::IslandProperties props;
     props.radius = 4.5f;
-    twin::IslandGenerator::OnIslandGenerated.Invoke(generator, props);
+    generator->AnnounceIsland(props);
     EXPECT_EQ(pinned, 1);
     ASSERT_EQ(radii, std::vector<float>{9.0f});
     const glm::vec3 want = islandObject->transform().TransformPoint({1, 2, 0});
@@ -408,7 +408,7 @@ TEST_F(WorldTest, APinFollowsTheGeneratedIslandAndReportsItsScaledRadius) {
 
     // Disabled, it no longer listens.
     pin->SetEnabled(false);
-    twin::IslandGenerator::OnIslandGenerated.Invoke(generator, props);
+    generator->AnnounceIsland(props);
     EXPECT_EQ(pinned, 1);
 }
 

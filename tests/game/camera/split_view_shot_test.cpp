@@ -251,7 +251,7 @@ protected:
         twin::IslandProperties props;
         props.radius = 5.0f;
         props.biome = twin::Biome::forest;
-        twin::IslandGenerator::OnIslandGenerated.Invoke(m_island.generator, props);
+        m_island.generator->AnnounceIsland(props);
 
         // The level's entrance: control off while the island flies in with its rocks.
         m_rig.control->allow_user_control = false;

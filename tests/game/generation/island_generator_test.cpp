@@ -31,6 +31,7 @@ class Generation : public gen_test::IslandTest {
 protected:
     std::vector<Decision> decisions;
     int generated = 0;
+    twin::GeneratedIsland announced;
     engine::ScopedConnection onGenerated;
 
     void SetUp() override {
@@ -40,8 +41,11 @@ protected:
             decisions.push_back({wo->gameObject().name(), kept, Draws(), t.localPosition(),
                                  t.localRotation(), t.localScale()});
         });
-        onGenerated = IslandGenerator::OnIslandGenerated.Subscribe(
-            [this](IslandGenerator* g, const IslandProperties&) { generated += g == &gen(); });
+        onGenerated =
+            IslandGenerator::OnIslandGenerated.Subscribe([this](const twin::GeneratedIsland& g) {
+                generated += g.island == &gen().gameObject();
+                announced = g;
+            });
     }
 
     static IslandProperties Level(float radius, Biome biome = Biome::forest) {
@@ -112,6 +116,20 @@ TEST_F(Generation, DrawsComeInTheOrderOfTheLevel) {
     EXPECT_EQ(generated, 1);
     for (WorldObject* wo : Placed())
         EXPECT_NEAR(wo->transform().position().y, gen().objects_surface_offset, 1e-4f);
+
+    // The listeners hear the measured island, not a second measure of their own.
+    EXPECT_EQ(announced.boundsCenter, island().bounds.center);
+    EXPECT_EQ(announced.boundsExtents, island().bounds.extents);
+    EXPECT_EQ(announced.radius, 50.0f);
+    EXPECT_EQ(announced.biome, Biome::forest);
+    const glm::vec3 axis = gen().transform().position();
+    float farthest = 0.0f;
+    for (WorldObject* wo : Placed()) {
+        const glm::vec3 p = wo->transform().position();
+        farthest = std::max(farthest, glm::length(glm::vec2(p.x - axis.x, p.z - axis.z)));
+    }
+    EXPECT_GT(farthest, 0.0f);
+    EXPECT_GE(announced.reach, farthest);
 }
 
 TEST_F(Generation, TheQuestPrizeComesFirstAsDifferenceOneAndNoLandmarkIsTried) {
