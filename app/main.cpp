@@ -9,11 +9,13 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/pref_store.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/audio/mute_on_pause.h"
+#include "game/config/app_identity.h"
 #include "game/debug/auto_player.h"
 #include "game/debug/frame_report.h"
 #include "game/generation/game_data.h"
@@ -21,6 +23,7 @@
 #include "game/scenes/scene_list.h"
 
 int main(int argc, char** argv) {
+    engine::SetAppIdentity(twin::GameIdentity());
     engine::CommandLine commandLine;
     engine::App::RegisterOptions(commandLine);
     twin::GameStart::RegisterOptions(commandLine);

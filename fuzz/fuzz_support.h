@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/pref_store.h"
 #include "engine/platform/resources.h"
+#include "game/config/app_identity.h"
 
 namespace fuzz {
 
@@ -24,6 +25,7 @@ class Scratch {
 public:
     Scratch() {
         engine::Log::SetConsoleEnabled(false);
+        engine::SetAppIdentity(twin::GameIdentity());
         std::filesystem::path base = std::filesystem::exists("/dev/shm")
                                          ? std::filesystem::path("/dev/shm")
                                          : std::filesystem::temp_directory_path();

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/image_io.h"
 
@@ -295,13 +296,14 @@ bool App::Init(const AppConfig& config) {
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool offscreen = driver && std::string(driver) == "offscreen";
         int samples = config.multisample >= 0 ? config.multisample : (offscreen ? 0 : 4);
+        const std::string& title =
+            config.title.empty() ? CurrentAppIdentity().application : config.title;
         auto makeWindow = [&] {
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-            s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, config.width, config.height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                                            SDL_WINDOW_ALLOW_HIGHDPI);
+            s.window = SDL_CreateWindow(
+                title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (s.window) s.context = SDL_GL_CreateContext(s.window);
             if (s.window && !s.context) {
                 SDL_DestroyWindow(s.window);

@@ -25,7 +25,7 @@ struct AppConfig {
     std::string prefDir;         // empty: the platform's default
     int width = 1280;
     int height = 720;
-    std::string title = "Twin Isles";
+    std::string title;                   // empty: the AppIdentity's application
     float headlessDelta = 1.0f / 60.0f;  // the fixed real delta of every headless frame
     int fps = 60;                        // pacing target where vsync does not pace
     // Samples per pixel of the window; -1: 4 on a display, none offscreen, where the software

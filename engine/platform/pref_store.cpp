@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/app_identity.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -640,9 +640,14 @@ fs::path PrefStore::DefaultPath(std::string_view overrideDir) {
     fs::path dir;
     if (!overrideDir.empty()) {
         dir = fs::path(overrideDir);
-    } else if (const char* env = std::getenv("TWINISLES_PREF_DIR"); env != nullptr && *env) {
-        dir = env;
-    } else if (char* sdl = SDL_GetPrefPath("Twin Isles Studio", "Twin Isles")) {
+    } else if (std::optional<std::string> env = IdentityEnv("PREF_DIR")) {
+        dir = *env;
+    } else if (CurrentAppIdentity().application.empty()) {
+        // A program that never said who it is must not guess its way into someone's saves.
+        Log::Error("PrefStore: no application identity was set; using the working folder");
+        dir = ".";
+    } else if (char* sdl = SDL_GetPrefPath(CurrentAppIdentity().organization.c_str(),
+                                           CurrentAppIdentity().application.c_str())) {
         dir = sdl;
         SDL_free(sdl);
     } else {

@@ -38,8 +38,9 @@ public:
     static PrefStore& Current();
     static void SetCurrent(std::unique_ptr<PrefStore> store);
 
-    // `overrideDir`, else $TWINISLES_PREF_DIR, else SDL's per-user folder; the folder is
-    // created when missing. The file inside is "prefs.db".
+    // `overrideDir`, else $<envPrefix>_PREF_DIR, else SDL's per-user folder of the
+    // AppIdentity (the working folder when none was set); the folder is created when missing.
+    // The file inside is "prefs.db".
     static std::filesystem::path DefaultPath(std::string_view overrideDir);
 
     ~PrefStore();

@@ -3,17 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "engine/platform/app_identity.h"
 
 namespace engine {
 namespace {
 
 std::vector<std::filesystem::path> DefaultRoots() {
     std::vector<std::filesystem::path> roots;
-    if (const char* env = std::getenv("TWINISLES_ASSETS"); env && *env) roots.emplace_back(env);
+    if (std::optional<std::string> env = IdentityEnv("ASSETS")) roots.emplace_back(*env);
     if (char* base = SDL_GetBasePath()) {
         roots.emplace_back(std::filesystem::path(base) / ".." / "assets");  // build/<preset>/assets
         SDL_free(base);

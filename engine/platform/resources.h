@@ -1,6 +1,7 @@
 // Where the game's files are: the authored assets of the source tree and the content the baker
 // writes into the build tree. Lookups by relative path ("meshes/snow/pine.obj") search the
-// roots in order: $TWINISLES_ASSETS, the baked folder beside the executable, the source assets.
+// roots in order: $<envPrefix>_ASSETS of the AppIdentity, the baked folder beside the executable,
+// the source assets. The roots are fixed at the first lookup, so the identity is set before it.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 target_sources(engine PRIVATE
   platform/app.cpp
+  platform/app_identity.cpp
   platform/command_line.cpp
   platform/image_io.cpp
   platform/localization.cpp

@@ -3,7 +3,6 @@
 #include "engine/render/mesh_builder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/atmosphere/particle_system_setters.h"
 #include "game/data/island_layers.h"
+#include "game/data/part_name.h"
 #include "game/generation/collision_checker.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
@@ -184,10 +184,7 @@ bool IslandGenerator::IsColliding(const WorldObject& wo) const {
 void IslandGenerator::Colorize(WorldObject& wo, const IslandColorPalette& palette) {
     const engine::Color tint = palette.TerrainColor();
     for (const auto& child : wo.gameObject().children()) {
-        std::string lower = child->name();
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.find("_ter") == std::string::npos) continue;
+        if (!PartNameHas(child->name(), "_ter")) continue;
         if (auto* filter = child->GetComponent<engine::MeshFilter>();
             filter && filter->sharedMesh) {
             // A private copy: the loaded mesh is shared by every copy of every island.

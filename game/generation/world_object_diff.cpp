@@ -1,7 +1,6 @@
 // The difference side of WorldObject: variant parts, the view-only copies of a difference,
 // which colliders stay tappable, the tap and the reveal of a found difference.
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "engine/core/log.h"
@@ -12,18 +11,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/data/input_toggler.h"
 #include "game/data/island_layers.h"
+#include "game/data/part_name.h"
 #include "game/generation/random_manager.h"
 #include "game/generation/world_object.h"
 
 namespace twin {
 namespace {
-
-bool NameHas(const std::string& name, const char* fragment) {
-    std::string lower = name;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find(fragment) != std::string::npos;
-}
 
 engine::MeshRenderer* RendererOf(engine::Transform* t) {
     return t ? t->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
@@ -38,7 +31,7 @@ void WorldObject::InitializeIfLandmark() {
     diffChildrenList.clear();
     diffChildrenDict.clear();
     for (const auto& child : gameObject().children()) {
-        if (!NameHas(child->name(), "diff")) continue;
+        if (!PartNameHas(child->name(), "diff")) continue;
         hasChildren = true;
         if (auto* collider = child->GetComponent<engine::MeshCollider>()) {
             diffChildrenList.emplace_back(collider);

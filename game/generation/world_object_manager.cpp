@@ -1,7 +1,6 @@
 #include "game/generation/world_object_manager.h"
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -16,6 +15,7 @@
 #include "engine/platform/resources.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/data/part_name.h"
 #include "game/generation/collision_checker.h"
 #include "game/generation/mesh_loader_object.h"
 #include "game/generation/themed_object.h"
@@ -35,13 +35,6 @@ constexpr std::array<EnumName, 2> kShapeNames{{
     {"box", static_cast<int>(ColliderKind::Box)},
     {"mesh", static_cast<int>(ColliderKind::Mesh)},
 }};
-
-std::string Lower(std::string s) {
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 std::string Quoted(const std::string& s) {
     return nlohmann::json(s).dump();
@@ -318,12 +311,11 @@ std::shared_ptr<WorldObjectManager> WorldObjectManager::Load(const std::string& 
                     pe.Optional("scale", part.scale, kSize);
                     pe.CheckUnknownFields();
                     if (pe.Failed()) continue;
-                    const std::string lower = Lower(part.name);
-                    if (lower.find("diff") != std::string::npos &&
+                    if (PartNameHas(part.name, "diff") &&
                         !(part.collider && part.collider->shape == ColliderKind::Mesh)) {
                         pe.Warn("a \"diff\" part without a mesh collider is not a variant part");
                     }
-                    if (lower.find("_ter") != std::string::npos && part.mesh.empty()) {
+                    if (PartNameHas(part.name, "_ter") && part.mesh.empty()) {
                         pe.Warn("a \"_ter\" part without a mesh has nothing to colour");
                     }
                     parts.push_back(std::move(part));

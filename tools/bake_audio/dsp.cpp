@@ -4,8 +4,8 @@
 
 namespace bake {
 
-double MidiToHz(double note) {
-    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+double Hz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
 }
 
 void Track::Add(long frame, double value, double pan) {

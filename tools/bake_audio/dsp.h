@@ -29,7 +29,8 @@ private:
     uint64_t m_state;
 };
 
-double MidiToHz(double note);
+// The frequency of a MIDI note; 69 is A4 at 440 Hz.
+double Hz(int midi);
 
 // A stereo buffer of float samples. A wrapping track is a loop: what is written past its end
 // continues at its start, so notes and tails cross the seam without a cut.

@@ -42,10 +42,6 @@ Effect Done(std::string name, Track t, double reverb = 0.2, double rmsDb = -21) 
     return Effect{std::move(name), std::move(t), loop};
 }
 
-double Hz(int midi) {
-    return MidiToHz(midi);
-}
-
 Effect FoundDiff() {
     Track t = OneShot(1.6);
     Bell(t, 0.0, Hz(79), 0.45, 0, 0.7);   // G5

@@ -24,10 +24,6 @@ struct Meter {
     Track NewLoop() const { return Track(kMusicRate, Frames(), true); }
 };
 
-double Hz(int midi) {
-    return MidiToHz(midi);
-}
-
 // Levels each layer sits at: quiet, with the loudest moments well below full scale.
 void Finish(Track& track, double rmsDb, double reverb, double peakDb = -12.0) {
     Reverb(track, reverb, 0.82, 0.45);

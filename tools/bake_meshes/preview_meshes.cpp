@@ -22,6 +22,7 @@
 #include "engine/core/math_util.h"
 #include "engine/core/world.h"
 #include "engine/platform/app.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/image_io.h"
 #include "engine/platform/mesh_loader.h"
 #include "engine/render/camera.h"
@@ -33,6 +34,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "game/config/app_identity.h"
 
 namespace fs = std::filesystem;
 using engine::Color;
@@ -91,6 +93,7 @@ public:
 
     bool Init() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::SetAppIdentity(twin::GameIdentity());
         engine::AppConfig config;
         config.width = 64;
         config.height = 64;

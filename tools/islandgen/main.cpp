@@ -14,7 +14,9 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/pref_store.h"
+#include "game/config/app_identity.h"
 #include "game/config/json_reader.h"
 #include "game/data/biome.h"
 #include "game/generation/challenge.h"
@@ -414,6 +416,7 @@ int IslandCommand(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::SetAppIdentity(twin::GameIdentity());
     engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
     if (argc < 2) return Fail("no command given");
     const std::string_view command = argv[1];

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/app_identity.h"
 #include "faulty_vfs.h"
 #include "tests/support/temp_dir.h"
 
@@ -327,6 +328,26 @@ TEST(PrefStoreDefaultPathTest, ArgumentThenEnvironmentThenUserFolder) {
             EXPECT_FALSE(fs::exists(dir.Path() / "env"));
         }
     }
+}
+
+// The folder and the variable come from the program's identity, not from the engine.
+TEST(PrefStoreDefaultPathTest, FollowsTheAppIdentity) {
+    const AppIdentity game = CurrentAppIdentity();
+    SetAppIdentity({.organization = "Other Studio", .application = "Other", .envPrefix = "OTHER"});
+    TempDir dir;
+    ScopedEnv gamePrefDir("TWINISLES_PREF_DIR", (dir.Path() / "game").string());
+    ScopedEnv dataHome("XDG_DATA_HOME", (dir.Path() / "xdg").string());
+    {
+        ScopedEnv otherPrefDir("OTHER_PREF_DIR", std::nullopt);
+        EXPECT_EQ(PrefStore::DefaultPath("").lexically_normal(),
+                  (dir.Path() / "xdg/Other Studio/Other/prefs.db").lexically_normal());
+    }
+    {
+        ScopedEnv otherPrefDir("OTHER_PREF_DIR", (dir.Path() / "other").string());
+        EXPECT_EQ(PrefStore::DefaultPath(""), dir.Path() / "other" / "prefs.db");
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "game"));
+    SetAppIdentity(game);
 }
 
 TEST(PrefStoreDefaultPathTest, CreatesMissingNestedFolders) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/animation_curve.h"
 #include "engine/core/game_object.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
+#include "game/data/part_name.h"
 #include "game/generation/collision_checker.h"
 #include "game/generation/random_manager.h"
 #include "game/generation/subtractive_random.h"
@@ -167,6 +169,28 @@ TEST_F(WorldObjects, MeshColliderWithoutItsMeshKeepsTheTemplatesRadius) {
     prop->AddComponent<engine::MeshCollider>();
     wo->radius = 1.75f;  // as the catalog measured it
     EXPECT_EQ(Place()->radius, 1.75f);
+}
+
+TEST(PartName, FindsTheFragmentInAnyCase) {
+    struct Case {
+        const char* name;
+        const char* fragment;
+        bool has;
+    };
+    const Case cases[] = {
+        {"Rock_diff_2", "diff", true},
+        {"Rock_DIFF", "diff", true},
+        {"tree_TER", "_ter", true},
+        {"Rock", "diff", false},
+        {"dif", "diff", false},
+        {"Rock_ter", "TER", true},
+        {"Rock", "", true},
+        {"", "diff", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.fragment);
+        EXPECT_EQ(twin::PartNameHas(c.name, c.fragment), c.has);
+    }
 }
 
 TEST(CollisionChecker, HearsTheOverlapsOfItsPartFromThePhysicsWorld) {
