@@ -82,9 +82,9 @@ std::shared_ptr<twin::Challenge> FindChallenge(const std::string& id) {
 }
 
 // "ID", "ID:4", "ID:0-9", "ID:0,3,7-9".
-bool AddLevels(std::string_view spec, std::vector<Level>& out, std::string& error) {
-    const size_t colon = spec.find(':');
-    const std::string id(spec.substr(0, colon));
+bool AddLevels(std::string_view arg, std::vector<Level>& out, std::string& error) {
+    const size_t colon = arg.find(':');
+    const std::string id(arg.substr(0, colon));
     std::shared_ptr<twin::Challenge> c = FindChallenge(id);
     if (!c) {
         error = "unknown challenge id '" + id + "'";
@@ -96,7 +96,7 @@ bool AddLevels(std::string_view spec, std::vector<Level>& out, std::string& erro
             out.push_back({id, i});
         return true;
     }
-    std::string_view rest = spec.substr(colon + 1);
+    std::string_view rest = arg.substr(colon + 1);
     while (true) {
         const size_t comma = rest.find(',');
         std::string_view item = rest.substr(0, comma);
