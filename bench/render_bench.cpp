@@ -246,22 +246,26 @@ void Breeze(Scene& s, float time) {
     s.island->MarkChanged();
 }
 
-void RunFrames(benchmark::State& state, bool post) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log::SetMinimumLevel(LogLevel::Warning);
-    App app;
+// A 1280x720 offscreen context and its renderer; null, with the bench skipped, without them.
+std::unique_ptr<Renderer> StartOffscreen(benchmark::State& state, App& app) {
     AppConfig config;
     config.width = 1280;
     config.height = 720;
     if (!app.Init(config)) {
         state.SkipWithError("no offscreen GL context");
-        return;
+        return nullptr;
     }
     std::unique_ptr<Renderer> renderer = Renderer::Install(app);
-    if (!renderer) {
-        state.SkipWithError("the renderer could not start");
-        return;
-    }
+    if (!renderer) state.SkipWithError("the renderer could not start");
+    return renderer;
+}
+
+void RunFrames(benchmark::State& state, bool post) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetMinimumLevel(LogLevel::Warning);
+    App app;
+    std::unique_ptr<Renderer> renderer = StartOffscreen(state, app);
+    if (!renderer) return;
     std::vector<double> samples;
     {
         World world;
@@ -332,18 +336,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
         return;
     }
     App app;
-    AppConfig config;
-    config.width = 1280;
-    config.height = 720;
-    if (!app.Init(config)) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    std::unique_ptr<Renderer> renderer = Renderer::Install(app);
-    if (!renderer) {
-        state.SkipWithError("the renderer could not start");
-        return;
-    }
+    std::unique_ptr<Renderer> renderer = StartOffscreen(state, app);
+    if (!renderer) return;
     AudioDevice::Init(true);
     std::vector<double> samples;
     {

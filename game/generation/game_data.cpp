@@ -33,4 +33,11 @@ bool LoadGameData(std::string& error) {
     return true;
 }
 
+void UnloadGameData() {
+    if (Settings* s = Settings::Instance()) s->OnDisable();
+    WorldObjectManager::SetInstance(nullptr);
+    QuestList::SetInstance(nullptr);
+    IslandColorPalette::SetRegistered({});
+}
+
 }  // namespace twin

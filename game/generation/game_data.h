@@ -16,5 +16,7 @@ inline constexpr const char* kQuestsFile = "quests.json";
 // required asset cannot be used: then `error` holds one line per fatal problem ("file: JSON
 // path: problem"), nothing is registered, and the app should stop with exit status 2.
 bool LoadGameData(std::string& error);
+// Unregisters what LoadGameData registered (tests between suites, tools between runs).
+void UnloadGameData();
 
 }  // namespace twin

@@ -81,12 +81,7 @@ protected:
         std::string error;
         ASSERT_TRUE(twin::LoadGameData(error)) << error;
     }
-    static void TearDownTestSuite() {
-        if (twin::Settings* s = twin::Settings::Instance()) s->OnDisable();
-        twin::WorldObjectManager::SetInstance(nullptr);
-        twin::QuestList::SetInstance(nullptr);
-        twin::IslandColorPalette::SetRegistered({});
-    }
+    static void TearDownTestSuite() { twin::UnloadGameData(); }
 
     std::shared_ptr<twin::Challenge> Find(const std::string& id) {
         if (id == "Freeplay") return twin::Settings::Instance()->freeplayChallenge();

@@ -126,7 +126,7 @@ std::vector<Level> DefaultLevels() {
 
 std::optional<Options> Parse(const std::vector<std::string_view>& args, std::string& error) {
     Options o;
-    std::vector<std::string_view> specs;
+    std::vector<std::string_view> levelArgs;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         const bool takesValue = a == "--size" || a == "-j" || a == "--shots";
@@ -159,13 +159,13 @@ std::optional<Options> Parse(const std::vector<std::string_view>& args, std::str
             error = "unknown option '" + std::string(a) + "'";
             return std::nullopt;
         } else {
-            specs.push_back(a);
+            levelArgs.push_back(a);
         }
     }
-    for (std::string_view s : specs) {
+    for (std::string_view s : levelArgs) {
         if (!AddLevels(s, o.levels, error)) return std::nullopt;
     }
-    if (specs.empty()) o.levels = DefaultLevels();
+    if (levelArgs.empty()) o.levels = DefaultLevels();
     return o;
 }
 

@@ -26,12 +26,7 @@ protected:
         std::string error;
         ASSERT_TRUE(twin::LoadGameData(error)) << error;
     }
-    static void TearDownTestSuite() {
-        if (twin::Settings* s = twin::Settings::Instance()) s->OnDisable();
-        twin::WorldObjectManager::SetInstance(nullptr);
-        twin::QuestList::SetInstance(nullptr);
-        twin::IslandColorPalette::SetRegistered({});
-    }
+    static void TearDownTestSuite() { twin::UnloadGameData(); }
 
     engine::World world;
     engine::PhysicsWorld* physics = &engine::PhysicsWorld::Install(world);

@@ -62,10 +62,7 @@ protected:
         ASSERT_TRUE(twin::LoadGameData(error)) << error;
     }
     static void TearDownTestSuite() {
-        if (twin::Settings* s = twin::Settings::Instance()) s->OnDisable();
-        twin::WorldObjectManager::SetInstance(nullptr);
-        twin::QuestList::SetInstance(nullptr);
-        twin::IslandColorPalette::SetRegistered({});
+        twin::UnloadGameData();
         engine::AudioDevice::Shutdown();
     }
 
