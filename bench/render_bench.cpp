@@ -38,7 +38,7 @@
 #include "game/debug/frame_report.h"
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/scenes/scene_list.h"
 
 namespace {

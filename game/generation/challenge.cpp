@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/pref_store.h"
 #include "game/generation/themed_object.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 

@@ -4,7 +4,7 @@
 #include "game/generation/island_color_palette.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 

@@ -12,7 +12,7 @@
 #include "game/generation/random_manager.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/platform/pref_store.h"
 #include "game/generation/theme.h"
 #include "game/generation/world_object.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 

@@ -16,7 +16,6 @@
 #include "engine/ui/image.h"
 #include "game/atmosphere/day_night_cycle.h"
 #include "game/atmosphere/particle_system_setters.h"
-#include "game/atmosphere/wind_manager.h"
 #include "game/audio/audio_player.h"
 #include "game/audio/music_manager.h"
 #include "game/camera/camera_control.h"
@@ -39,7 +38,7 @@
 #include "game/play/end_level_canvas.h"
 #include "game/play/hint_counter.h"
 #include "game/play/hint_effect.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/play/time_counter.h"
 #include "game/services/wrap_ads.h"
 #include "game/services/wrap_analytics.h"
@@ -117,13 +116,6 @@ void GameManager::Start() {
     secondTimeChallenge = c->IsCompleted();
     WrapAnalytics::LogEvent(
         Settings::FTUEString(c->IsFreePlay() ? "FreeplayStarted" : "QuestLevelStarted"));
-    if (WindManager* wind = world().FindObjectOfType<WindManager>(true)) {
-        wind->ClearIslands();
-        wind->AddIsland(island.Get());
-    } else {
-        engine::Log::Warning(
-            "GameManager: the scene has no WindManager; the wind leaves the island alone");
-    }
     if (endLevelPopUp) endLevelPopUp->OnIslandToSide.Subscribe(this, &GameManager::IslandToSide);
     StartRoutine(GenerateIsland_C());
     if (pause_button) pause_button->Show(false);

@@ -16,7 +16,7 @@
 #include "game/generation/world_object.h"
 #include "game/play/currency.h"
 #include "game/play/hint_effect.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/services/wrap_ads.h"
 
 namespace twin {

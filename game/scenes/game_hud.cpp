@@ -26,7 +26,7 @@
 #include "game/play/hint_effect.h"
 #include "game/play/miss_marker.h"
 #include "game/play/save_notice.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/play/time_counter.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"

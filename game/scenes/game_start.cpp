@@ -8,7 +8,7 @@
 #include "engine/platform/command_line.h"
 #include "game/generation/challenge.h"
 #include "game/generation/quest_list.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 

@@ -9,7 +9,7 @@
 #include "game/generation/challenge.h"
 #include "game/generation/themed_object.h"
 #include "game/meta/unlock_screen.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/ui/transition.h"
 #include "game/ui/ui_kit.h"
 

@@ -24,7 +24,7 @@
 #include "game/generation/quest_list.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace {
 

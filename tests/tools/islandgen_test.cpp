@@ -21,7 +21,7 @@
 #include "game/generation/subtractive_random.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "tools/islandgen/visibility.h"
 
 namespace {

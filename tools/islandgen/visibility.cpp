@@ -39,7 +39,7 @@
 #include "game/generation/quest_list.h"
 #include "game/generation/world_object.h"
 #include "game/play/game_manager.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/scenes/scene_list.h"
 
 namespace islandgen {

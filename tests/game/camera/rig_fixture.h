@@ -15,7 +15,7 @@
 #include "engine/platform/pref_store.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_rig_builder.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace camera_test {
 

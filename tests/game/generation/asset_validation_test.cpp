@@ -19,7 +19,7 @@
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "tests/game/generation/generation_fixture.h"
 
 using nlohmann::json;

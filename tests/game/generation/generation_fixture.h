@@ -22,7 +22,7 @@
 #include "game/generation/island_generation_params.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace gen_test {

@@ -12,7 +12,7 @@
 #include "game/generation/progression_manager.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/themed_object.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "tests/game/generation/island_fixture.h"
 
 using twin::WorldObject;

@@ -12,7 +12,7 @@
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
 #include "game/generation/theme.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/play/vibration.h"
 #include "tests/game/generation/generation_fixture.h"
 

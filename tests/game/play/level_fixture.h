@@ -16,7 +16,7 @@
 #include "game/generation/challenge.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "tests/support/temp_dir.h"
 

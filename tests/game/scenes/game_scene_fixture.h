@@ -43,7 +43,7 @@
 #include "game/play/end_level_canvas.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_counter.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/play/time_counter.h"
 #include "game/scenes/scene_list.h"
 #include "game/ui/open_close_menu_slide_alpha.h"

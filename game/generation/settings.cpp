@@ -1,4 +1,4 @@
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 #include <nlohmann/json.hpp>
 
