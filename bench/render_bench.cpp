@@ -350,7 +350,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
         const char* level = std::getenv("TWIN_RENDER_LEVEL");
         std::shared_ptr<twin::Challenge> freeplay = twin::Settings::Instance()->freeplayChallenge();
         freeplay->Current_level(level ? std::atoi(level) : 5);
-        twin::Challenge::currentChallenge = freeplay;
+        twin::Challenge::currentChallenge() = freeplay;
         world.SetRenderHook([&app] {
             UiRenderer::Emit();
             app.Render();

@@ -124,7 +124,7 @@ void GameManager::Start() {
     }
     InputToggler::Allow_input(false);
     if (endLevelPopUp) {
-        endLevelPopUp->Open(Challenge::currentChallenge, false);
+        endLevelPopUp->Open(Challenge::currentChallenge(), false);
         endLevelPopUp->Close(false);
     }
     if (Transition* t = Transition::Instance()) t->UnCover();
@@ -145,7 +145,7 @@ Island* GameManager::IslandRecord() const {
 }
 
 Challenge* GameManager::challenge() {
-    return Challenge::currentChallenge.get();
+    return Challenge::currentChallenge().get();
 }
 
 void GameManager::CloseInput() {
@@ -168,7 +168,7 @@ engine::Routine GameManager::GenerateIsland_C() {
         co_return;
     }
     island->found.clear();
-    current_level_sign->UpdateSign(Challenge::currentChallenge);
+    current_level_sign->UpdateSign(Challenge::currentChallenge());
     camera_control->allow_user_control = false;
     const float signHideTime = RealTime() + min_time_showing_level;
     current_level_sign->FadeIn();
@@ -381,7 +381,7 @@ engine::Routine GameManager::EndAnimation() {
         camera_control->allow_user_control = true;
     }
     InputToggler::Allow_input(true);
-    if (endLevelPopUp) endLevelPopUp->Open(Challenge::currentChallenge, true);
+    if (endLevelPopUp) endLevelPopUp->Open(Challenge::currentChallenge(), true);
     OnIslandComplete.Invoke();
     co_await IslandToSide_C(true);
 }
@@ -475,10 +475,10 @@ engine::Routine GameManager::NextLevelAnimation() {
     Challenge* c = challenge();
     if (c && c->islands_count >= 0 && c->Current_level() >= c->islands_count) {
         if (current_island_properties.special) {
-            UnlockScreen::objectToShow = current_island_properties.special;
-            UnlockScreen::rewardToGive =
+            UnlockScreen::objectToShow() = current_island_properties.special;
+            UnlockScreen::rewardToGive() =
                 secondTimeChallenge ? c->keysPrizeSecondTime : c->keysPrize;
-            UnlockScreen::hintsToGive = secondTimeChallenge ? 0 : c->hintPrize;
+            UnlockScreen::hintsToGive() = secondTimeChallenge ? 0 : c->hintPrize;
             GoToUnlock();
         } else {
             GoToMap();

@@ -323,7 +323,7 @@ void MeasureLevel(engine::World& world, const Level& level, const Options& o, FI
     engine::Input::Current().Reset();
     engine::UiEventSystem::Current().Reset();
     twin::InputToggler::Allow_input(true);
-    twin::Challenge::currentChallenge = c;
+    twin::Challenge::currentChallenge() = c;
     c->Current_level(level.level);
     world.LoadSceneNow(world.SceneIndex("Game"));
 

@@ -66,7 +66,7 @@ protected:
         twin::IslandGenerationParams::SetInstance(nullptr);
         twin::WorldObjectManager::SetInstance(nullptr);
         twin::QuestList::SetInstance(nullptr);
-        twin::Challenge::currentChallenge.reset();
+        twin::Challenge::currentChallenge().reset();
         twin::Settings::FTUE = false;
     }
 };

@@ -52,7 +52,6 @@ struct LevelWorld : UiWorld {
     }
 
     void TearDown() override {
-        twin::Challenge::currentChallenge.reset();
         UiWorld::TearDown();
         settings->OnDisable();
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
