@@ -346,7 +346,8 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, Pool other) {
 }
 
 void AudioPlayer::ForgetRandomLoop(const AudioSource* source) {
-    std::erase_if(state().random_loops, [source](const auto& loop) { return loop.first == source; });
+    std::erase_if(state().random_loops,
+                  [source](const auto& loop) { return loop.first == source; });
 }
 
 void AudioPlayer::SetGroupVolume(AudioGroup group, float value) {

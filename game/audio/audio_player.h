@@ -151,7 +151,6 @@ private:
     static engine::Routine DelayedStart(engine::Ref<engine::AudioSource> source, float delay);
     static engine::Routine FadeIn(engine::Ref<engine::AudioSource> source, float duration);
     static engine::Routine FadeOut(engine::Ref<engine::AudioSource> source, float duration);
-
 };
 
 }  // namespace twin

@@ -11,7 +11,6 @@ namespace twin {
 using engine::AudioSource;
 using SourceRefs = std::vector<engine::Ref<AudioSource>>;
 
-
 namespace {
 
 bool Holds(const SourceRefs& list, const AudioSource* source) {

@@ -34,7 +34,8 @@ void InputToggler::AddListener() {
     engine::World* world = engine::World::Current();
     State& s = state();
     if (!world || s.sceneLoaded.Connected()) return;
-    s.sceneLoaded = world->sceneLoaded.Subscribe([](engine::Scene&) { Allow_input(Allow_input()); });
+    s.sceneLoaded =
+        world->sceneLoaded.Subscribe([](engine::Scene&) { Allow_input(Allow_input()); });
 }
 
 }  // namespace twin

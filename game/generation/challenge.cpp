@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/pref_store.h"
-#include "game/generation/themed_object.h"
 #include "game/generation/settings.h"
+#include "game/generation/themed_object.h"
 
 namespace twin {
 

@@ -20,11 +20,11 @@
 #include "game/generation/island_base.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/random_manager.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
-#include "game/generation/settings.h"
 
 namespace twin {
 namespace {

@@ -3,9 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/pref_store.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/world_object.h"
-#include "game/generation/settings.h"
 
 namespace twin {
 

@@ -24,7 +24,8 @@ engine::RoutineHandle Coroutinator::Start(engine::Routine routine) {
 }
 
 void Coroutinator::Stop(const engine::RoutineHandle& handle) {
-    if (Coroutinator* runner = engine::WorldInstance<Coroutinator>().Get()) runner->StopRoutine(handle);
+    if (Coroutinator* runner = engine::WorldInstance<Coroutinator>().Get())
+        runner->StopRoutine(handle);
 }
 
 }  // namespace twin

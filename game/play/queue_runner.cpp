@@ -36,7 +36,8 @@ void QueueRunner::Insert(QueueItem item) {
         s.s_items.push_back(std::move(item));
     } else {
         size_t lead = 0;
-        while (lead < s.s_items.size() && s.s_items[lead].InsertGroupName() == item.InsertGroupName()) {
+        while (lead < s.s_items.size() &&
+               s.s_items[lead].InsertGroupName() == item.InsertGroupName()) {
             ++lead;
         }
         s.s_items.insert(s.s_items.begin() + static_cast<std::ptrdiff_t>(lead), std::move(item));

@@ -7,9 +7,9 @@
 #include "engine/ui/text.h"
 #include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
+#include "game/generation/settings.h"
 #include "game/generation/themed_object.h"
 #include "game/meta/unlock_screen.h"
-#include "game/generation/settings.h"
 #include "game/ui/transition.h"
 #include "game/ui/ui_kit.h"
 

@@ -37,9 +37,9 @@
 #include "game/generation/game_data.h"
 #include "game/generation/island.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object.h"
 #include "game/play/game_manager.h"
-#include "game/generation/settings.h"
 #include "game/scenes/scene_list.h"
 
 namespace islandgen {

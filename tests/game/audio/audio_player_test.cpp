@@ -108,7 +108,9 @@ TEST_F(Player, TheTwoPoolsTogetherNeverAskTheOutputForMoreSourcesThanItHas) {
     for (size_t i = 8; i < shots.size(); ++i)
         EXPECT_TRUE(shots[i] && shots[i]->IsPlaying()) << i;
     EXPECT_EQ(shots[4], shots[0]);
-    EXPECT_EQ(AudioPlayer::state().using_sources.size() + AudioPlayer::state().using_sources_loop.size(), 8u);
+    EXPECT_EQ(
+        AudioPlayer::state().using_sources.size() + AudioPlayer::state().using_sources_loop.size(),
+        8u);
     EXPECT_LE(engine::AudioDevice::LiveSources(), engine::AudioDevice::MaxVoices());
 
     // Sounds that end are reused: many more plays, no new sources.

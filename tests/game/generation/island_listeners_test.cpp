@@ -22,8 +22,7 @@ protected:
         world.Frame(0.02f);
     }
 
-    twin::ParticleSystemSetters* Effect(const char* name, engine::GameObject* parent,
-                                        bool follow) {
+    twin::ParticleSystemSetters* Effect(const char* name, engine::GameObject* parent, bool follow) {
         engine::GameObject* o = world.CreateGameObject(name, parent);
         o->AddComponent<engine::ParticleSystem>()->SetRadius(1.5f);
         auto* setters = o->AddComponent<twin::ParticleSystemSetters>();

@@ -162,7 +162,8 @@ TEST_P(QuestEnd, TheLastIslandUnlocksTheLandmarkAndPaysKeysAndClampedHints) {
     EXPECT_EQ(StoredInt("Currency_keys", -1), c.keysAfter);
 
     Press(ButtonNamed(gm()->endLevelPopUp->gameObject(), "Next"));
-    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(twin::UnlockScreen::objectToShow()); }, 20.0f))
+    ASSERT_TRUE(
+        RunUntil([] { return static_cast<bool>(twin::UnlockScreen::objectToShow()); }, 20.0f))
         << "the unlock screen was never handed its landmark";
     EXPECT_EQ(twin::UnlockScreen::objectToShow().Get(), quest->to_prefab.Get());
     EXPECT_EQ(twin::UnlockScreen::rewardToGive(), c.unlockKeys);
