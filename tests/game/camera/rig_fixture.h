@@ -37,7 +37,6 @@ protected:
     void TearDown() override {
         world.reset();
         settings->OnDisable();
-        twin::Settings::FTUE = false;
         engine::Input::Current().InjectGyro(std::nullopt);
         engine::Input::Current().Reset();
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));

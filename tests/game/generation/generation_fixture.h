@@ -67,7 +67,6 @@ protected:
         twin::WorldObjectManager::SetInstance(nullptr);
         twin::QuestList::SetInstance(nullptr);
         twin::Challenge::currentChallenge().reset();
-        twin::Settings::FTUE = false;
     }
 };
 

@@ -50,7 +50,6 @@ struct SideMove : ::testing::Test {
         Step(1);
         twin::InputToggler::Allow_input(true);
     }
-    void TearDown() override { twin::InputToggler::Allow_input(true); }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i)
             world.Frame(0.05f);
