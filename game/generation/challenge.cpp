@@ -21,6 +21,7 @@ struct ChallengeState {
 std::shared_ptr<Challenge>& Challenge::currentChallenge() {
     return engine::WorldState<ChallengeState>().currentChallenge;
 }
+
 ChallengeLevelEv Challenge::OnCurrentLevelChange;
 
 bool Challenge::IsFreePlay() const {

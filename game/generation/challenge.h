@@ -1,5 +1,5 @@
 // `Challenge`: one quest record (or the free-play challenge) with its persisted level counter,
-// and the static hand-over of the challenge being played. Records are shared: the quest list
+// and the hand-over of the challenge being played. Records are shared: the quest list
 // and `Settings` own them; `currentChallenge` keeps the one in play, for the current world.
 #pragma once
 
