@@ -286,8 +286,8 @@ int AudioSource::timeSamples() const {
             int64_t frame = m_stream->queuedStarts.front() + offset;
             return int(m_stream->frames > 0 ? frame % m_stream->frames : frame);
         }
-        return int(std::min<int64_t>(TimelineFrame(AudioDevice::ClockSeconds()),
-                                     m_clip->samples()));
+        return int(
+            std::min<int64_t>(TimelineFrame(AudioDevice::ClockSeconds()), m_clip->samples()));
     }
     ALint offset = 0;
     alGetSourcei(m_source, AL_SAMPLE_OFFSET, &offset);

@@ -114,8 +114,8 @@ TEST_F(MusicHeard, AMutedGroupIsSilentWhileTheOthersPlay) {
 TEST_F(MusicHeard, OnlyTheChosenBiomesStreamedLayersAreDecodedAndComeInOnOneSample) {
     auto noise = audio_test::Noise(kRate * 3 / 4, 41);
     ASSERT_TRUE(audio_test::WriteOgg(dir.Path() / "clips/plus.ogg", noise, kRate));
-    ASSERT_TRUE(audio_test::WriteOgg(dir.Path() / "clips/minus.ogg", audio_test::Negated(noise),
-                                     kRate));
+    ASSERT_TRUE(
+        audio_test::WriteOgg(dir.Path() / "clips/minus.ogg", audio_test::Negated(noise), kRate));
     ASSERT_TRUE(audio_test::WriteOgg(dir.Path() / "clips/other.ogg",
                                      audio_test::Noise(kRate / 2, 42), kRate));
     MakeLibrary(R"({"music_mixer": "W_Music", "clips": [
