@@ -1,9 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <epoxy/gl.h>
-#include <stb_image_resize.h>
 
-#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
@@ -31,24 +29,6 @@ bool ValidSize(int width, int height, size_t bytes) {
 std::string Describe(int width, int height, size_t bytes) {
     return std::to_string(width) + "x" + std::to_string(height) + " with " + std::to_string(bytes) +
            " bytes";
-}
-
-// The smaller levels made here rather than by glGenerateMipmap: on llvmpipe its first call
-// compiles a shader, about 60 ms of the start, and the CPU filter weighs colour by alpha.
-void UploadSmallerLevels(int width, int height, const std::vector<uint8_t>& rgba) {
-    std::vector<uint8_t> above = rgba;
-    std::vector<uint8_t> level;
-    for (int mip = 1; width > 1 || height > 1; ++mip) {
-        const int w = std::max(1, width / 2);
-        const int h = std::max(1, height / 2);
-        level.resize(size_t(w) * size_t(h) * 4);
-        stbir_resize_uint8_srgb(above.data(), width, height, 0, level.data(), w, h, 0, 4, 3, 0);
-        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.data());
-        above.swap(level);
-        width = w;
-        height = h;
-    }
 }
 
 }  // namespace
@@ -164,7 +144,7 @@ unsigned Texture::GlName() {
                      m_renderTarget || m_pixels.empty() ? nullptr : m_pixels.data());
         m_mipmapped = false;
         if (WantsMipmaps()) {
-            UploadSmallerLevels(m_width, m_height, m_pixels);
+            glGenerateMipmap(GL_TEXTURE_2D);
             m_mipmapped = true;
         }
         m_dirty = false;
@@ -173,7 +153,7 @@ unsigned Texture::GlName() {
     if (fresh || m_appliedLinear != filterLinear || m_appliedRepeat != wrapRepeat) {
         if (!m_mipmapped && WantsMipmaps()) {
             // Switched to linear after the upload: the mip chain is needed now.
-            UploadSmallerLevels(m_width, m_height, m_pixels);
+            glGenerateMipmap(GL_TEXTURE_2D);
             m_mipmapped = true;
         }
         GLint minFilter =
