@@ -3,12 +3,15 @@
 #include "engine/core/world.h"
 #include "engine/platform/localization.h"
 #include "game/audio/audio_startup.h"
+#include "game/config/config_data.h"
 #include "game/data/input_toggler.h"
 #include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/play/queue_runner.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/placeholder_scene.h"
+#include "game/services/firebase_initer.h"
+#include "game/services/wrap_game_services.h"
 
 namespace twin {
 
@@ -30,6 +33,9 @@ void RunStartupHooks() {
     QueueRunner::Init();
     AudioStartup();
     Settings::InitStuff();
+    ConfigData::ConfigData::ListenForServices(FirebaseIniter::OnFirebaseInit);
+    WrapGameServices::Init();
+    FirebaseIniter::Init();
 }
 
 }  // namespace twin
