@@ -16,10 +16,13 @@
 #include "game/audio/music_manager.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_rig_builder.h"
+#include "game/debug/cheat_console.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
 #include "game/generation/island_factory.h"
 #include "game/generation/island_motion_builder.h"
+#include "game/play/ads_rewarded_available.h"
+#include "game/play/banner_in_game.h"
 #include "game/play/current_level_sign.h"
 #include "game/play/current_level_tittle.h"
 #include "game/play/diference_counter.h"
@@ -92,6 +95,7 @@ GameManager* BuildGameScene(engine::World& world) {
     EndLevelParts endLevel = PlayHud::EndLevelPanel(world);
     TimeUpParts timeUp = GameHud::TimeUpPanel(world);
     GameHud::SaveNoticePlate(hud);
+    CheatConsole::Build(world);
 
     // Last, so that everything it looks up before its first frame is in place.
     engine::GameObject* loop = world.CreateGameObject("GameManager");
@@ -124,6 +128,15 @@ GameManager* BuildGameScene(engine::World& world) {
     gm->splitShowTime = 1.0f;
     gm->splitShowCurve = SplitFlash();
     gm->ps = store->Keep(GameHud::FoundBurstTemplate());
+
+    // No banner takes room: the split views keep the viewports their rig gives them, and no
+    // backdrop shows behind a banner.
+    world.CreateGameObject("Banner In Game")->AddComponent<BannerInGame>();
+    // Hidden by its own watch before the first frame is drawn: a rewarded ad never pays here.
+    engine::Button* skip = UiKit::IconButton(hud, "Skip Island", "icons/next.png",
+                                             glm::vec2(-40.0f, -120.0f), 96.0f, glm::vec2(1, 1));
+    skip->gameObject().AddComponent<AdsRewardedAvailable>();
+    skip->onClick.Subscribe(gm, &GameManager::SkipWithAdd);
 
     endLevel.next->onClick.Subscribe(gm, &GameManager::OnNextLevel);
     endLevel.leave->onClick.Subscribe(gm, &GameManager::OnLeave);

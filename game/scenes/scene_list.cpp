@@ -5,6 +5,7 @@
 #include "game/audio/audio_startup.h"
 #include "game/config/config_data.h"
 #include "game/data/input_toggler.h"
+#include "game/debug/debug_manager.h"
 #include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/play/queue_runner.h"
@@ -36,6 +37,7 @@ void RunStartupHooks() {
     ConfigData::ConfigData::ListenForServices(FirebaseIniter::OnFirebaseInit);
     WrapGameServices::Init();
     FirebaseIniter::Init();
+    DebugManager::BuildCheats();
 }
 
 }  // namespace twin
