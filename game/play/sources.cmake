@@ -17,6 +17,7 @@ target_sources(game PRIVATE
   play/play_hud.cpp
   play/queue_runner.cpp
   play/save_notice.cpp
+  play/share_hud.cpp
   play/show_achievements_button.cpp
   play/time_counter.cpp
   play/vibration.cpp

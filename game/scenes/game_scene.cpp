@@ -30,6 +30,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/hint_counter.h"
 #include "game/play/play_hud.h"
+#include "game/play/share_hud.h"
 #include "game/play/time_counter.h"
 #include "game/scenes/game_hud.h"
 #include "game/scenes/game_start.h"
@@ -92,7 +93,8 @@ GameManager* BuildGameScene(engine::World& world) {
     hints->island = island.island;
     hints->camera_control = rig.control;
     LevelSignParts sign = PlayHud::LevelSign(hud);
-    EndLevelParts endLevel = PlayHud::EndLevelPanel(world);
+    ShareParts share = ShareHud::Build(world);
+    EndLevelParts endLevel = PlayHud::EndLevelPanel(world, share.share);
     TimeUpParts timeUp = GameHud::TimeUpPanel(world);
     GameHud::SaveNoticePlate(hud);
     CheatConsole::Build(world);

@@ -28,6 +28,7 @@
 #include "game/play/diference_counter.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/play_hud.h"
+#include "game/play/share_hud.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
@@ -226,8 +227,8 @@ TEST_F(HudShots, LevelSignShowsTheQuestAndItsLevel) {
 TEST_F(HudShots, EndLevelPanelBesideTheIsland) {
     auto quest = Quest("q5", 5, 1);
     twin::Challenge::currentChallenge() = quest;
-    twin::SlidePanelParts share = UiKit::SlidePanel(world, "Share", 40);
-    twin::EndLevelParts end = PlayHud::EndLevelPanel(world, share.slider);
+    twin::ShareParts share = twin::ShareHud::Build(world);
+    twin::EndLevelParts end = PlayHud::EndLevelPanel(world, share.share);
     Run(1, "");
     end.endLevel->Open(quest, true);
     Run(40, "end_level_panel");
