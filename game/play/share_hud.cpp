@@ -77,7 +77,7 @@ ShareParts ShareHud::Build(engine::World& world) {
     share->buttons = buttons;
     share->shareButton = &parts.shareButton->gameObject();
     engine::Text* message =
-        UiKit::Label(root, "Message", glm::vec2(0.0f, 230.0f), glm::vec2(1100.0f, 44.0f), 24,
+        UiKit::Label(root, "Message", glm::vec2(0.0f, 250.0f), glm::vec2(1100.0f, 44.0f), 24,
                      false, engine::Color::kWhite, engine::TextAnchor::MiddleCenter,
                      glm::vec2(0.5f, 0.0f));
     message->raycastTarget = false;

@@ -169,9 +169,12 @@ engine::Routine ShareIngame::Save_C() {
     if (engine::Text* m = message.Get()) m->text.clear();
     const bool drawn = ScreenShot::CaptureNextFrame(file);
     if (drawn && row) row->SetActive(false);
-    co_await engine::NextFrame();
-    if (engine::GameObject* r = buttons.Get()) r->SetActive(true);
+    // Written after the frame is drawn: this one when asked from a frame's update, the next
+    // one when asked between frames.
     std::error_code ec;
+    for (int i = 0; drawn && i < 3 && !std::filesystem::exists(file, ec); ++i)
+        co_await engine::NextFrame();
+    if (engine::GameObject* r = buttons.Get()) r->SetActive(true);
     const bool saved = drawn && std::filesystem::exists(file, ec);
     std::string text;
     if (saved) {

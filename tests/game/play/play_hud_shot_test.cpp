@@ -29,6 +29,7 @@
 #include "game/play/end_level_canvas.h"
 #include "game/play/play_hud.h"
 #include "game/play/share_hud.h"
+#include "game/services/share_ingame.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
@@ -255,6 +256,51 @@ TEST_F(HudShots, EndLevelPanelBesideTheIsland) {
     Run(2, "end_level_panel_free_play");
     EXPECT_GT(Ink(ScreenRectOf(end.endLevel->t_chapterCount.Get())), 200);
     EXPECT_GT(Ink(ScreenRectOf(end.endLevel->t_themeTitle.Get())), 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudShots, TheShareOverlayFramesTheIslandAndSavesThePicture) {
+    twin::ShareParts share = twin::ShareHud::Build(world);
+    Run(1, "");
+    share.share->Open();
+    Run(40, "share_overlay_wood");
+    // The wood frame along the left edge, the gold one after a press; the badge stays put.
+    EXPECT_TRUE(Near(AtScreen({12.0f, kHeight * 0.5f}), engine::Color(0.725f, 0.514f, 0.322f), 16));
+    share.share->OnNextFrame();
+    share.share->OnNextLogo();
+    Run(2, "share_overlay_gold");
+    EXPECT_TRUE(Near(AtScreen({14.0f, kHeight * 0.5f}), engine::Color(0.91f, 0.722f, 0.29f), 16));
+    EXPECT_TRUE(Near(AtScreen({1.0f, kHeight * 0.5f}), engine::Color::kWhite, 16));
+
+    const char* before = std::getenv("XDG_PICTURES_DIR");
+    const std::string saved = before ? before : "";
+    setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    std::filesystem::path file;
+    engine::ScopedConnection c = twin::ShareIngame::OnSaved.Subscribe(
+        [&](const std::filesystem::path& p) { file = p; });
+    share.share->OnDownloadImage();
+    Run(3, "share_overlay_saved");
+    if (saved.empty()) unsetenv("XDG_PICTURES_DIR"); else setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.parent_path(), dir);
+    EXPECT_NE(share.share->message->text.find(file.string()), std::string::npos);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(engine::ReadPng(file.string(), w, h, rgba, error)) << error;
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    // The picture has the frame but not the buttons: where Save sits, the sky shows.
+    engine::UiRect save = ScreenRectOf(share.save);
+    const glm::vec2 plate(save.x + 10, save.center().y);  // the plate left of the label
+    const int x = static_cast<int>(plate.x);
+    const int y = kHeight - 1 - static_cast<int>(plate.y);
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+    EXPECT_FALSE(Near({p[0], p[1], p[2]}, UiKit::kGreen, 12));
+    EXPECT_TRUE(Near(AtScreen(plate), UiKit::kGreen, 12));  // and back on screen
 }
 
 }  // namespace
