@@ -6,4 +6,5 @@ target_sources(game PRIVATE
   debug/frame_report.cpp
   debug/input_field_cheats.cpp
   debug/post_proccesing_cheat.cpp
+  debug/test_scene.cpp
 )

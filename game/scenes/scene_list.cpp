@@ -11,6 +11,7 @@
 #include "game/play/queue_runner.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/placeholder_scene.h"
+#include "game/scenes/test_scene_builder.h"
 #include "game/services/firebase_initer.h"
 #include "game/services/wrap_game_services.h"
 
@@ -21,6 +22,8 @@ void RegisterScenes(engine::World& world) {
         std::string n = name;
         if (n == "Game") {
             world.RegisterScene(n, [&world](engine::Scene&) { BuildGameScene(world); });
+        } else if (n == "TestScene") {
+            world.RegisterScene(n, [&world](engine::Scene&) { BuildTestScene(world); });
         } else {
             world.RegisterScene(n,
                                 [&world, n](engine::Scene&) { BuildPlaceholderScene(world, n); });

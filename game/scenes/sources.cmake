@@ -4,4 +4,5 @@ target_sources(game PRIVATE
   scenes/game_start.cpp
   scenes/placeholder_scene.cpp
   scenes/scene_list.cpp
+  scenes/test_scene_builder.cpp
 )
