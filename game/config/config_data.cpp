@@ -15,22 +15,14 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array<std::string_view, 16> kTypeNames = {
-    "none",
-    "bool",
-    "std::string",
-    "std::vector<std::string>",
-    "int32_t",
-    "std::vector<int32_t>",
-    "int64_t",
-    "std::vector<int64_t>",
-    "float",
-    "std::vector<float>",
-    "double",
-    "std::vector<double>",
-    "glm::vec2",
-    "glm::vec3",
-    "engine::Object",
-    "engine::Asset",
+    "none",           "bool",
+    "std::string",    "std::vector<std::string>",
+    "int32_t",        "std::vector<int32_t>",
+    "int64_t",        "std::vector<int64_t>",
+    "float",          "std::vector<float>",
+    "double",         "std::vector<double>",
+    "glm::vec2",      "glm::vec3",
+    "engine::Object", "engine::Asset",
 };
 static_assert(kTypeNames.size() == std::variant_size_v<Value>);
 
@@ -132,8 +124,8 @@ std::optional<std::vector<T>> JsonArray(const json& j, std::string& error) {
             ok = JsonNumber(j[i], v);
         }
         if (!ok) {
-            error = "element " + std::to_string(i) + " is not a " +
-                    std::string(TypeName(TipoOf<T>()));
+            error =
+                "element " + std::to_string(i) + " is not a " + std::string(TypeName(TipoOf<T>()));
             return std::nullopt;
         }
         out.push_back(std::move(v));
@@ -145,8 +137,8 @@ template <int N>
 std::optional<glm::vec<N, float>> JsonVector(const json& j, std::string& error) {
     const char* names[] = {"x", "y", "z"};
     if (!j.is_object()) {
-        error = std::string("expected an object with x, y") + (N == 3 ? ", z" : "") +
-                ", found " + j.type_name();
+        error = std::string("expected an object with x, y") + (N == 3 ? ", z" : "") + ", found " +
+                j.type_name();
         return std::nullopt;
     }
     glm::vec<N, float> v(0.0f);
@@ -323,82 +315,84 @@ std::optional<Value> ConfigData::DeserializeObject(std::string_view text, Tipo t
     std::string error;
     std::optional<Value> out;
     switch (type) {
-    case Tipo::none:
-        error = "no type to decode as";
-        break;
-    case Tipo::String:
-        out = Value(std::in_place_type<std::string>, std::string(text));
-        break;
-    case Tipo::Bool: {
-        const std::string_view t = Trim(text);
-        if (EqualsNoCase(t, "true")) {
-            out = Value(true);
-        } else if (EqualsNoCase(t, "false")) {
-            out = Value(false);
-        } else {
-            error = "not True or False: " + engine::QuoteForLog(text);
-        }
-        break;
-    }
-    case Tipo::Int:
-        if (auto v = ParseNumber<int32_t>(text, error)) out = Value(*v);
-        break;
-    case Tipo::Float:
-        if (auto v = ParseNumber<float>(text, error)) out = Value(*v);
-        break;
-    case Tipo::Double:
-        if (auto v = ParseNumber<double>(text, error)) out = Value(*v);
-        break;
-    default: {
-        json j;
-        try {
-            j = json::parse(text);
-        } catch (const json::exception& e) {
-            error = std::string("not JSON: ") + e.what();
+        case Tipo::none:
+            error = "no type to decode as";
             break;
-        }
-        switch (type) {
-        case Tipo::Long: {
-            int64_t v = 0;
-            if (JsonNumber(j, v)) {
-                out = Value(std::in_place_type<int64_t>, v);
+        case Tipo::String:
+            out = Value(std::in_place_type<std::string>, std::string(text));
+            break;
+        case Tipo::Bool: {
+            const std::string_view t = Trim(text);
+            if (EqualsNoCase(t, "true")) {
+                out = Value(true);
+            } else if (EqualsNoCase(t, "false")) {
+                out = Value(false);
             } else {
-                error = "not a 64-bit integer: " + engine::QuoteForLog(text);
+                error = "not True or False: " + engine::QuoteForLog(text);
             }
             break;
         }
-        case Tipo::StringArray:
-            if (auto v = JsonArray<std::string>(j, error)) out = Value(std::move(*v));
+        case Tipo::Int:
+            if (auto v = ParseNumber<int32_t>(text, error)) out = Value(*v);
             break;
-        case Tipo::IntArray:
-            if (auto v = JsonArray<int32_t>(j, error)) out = Value(std::move(*v));
+        case Tipo::Float:
+            if (auto v = ParseNumber<float>(text, error)) out = Value(*v);
             break;
-        case Tipo::LongArray:
-            if (auto v = JsonArray<int64_t>(j, error)) out = Value(std::move(*v));
+        case Tipo::Double:
+            if (auto v = ParseNumber<double>(text, error)) out = Value(*v);
             break;
-        case Tipo::FloatArray:
-            if (auto v = JsonArray<float>(j, error)) out = Value(std::move(*v));
-            break;
-        case Tipo::DoubleArray:
-            if (auto v = JsonArray<double>(j, error)) out = Value(std::move(*v));
-            break;
-        case Tipo::Vector2:
-            if (auto v = JsonVector<2>(j, error)) out = Value(*v);
-            break;
-        case Tipo::Vector3:
-            if (auto v = JsonVector<3>(j, error)) out = Value(*v);
-            break;
-        case Tipo::EngineObject:
-            if (auto v = JsonReference<EngineObjectRef>(j, error)) out = Value(std::move(*v));
-            break;
-        case Tipo::EngineAsset:
-            if (auto v = JsonReference<EngineAssetRef>(j, error)) out = Value(std::move(*v));
-            break;
-        default:
-            error = "no decoder for that type";
-            break;
+        default: {
+            json j;
+            try {
+                j = json::parse(text);
+            } catch (const json::exception& e) {
+                error = std::string("not JSON: ") + e.what();
+                break;
+            }
+            switch (type) {
+                case Tipo::Long: {
+                    int64_t v = 0;
+                    if (JsonNumber(j, v)) {
+                        out = Value(std::in_place_type<int64_t>, v);
+                    } else {
+                        error = "not a 64-bit integer: " + engine::QuoteForLog(text);
+                    }
+                    break;
+                }
+                case Tipo::StringArray:
+                    if (auto v = JsonArray<std::string>(j, error)) out = Value(std::move(*v));
+                    break;
+                case Tipo::IntArray:
+                    if (auto v = JsonArray<int32_t>(j, error)) out = Value(std::move(*v));
+                    break;
+                case Tipo::LongArray:
+                    if (auto v = JsonArray<int64_t>(j, error)) out = Value(std::move(*v));
+                    break;
+                case Tipo::FloatArray:
+                    if (auto v = JsonArray<float>(j, error)) out = Value(std::move(*v));
+                    break;
+                case Tipo::DoubleArray:
+                    if (auto v = JsonArray<double>(j, error)) out = Value(std::move(*v));
+                    break;
+                case Tipo::Vector2:
+                    if (auto v = JsonVector<2>(j, error)) out = Value(*v);
+                    break;
+                case Tipo::Vector3:
+                    if (auto v = JsonVector<3>(j, error)) out = Value(*v);
+                    break;
+                case Tipo::EngineObject:
+                    if (auto v = JsonReference<EngineObjectRef>(j, error))
+                        out = Value(std::move(*v));
+                    break;
+                case Tipo::EngineAsset:
+                    if (auto v = JsonReference<EngineAssetRef>(j, error))
+                        out = Value(std::move(*v));
+                    break;
+                default:
+                    error = "no decoder for that type";
+                    break;
+            }
         }
-    }
     }
     if (!out && errorOut) *errorOut = error;
     return out;
@@ -477,8 +471,7 @@ std::shared_ptr<ConfigData> ConfigData::Load(const std::string& file, AssetRepor
                     } else {
                         // Kept with its type: a read answers the default and says why.
                         entry.decodeError = error;
-                        e.WarnAt("dataJson", error + "; reads of " +
-                                                 engine::QuoteForLog(entry.id) +
+                        e.WarnAt("dataJson", error + "; reads of " + engine::QuoteForLog(entry.id) +
                                                  " give their default");
                     }
                 } else {

@@ -197,11 +197,11 @@ T ConfigData::Get(const std::string& searchedKey, const T& fallbackValue) {
                                                  : entry->decodeError));
         return fallbackValue;
     }
-    engine::Log::Error("Se esta pidiendo una key que existe (" + searchedKey +
-                       "), pero el tipo no coincide\ntipo deseado:" +
-                       std::string(TypeName(wanted)) + ", tipo del guardado:" +
-                       (stored.empty() ? std::string("none") : stored) +
-                       "\nSe va a dar el fallbackValue (" + fallbackText + ")");
+    engine::Log::Error(
+        "Se esta pidiendo una key que existe (" + searchedKey +
+        "), pero el tipo no coincide\ntipo deseado:" + std::string(TypeName(wanted)) +
+        ", tipo del guardado:" + (stored.empty() ? std::string("none") : stored) +
+        "\nSe va a dar el fallbackValue (" + fallbackText + ")");
     return fallbackValue;
 }
 
@@ -246,7 +246,9 @@ public:
     }
     operator T() const { return Valor(); }
     // The text of `Valor` ("null" for a missing reference).
-    std::string ToString() const { return ConfigData::SerializeObject(Value(std::in_place_type<T>, Valor())); }
+    std::string ToString() const {
+        return ConfigData::SerializeObject(Value(std::in_place_type<T>, Valor()));
+    }
     std::string Serialized() const override {
         return ConfigData::SerializeObject(Value(std::in_place_type<T>, fallbackValue));
     }

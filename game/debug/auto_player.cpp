@@ -120,23 +120,23 @@ bool AutoPlayer::PlanShots(GameManager& gm) {
     if (!share || !end || taken < 4 || m_shareStep >= 5) return false;
     if (GameTime() < m_nextAction || share->Animating()) return true;
     switch (m_shareStep++) {
-    case 0:
-        Press(FindButton(end->gameObject(), "Camera View"));
-        m_nextAction = GameTime() + 0.3;
-        return true;
-    case 1:
-        return plan("share", 0.8);
-    case 2:
-        Press(FindButton(share->gameObject(), "Frame"));
-        Press(FindButton(share->gameObject(), "Logo"));
-        m_nextAction = GameTime() + 0.5;
-        return true;
-    case 3:
-        return plan("share_frame", 0.1);
-    default:
-        Press(FindButton(share->gameObject(), "Close"));
-        m_nextAction = GameTime() + 0.8;
-        return true;
+        case 0:
+            Press(FindButton(end->gameObject(), "Camera View"));
+            m_nextAction = GameTime() + 0.3;
+            return true;
+        case 1:
+            return plan("share", 0.8);
+        case 2:
+            Press(FindButton(share->gameObject(), "Frame"));
+            Press(FindButton(share->gameObject(), "Logo"));
+            m_nextAction = GameTime() + 0.5;
+            return true;
+        case 3:
+            return plan("share_frame", 0.1);
+        default:
+            Press(FindButton(share->gameObject(), "Close"));
+            m_nextAction = GameTime() + 0.8;
+            return true;
     }
 }
 

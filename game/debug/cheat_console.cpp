@@ -36,9 +36,9 @@ CheatConsoleParts CheatConsole::Build(engine::World& world) {
     parts.cheats->messageArea = parts.messageArea;
 
     // Invisible but hit: a raycast target with no colour.
-    engine::Image* spot = UiKit::Plate(parts.canvas, "Touch Here", glm::vec2(0.0f),
-                                       glm::vec2(120.0f), engine::Color(1, 1, 1, 0),
-                                       glm::vec2(1.0f, 1.0f));
+    engine::Image* spot =
+        UiKit::Plate(parts.canvas, "Touch Here", glm::vec2(0.0f), glm::vec2(120.0f),
+                     engine::Color(1, 1, 1, 0), glm::vec2(1.0f, 1.0f));
     spot->raycastTarget = true;
     parts.trick = parts.canvas->AddComponent<CheatInputTrick>();
     parts.trick->input = parts.console;

@@ -8,7 +8,8 @@
 namespace twin {
 
 void CheatInputTrick::Start() {
-    if (engine::GameObject* console = input.Get()) console->SetActive(DebugManager::DebugModeEnabled());
+    if (engine::GameObject* console = input.Get())
+        console->SetActive(DebugManager::DebugModeEnabled());
     engine::Graphic* area = touchHere.Get();
     if (!area) return;
     engine::GameObject& host = area->gameObject();

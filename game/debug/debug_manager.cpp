@@ -93,9 +93,15 @@ std::vector<Member> MakeProperties() {
         {"TargetFPS", Kind::Int, Limits::Between(1, 1000),
          [] { return std::to_string(Settings::TargetFPS()); },
          [](std::string_view v) { Settings::TargetFPS(ToInt(v)); }},
-        {"GyroEnabled", Kind::Bool, {}, [] { return BoolText(Settings::GyroEnabled()); },
+        {"GyroEnabled",
+         Kind::Bool,
+         {},
+         [] { return BoolText(Settings::GyroEnabled()); },
          [](std::string_view v) { Settings::GyroEnabled(v == "True"); }},
-        {"VibrationEnabled", Kind::Bool, {}, [] { return BoolText(Settings::VibrationEnabled()); },
+        {"VibrationEnabled",
+         Kind::Bool,
+         {},
+         [] { return BoolText(Settings::VibrationEnabled()); },
          [](std::string_view v) { Settings::VibrationEnabled(v == "True"); }},
     };
 }
@@ -111,28 +117,37 @@ Member IntField(const char* name, int Settings::*field, Limits limits) {
 std::vector<Member> MakeFields() {
     const Limits hints = Limits::Between(0, 99);
     return {
-        {"LeaderboardName", Kind::String, {},
+        {"LeaderboardName",
+         Kind::String,
+         {},
          [] { return Instance() ? Instance()->LeaderboardName : std::string(); },
          [](std::string_view v) {
              if (Instance()) Instance()->LeaderboardName = std::string(v);
          }},
         {"themed_object_probablity", Kind::Float, Limits::Between(0, 1),
-         [] { return Instance() ? FloatText(Instance()->themed_object_probablity) : std::string(); },
+         [] {
+             return Instance() ? FloatText(Instance()->themed_object_probablity) : std::string();
+         },
          [](std::string_view v) {
              if (Instance()) Instance()->themed_object_probablity = ToFloat(v);
          }},
         IntField("max_hint_amount", &Settings::max_hint_amount, hints),
         IntField("start_hint_amount", &Settings::start_hint_amount, hints),
         IntField("hintPerEndlessLevel", &Settings::hintPerEndlessLevel, hints),
-        {"FTUE", Kind::Bool, {}, [] { return BoolText(Settings::FTUE); },
+        {"FTUE",
+         Kind::Bool,
+         {},
+         [] { return BoolText(Settings::FTUE); },
          [](std::string_view v) { Settings::FTUE = v == "True"; }},
-        {"freeplayIcon", Kind::String, {},
+        {"freeplayIcon",
+         Kind::String,
+         {},
          [] { return Instance() ? Instance()->freeplayIcon : std::string(); },
          [](std::string_view v) {
              if (Instance()) Instance()->freeplayIcon = std::string(v);
          }},
         IntField("infinite_unlocked_condition", &Settings::infinite_unlocked_condition,
-                       Limits::Between(0, 1000)),
+                 Limits::Between(0, 1000)),
         {"islandDragSpeed", Kind::Float, Limits::Above(0),
          [] { return FloatText(Settings::IslandDragSpeed()); },
          [](std::string_view v) { Settings::IslandDragSpeed(ToFloat(v)); }},
@@ -144,50 +159,51 @@ std::vector<Member> MakeFields() {
 bool ParseMemberValue(const Member& m, std::string_view raw, std::string& out) {
     const std::string_view text = Trim(raw);
     switch (m.kind) {
-    case Kind::String:
-        out = std::string(raw);
-        return true;
-    case Kind::Bool: {
-        const std::string l = Lower(text);
-        if (l != "true" && l != "false") {
-            out = engine::QuoteForLog(raw) + " is not a valid value for Boolean (True or False)";
-            return false;
+        case Kind::String:
+            out = std::string(raw);
+            return true;
+        case Kind::Bool: {
+            const std::string l = Lower(text);
+            if (l != "true" && l != "false") {
+                out =
+                    engine::QuoteForLog(raw) + " is not a valid value for Boolean (True or False)";
+                return false;
+            }
+            out = l == "true" ? "True" : "False";
+            return true;
         }
-        out = l == "true" ? "True" : "False";
-        return true;
-    }
-    case Kind::Int: {
-        int v = 0;
-        auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-            out = engine::QuoteForLog(raw) + " is not a valid value for Int32";
-            return false;
+        case Kind::Int: {
+            int v = 0;
+            auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
+                out = engine::QuoteForLog(raw) + " is not a valid value for Int32";
+                return false;
+            }
+            if (!m.limits.Allows(v)) {
+                out = std::to_string(v) + " is out of range: " + m.name + " must be " +
+                      m.limits.Describe();
+                return false;
+            }
+            out = std::to_string(v);
+            return true;
         }
-        if (!m.limits.Allows(v)) {
-            out = std::to_string(v) + " is out of range: " + m.name + " must be " +
-                  m.limits.Describe();
-            return false;
+        case Kind::Float: {
+            float v = 0;
+            auto r = std::from_chars(text.data(), text.data() + text.size(), v,
+                                     std::chars_format::fixed);
+            if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+                !std::isfinite(v)) {
+                out = engine::QuoteForLog(raw) + " is not a valid value for Single";
+                return false;
+            }
+            if (!m.limits.Allows(v)) {
+                out = FloatText(v) + " is out of range: " + m.name + " must be " +
+                      m.limits.Describe();
+                return false;
+            }
+            out = FloatText(v);
+            return true;
         }
-        out = std::to_string(v);
-        return true;
-    }
-    case Kind::Float: {
-        float v = 0;
-        auto r = std::from_chars(text.data(), text.data() + text.size(), v,
-                                 std::chars_format::fixed);
-        if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
-            !std::isfinite(v)) {
-            out = engine::QuoteForLog(raw) + " is not a valid value for Single";
-            return false;
-        }
-        if (!m.limits.Allows(v)) {
-            out = FloatText(v) + " is out of range: " + m.name + " must be " +
-                  m.limits.Describe();
-            return false;
-        }
-        out = FloatText(v);
-        return true;
-    }
     }
     return false;
 }

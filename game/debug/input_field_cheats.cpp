@@ -24,9 +24,9 @@ void InputFieldCheats::OnValueChanged(const std::string& text) {
     }
     engine::Text* area = messageArea.Get();
     if (!area || !text.starts_with(".")) return;
-    std::string rest = text.substr(text.find_first_not_of('.') == std::string::npos
-                                       ? text.size()
-                                       : text.find_first_not_of('.'));
+    std::string rest =
+        text.substr(text.find_first_not_of('.') == std::string::npos ? text.size()
+                                                                     : text.find_first_not_of('.'));
     const std::string filter = rest.substr(0, rest.find(' '));
     std::string joined;
     for (const std::string& line : DebugManager::GetSettingsPropertiesAndFields(filter)) {

@@ -8,7 +8,8 @@ namespace twin {
 bool PostProccesingCheat::post_procces_enabled = false;
 
 void PostProccesingCheat::Start() {
-    if (auto* layer = GetComponent<engine::PostProcessLayer>()) layer->SetEnabled(post_procces_enabled);
+    if (auto* layer = GetComponent<engine::PostProcessLayer>())
+        layer->SetEnabled(post_procces_enabled);
 }
 
 }  // namespace twin

@@ -58,7 +58,8 @@ engine::Routine TestScene::Build() {
         engine::Log::Error("TestScene: no Settings; no free-play challenge to build islands for");
         co_return;
     }
-    IslandProperties ip = ProgressionManager::GenerateLevel(*freeplay, engine::Random::Range(1, 100));
+    IslandProperties ip =
+        ProgressionManager::GenerateLevel(*freeplay, engine::Random::Range(1, 100));
     ip.radius = 8;
     for (Biome b : {Biome::forest, Biome::desert, Biome::snow}) {
         ip.biome = b;
@@ -137,7 +138,8 @@ void TestScene::ChangeDayNight() {
     if (DayNightCycle* sky = DayNightCycle::Instance()) sky->space = true;
     if (palettes.empty()) return;
     const glm::vec3 c = palettes[static_cast<size_t>(pi) % palettes.size()];
-    if (engine::Camera* cam = this->sky.Get()) cam->backgroundColor = engine::Color(c.x, c.y, c.z, 1);
+    if (engine::Camera* cam = this->sky.Get())
+        cam->backgroundColor = engine::Color(c.x, c.y, c.z, 1);
     ++pi;
 }
 
@@ -191,11 +193,11 @@ engine::Routine TestProgression::CreateIsland(int n) {
     made.root->transform().SetLocalPosition(glm::vec3(x, 0.0f, 0.0f));
     if (engine::GameObject* canvas = titleCanvas.Get()) {
         const std::string special = ip.special ? ip.special->id : " ";
-        engine::Text* title = UiKit::Label(canvas, "Title " + std::to_string(n), glm::vec2(0.0f),
-                                           glm::vec2(260.0f, 110.0f), 22, true,
-                                           engine::Color::kWhite);
-        title->text = std::to_string(n) + " \n " + special + " \n " +
-                      std::to_string(ip.suggested_dif_count);
+        engine::Text* title =
+            UiKit::Label(canvas, "Title " + std::to_string(n), glm::vec2(0.0f),
+                         glm::vec2(260.0f, 110.0f), 22, true, engine::Color::kWhite);
+        title->text =
+            std::to_string(n) + " \n " + special + " \n " + std::to_string(ip.suggested_dif_count);
         title->raycastTarget = false;
         made.title = title;
     }

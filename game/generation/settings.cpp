@@ -28,10 +28,14 @@ engine::Ref<engine::GameObject>& TouchController() {
 }
 
 constexpr EnumName kPlatformNames[] = {
-    {"PC", ShowPlatformBased::PC},         {"Android", ShowPlatformBased::Android},
-    {"IOS", ShowPlatformBased::IOS},       {"Editor", ShowPlatformBased::Editor},
-    {"ItchIO", ShowPlatformBased::ItchIO}, {"WebGL", ShowPlatformBased::WebGL},
-    {"ProAndroid", ShowPlatformBased::ProAndroid}, {"ProIos", ShowPlatformBased::ProIos},
+    {"PC", ShowPlatformBased::PC},
+    {"Android", ShowPlatformBased::Android},
+    {"IOS", ShowPlatformBased::IOS},
+    {"Editor", ShowPlatformBased::Editor},
+    {"ItchIO", ShowPlatformBased::ItchIO},
+    {"WebGL", ShowPlatformBased::WebGL},
+    {"ProAndroid", ShowPlatformBased::ProAndroid},
+    {"ProIos", ShowPlatformBased::ProIos},
 };
 
 std::string Quoted(const std::string& s) {

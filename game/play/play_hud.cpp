@@ -146,8 +146,7 @@ DiferenceCounter* PlayHud::DifferenceDots(engine::GameObject* canvas) {
     return counter;
 }
 
-EndLevelParts PlayHud::EndLevelPanel(engine::World& world,
-                                     ShareIngame* screenshotPanel) {
+EndLevelParts PlayHud::EndLevelPanel(engine::World& world, ShareIngame* screenshotPanel) {
     EndLevelParts parts;
     parts.panel = UiKit::SlidePanel(world, "End Level Canvas", 20);
     engine::GameObject* content = parts.panel.content;

@@ -45,9 +45,9 @@ ShareParts ShareHud::Build(engine::World& world) {
                              UiKit::Sprite("icons/frame_gold.png", border), nullptr};
 
     // A badge with the game's name, a small mark, or none.
-    engine::Image* badge = UiKit::Plate(root, "Logo Badge", glm::vec2(48.0f, -48.0f),
-                                        glm::vec2(300.0f, 92.0f), UiKit::kHudPlate,
-                                        glm::vec2(0.0f, 1.0f));
+    engine::Image* badge =
+        UiKit::Plate(root, "Logo Badge", glm::vec2(48.0f, -48.0f), glm::vec2(300.0f, 92.0f),
+                     UiKit::kHudPlate, glm::vec2(0.0f, 1.0f));
     badge->raycastTarget = false;
     UiKit::Icon(&badge->gameObject(), "Mark", "icons/logo_isles.png", glm::vec2(-100.0f, 0.0f),
                 76.0f)
@@ -65,8 +65,8 @@ ShareParts ShareHud::Build(engine::World& world) {
                                              glm::vec2(0.0f, 84.0f), glm::vec2(600.0f, 100.0f));
     engine::GameObject* buttons = &row->gameObject();
     // Narrow enough for a phone held upright.
-    parts.close = UiKit::IconButton(buttons, "Close", "icons/close.png", glm::vec2(-240.0f, 0.0f),
-                                    88.0f);
+    parts.close =
+        UiKit::IconButton(buttons, "Close", "icons/close.png", glm::vec2(-240.0f, 0.0f), 88.0f);
     parts.nextFrame = UiKit::PlateButton(buttons, "Frame", UiKit::kBlue, "share_frame", "",
                                          glm::vec2(-110.0f, 0.0f), glm::vec2(140.0f, 88.0f));
     parts.nextLogo = UiKit::PlateButton(buttons, "Logo", UiKit::kBlue, "share_logo", "",
@@ -77,10 +77,9 @@ ShareParts ShareHud::Build(engine::World& world) {
                                            glm::vec2(200.0f, 100.0f), glm::vec2(160.0f, 88.0f));
     share->buttons = buttons;
     share->shareButton = &parts.shareButton->gameObject();
-    engine::Text* message =
-        UiKit::Label(root, "Message", glm::vec2(0.0f, 146.0f), glm::vec2(1100.0f, 44.0f), 22,
-                     false, engine::Color::kWhite, engine::TextAnchor::MiddleCenter,
-                     glm::vec2(0.5f, 0.0f));
+    engine::Text* message = UiKit::Label(
+        root, "Message", glm::vec2(0.0f, 146.0f), glm::vec2(1100.0f, 44.0f), 22, false,
+        engine::Color::kWhite, engine::TextAnchor::MiddleCenter, glm::vec2(0.5f, 0.0f));
     message->raycastTarget = false;
     share->message = message;
 

@@ -61,7 +61,8 @@ TestSceneParts BuildTestScene(engine::World& world) {
     test->sep_h = kSeparation;
     Settings* settings = Settings::Instance();
     if (settings) test->theme = settings->LandOfKings;
-    if (WorldObjectManager* catalog = WorldObjectManager::Instance(); catalog && !catalog->allObjects.empty())
+    if (WorldObjectManager* catalog = WorldObjectManager::Instance();
+        catalog && !catalog->allObjects.empty())
         test->specific = catalog->allObjects.front();
     test->sky = camera;
     test->palettes = {{0.55f, 0.74f, 0.9f}, {0.98f, 0.72f, 0.52f}, {0.1f, 0.12f, 0.3f}};
@@ -77,8 +78,8 @@ TestSceneParts BuildTestScene(engine::World& world) {
     progression->controlCamera = true;
     progression->showDiffs = true;
     progression->sep_h = kSeparation;
-    progression->diff_mat =
-        engine::Material::Create(engine::MaterialShader::Unlit, engine::Color(1.0f, 0.2f, 0.6f, 1.0f));
+    progression->diff_mat = engine::Material::Create(engine::MaterialShader::Unlit,
+                                                     engine::Color(1.0f, 0.2f, 0.6f, 1.0f));
     progression->titleCanvas = titles;
     walk->SetActive(true);
 
@@ -93,15 +94,15 @@ TestSceneParts BuildTestScene(engine::World& world) {
                             Action{"Next Landmark", "test_next_themed", &TestScene::NextThemed},
                             Action{"Specific", "test_specific", &TestScene::TestSpecific},
                             Action{"Sky", "test_day_night", &TestScene::ChangeDayNight}}) {
-        engine::Button* b = UiKit::PlateButton(canvas, a.name, UiKit::kBlue, a.key, "",
-                                               glm::vec2(x, 60.0f), glm::vec2(200.0f, 88.0f),
-                                               glm::vec2(0.5f, 0.0f));
+        engine::Button* b =
+            UiKit::PlateButton(canvas, a.name, UiKit::kBlue, a.key, "", glm::vec2(x, 60.0f),
+                               glm::vec2(200.0f, 88.0f), glm::vec2(0.5f, 0.0f));
         b->onClick.Subscribe(test, a.run);
         x += 210.0f;
     }
-    engine::Button* go = UiKit::PlateButton(canvas, "Walk Levels", UiKit::kGreen, "test_walk", "",
-                                            glm::vec2(x, 60.0f), glm::vec2(200.0f, 88.0f),
-                                            glm::vec2(0.5f, 0.0f));
+    engine::Button* go =
+        UiKit::PlateButton(canvas, "Walk Levels", UiKit::kGreen, "test_walk", "",
+                           glm::vec2(x, 60.0f), glm::vec2(200.0f, 88.0f), glm::vec2(0.5f, 0.0f));
     go->onClick.Subscribe([progression = engine::Ref<TestProgression>(progression)] {
         if (progression) progression->autoGenerate = !progression->autoGenerate;
     });

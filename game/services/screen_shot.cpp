@@ -18,8 +18,8 @@ std::filesystem::path Home() {
 // XDG_PICTURES_DIR from the user-dirs file: "$HOME/Pictures" or an absolute path, quoted.
 std::filesystem::path FromUserDirs() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path file = config && *config ? std::filesystem::path(config)
-                                                   : Home() / ".config";
+    std::filesystem::path file =
+        config && *config ? std::filesystem::path(config) : Home() / ".config";
     std::ifstream in(file / "user-dirs.dirs");
     std::string line;
     const std::string key = "XDG_PICTURES_DIR=";
@@ -28,7 +28,8 @@ std::filesystem::path FromUserDirs() {
         std::string value = line.substr(key.size());
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        if (value.rfind("$HOME", 0) == 0) return Home() / value.substr(std::min<size_t>(6, value.size()));
+        if (value.rfind("$HOME", 0) == 0)
+            return Home() / value.substr(std::min<size_t>(6, value.size()));
         if (!value.empty() && value.front() == '/') return value;
     }
     return {};

@@ -13,7 +13,8 @@ namespace twin {
 class ScreenShot {
 public:
     static std::filesystem::path PicturesFolder();
-    // A file name in the pictures folder that no file has yet ("Twin Isles 2027-01-02 18-04-05.png").
+    // A file name in the pictures folder that no file has yet ("Twin Isles 2027-01-02
+    // 18-04-05.png").
     static std::filesystem::path NewPicturePath();
     // Writes the next drawn frame to `file`; false when nothing draws (headless).
     static bool CaptureNextFrame(const std::filesystem::path& file);

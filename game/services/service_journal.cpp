@@ -25,8 +25,7 @@ std::string ServiceRecord::Line() const {
     return argument.empty() ? service + " " + call : service + " " + call + " " + argument;
 }
 
-void ServiceJournal::Record(std::string_view service, std::string_view call,
-                            std::string argument) {
+void ServiceJournal::Record(std::string_view service, std::string_view call, std::string argument) {
     JournalState& s = State();
     if (s.records.size() >= kCapacity) s.records.pop_front();
     s.records.push_back({std::string(service), std::string(call), std::move(argument)});

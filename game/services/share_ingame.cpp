@@ -178,8 +178,8 @@ engine::Routine ShareIngame::Save_C() {
     const bool saved = drawn && std::filesystem::exists(file, ec);
     std::string text;
     if (saved) {
-        text = engine::Localization::Format(engine::Localization::Get("share_saved"),
-                                            {file.string()});
+        text =
+            engine::Localization::Format(engine::Localization::Get("share_saved"), {file.string()});
         engine::Log::Info("Picture saved to " + file.string());
         OnSaved.Invoke(file);
     } else {

@@ -33,8 +33,7 @@ public:
 
 constexpr ShowPlatformBased::ShowPlatforms operator|(ShowPlatformBased::ShowPlatforms a,
                                                      ShowPlatformBased::ShowPlatforms b) {
-    return static_cast<ShowPlatformBased::ShowPlatforms>(static_cast<int>(a) |
-                                                         static_cast<int>(b));
+    return static_cast<ShowPlatformBased::ShowPlatforms>(static_cast<int>(a) | static_cast<int>(b));
 }
 
 }  // namespace twin

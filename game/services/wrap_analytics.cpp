@@ -44,8 +44,7 @@ void WrapAnalytics::LogEvent(std::string_view name, std::string_view parameterNa
 
 void WrapAnalytics::LogEvent(std::string_view name, std::string_view parameterName,
                              std::string_view parameterValue) {
-    Journal(name,
-            {ZemberParameter(std::string(parameterName), std::string(parameterValue))});
+    Journal(name, {ZemberParameter(std::string(parameterName), std::string(parameterValue))});
 }
 
 void WrapAnalytics::LogEvent(std::string_view name, std::string_view parameterName,

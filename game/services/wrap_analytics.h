@@ -34,8 +34,7 @@ public:
                          int64_t parameterValue);
     static void LogEvent(std::string_view name, std::string_view parameterName,
                          std::string_view parameterValue);
-    static void LogEvent(std::string_view name, std::string_view parameterName,
-                         int parameterValue);
+    static void LogEvent(std::string_view name, std::string_view parameterName, int parameterValue);
     static void LogEvent(std::string_view name, std::string_view parameterName,
                          double parameterValue);
     static void LogEvent(std::string_view name, const std::vector<ZemberParameter>& parameters);

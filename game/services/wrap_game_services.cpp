@@ -47,8 +47,8 @@ void WrapGameServices::UnlockAchievement(std::string_view achievementName, const
     Journal("UnlockAchievement", std::string(achievementName));
 }
 
-void WrapGameServices::ReportAchievementProgress(std::string_view achievementName,
-                                                 double progress, const Callback&) {
+void WrapGameServices::ReportAchievementProgress(std::string_view achievementName, double progress,
+                                                 const Callback&) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, progress);
     Journal("ReportAchievementProgress",

@@ -62,26 +62,40 @@ TEST_F(Store, TypedReadsAnswerTheStoredValueOrTheDefaultAndSayWhy) {
         std::vector<std::string> messages;  // error lines, in order; none for a clean read
     };
     const Case cases[] = {
-        {"present float", [] { return std::to_string(ConfigData::Get<float>("bannerGameMinTime", 30.0f)); },
-         std::to_string(12.5f), {}},
+        {"present float",
+         [] { return std::to_string(ConfigData::Get<float>("bannerGameMinTime", 30.0f)); },
+         std::to_string(12.5f),
+         {}},
         {"present string, kept exactly",
          [] { return ConfigData::Get<std::string>("bannerBackgroundColor", "#FFFFFF"); },
-         " #00FF00 ", {}},
-        {"bool in any case and white space",
-         [] { return std::string(ConfigData::Get<bool>("bannerInGame", true) ? "T" : "F"); }, "F",
+         " #00FF00 ",
          {}},
-        {"present array", [] {
+        {"bool in any case and white space",
+         [] { return std::string(ConfigData::Get<bool>("bannerInGame", true) ? "T" : "F"); },
+         "F",
+         {}},
+        {"present array",
+         [] {
              std::string s;
-             for (int v : ConfigData::Get<std::vector<int32_t>>("offsets", {})) s += std::to_string(v) + ";";
+             for (int v : ConfigData::Get<std::vector<int32_t>>("offsets", {}))
+                 s += std::to_string(v) + ";";
              return s;
-         }, "1;-2;3;", {}},
-        {"present vector", [] {
+         },
+         "1;-2;3;",
+         {}},
+        {"present vector",
+         [] {
              glm::vec3 v = ConfigData::Get<glm::vec3>("anchor", glm::vec3(0));
              return std::to_string(v.x) + " " + std::to_string(v.y) + " " + std::to_string(v.z);
-         }, std::to_string(1.0f) + " " + std::to_string(2.5f) + " " + std::to_string(-3.0f), {}},
+         },
+         std::to_string(1.0f) + " " + std::to_string(2.5f) + " " + std::to_string(-3.0f),
+         {}},
         {"64-bit beyond a double's integers",
-         [] { return std::to_string(ConfigData::Get<int64_t>("big", 0)); }, "9007199254740993", {}},
-        {"missing", [] { return std::to_string(ConfigData::Get<float>("nothere", 30.0f)); },
+         [] { return std::to_string(ConfigData::Get<int64_t>("big", 0)); },
+         "9007199254740993",
+         {}},
+        {"missing",
+         [] { return std::to_string(ConfigData::Get<float>("nothere", 30.0f)); },
          std::to_string(30.0f),
          {"Se esta pidiendo una key inexistente (nothere), se va a dar el fallbackValue (30)"}},
         {"stored as another type: no widening",
@@ -89,21 +103,26 @@ TEST_F(Store, TypedReadsAnswerTheStoredValueOrTheDefaultAndSayWhy) {
          std::to_string(30.0f),
          {"Se esta pidiendo una key que existe (adsCooldown), pero el tipo no coincide\n"
           "tipo deseado:float, tipo del guardado:int32_t\nSe va a dar el fallbackValue (30)"}},
-        {"untyped entry", [] { return ConfigData::Get<std::string>("raw", "x"); }, "x",
+        {"untyped entry",
+         [] { return ConfigData::Get<std::string>("raw", "x"); },
+         "x",
          {"Se esta pidiendo una key que existe (raw), pero el tipo no coincide\n"
           "tipo deseado:std::string, tipo del guardado:none\nSe va a dar el fallbackValue (x)"}},
         {"malformed: a comma is no decimal point",
-         [] { return std::to_string(ConfigData::Get<float>("broken", 2.0f)); }, std::to_string(2.0f),
+         [] { return std::to_string(ConfigData::Get<float>("broken", 2.0f)); },
+         std::to_string(2.0f),
          {"Se encontro el objeto cargado, pero hubo un error al castearlo al dato deseado\n"
           "tipo deseado:float, tipo de objeto guardado:float",
           "Exception:\nnot a number: \"1,5\""}},
         {"malformed: past 32 bits",
-         [] { return std::to_string(ConfigData::Get<int32_t>("huge", 7)); }, "7",
+         [] { return std::to_string(ConfigData::Get<int32_t>("huge", 7)); },
+         "7",
          {"Se encontro el objeto cargado, pero hubo un error al castearlo al dato deseado\n"
           "tipo deseado:int32_t, tipo de objeto guardado:int32_t",
           "Exception:\nout of range: \"2147483648\""}},
         {"unknown type name",
-         [] { return std::to_string(ConfigData::Get<float>("strange", 1.0f)); }, std::to_string(1.0f),
+         [] { return std::to_string(ConfigData::Get<float>("strange", 1.0f)); },
+         std::to_string(1.0f),
          {"Se esta pidiendo una key que existe (strange), pero el tipo no coincide\n"
           "tipo deseado:float, tipo del guardado:Quaternion\nSe va a dar el fallbackValue (1)"}},
     };
@@ -119,7 +138,8 @@ TEST_F(Store, TypedReadsAnswerTheStoredValueOrTheDefaultAndSayWhy) {
     }
     // The loader named the file and the field of each bad entry.
     std::vector<std::string> warnings;
-    for (const auto& p : report.Problems()) warnings.push_back(p.path + ": " + p.problem);
+    for (const auto& p : report.Problems())
+        warnings.push_back(p.path + ": " + p.problem);
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_NE(warnings[0].find("$.serializableData[4].dataJson: not a number"), std::string::npos)
         << warnings[0];
@@ -197,7 +217,8 @@ TEST_F(Store, KeysListTheLookupAndKeysByTypeOnlyExactTypes) {
     Use(kEntries);
     ASSERT_TRUE(ConfigData::Keys());
     EXPECT_EQ(ConfigData::Keys()->size(), 11u);
-    EXPECT_EQ(*ConfigData::KeysByType(Tipo::Int), (std::vector<std::string>{"adsCooldown", "huge"}));
+    EXPECT_EQ(*ConfigData::KeysByType(Tipo::Int),
+              (std::vector<std::string>{"adsCooldown", "huge"}));
     EXPECT_FALSE(ConfigData::KeysByType(Tipo::DoubleArray));
     EXPECT_TRUE(ConfigData::Contains("raw"));
     EXPECT_TRUE(ConfigData::TypeMatches("adsCooldown", Tipo::Int));
@@ -215,7 +236,8 @@ TEST(ValueText, IsCultureNeutralAndReadsBack) {
     EXPECT_EQ(ConfigData::SerializeObject(Value(false)), "False");
     EXPECT_EQ(ConfigData::SerializeObject(Value(std::in_place_type<int32_t>, -12)), "-12");
     EXPECT_EQ(ConfigData::SerializeObject(Value(glm::vec2(1.5f, -2.0f))), R"({"x":1.5,"y":-2.0})");
-    EXPECT_EQ(ConfigData::SerializeObject(Value(std::vector<std::string>{"a", "b"})), R"(["a","b"])");
+    EXPECT_EQ(ConfigData::SerializeObject(Value(std::vector<std::string>{"a", "b"})),
+              R"(["a","b"])");
     auto back = ConfigData::DeserializeObject("0.5", Tipo::Float);
     ASSERT_TRUE(back);
     EXPECT_EQ(std::get<float>(*back), 0.5f);
@@ -225,10 +247,11 @@ TEST(ValueText, IsCultureNeutralAndReadsBack) {
         const char* text;
         Tipo type;
     };
-    for (const Bad& b : {Bad{"+5", Tipo::Int}, Bad{" 5", Tipo::Int}, Bad{"", Tipo::Float},
-                         Bad{"nan", Tipo::Float}, Bad{"1e40", Tipo::Float}, Bad{"yes", Tipo::Bool},
-                         Bad{"[1, 2.5]", Tipo::IntArray}, Bad{"{\"x\": \"a\"}", Tipo::Vector2},
-                         Bad{"1.5", Tipo::Long}, Bad{"[1", Tipo::FloatArray}, Bad{"{}", Tipo::EngineAsset}}) {
+    for (const Bad& b :
+         {Bad{"+5", Tipo::Int}, Bad{" 5", Tipo::Int}, Bad{"", Tipo::Float}, Bad{"nan", Tipo::Float},
+          Bad{"1e40", Tipo::Float}, Bad{"yes", Tipo::Bool}, Bad{"[1, 2.5]", Tipo::IntArray},
+          Bad{"{\"x\": \"a\"}", Tipo::Vector2}, Bad{"1.5", Tipo::Long}, Bad{"[1", Tipo::FloatArray},
+          Bad{"{}", Tipo::EngineAsset}}) {
         SCOPED_TRACE(b.text);
         std::string error;
         EXPECT_FALSE(ConfigData::DeserializeObject(b.text, b.type, &error));
@@ -262,7 +285,8 @@ TEST(Entries, UpdateDataKeepsTheOldValueWhenTheTextDoesNotDecode) {
 
     engine::LogCapture log;
     EXPECT_FALSE(e.ReplaceJsonData("x"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "You cant use this function on data that has a type specified"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "You cant use this function on data that has a type specified"));
     ConfigData::DataTipada raw("raw", "old");
     EXPECT_TRUE(raw.ReplaceJsonData("new"));
     EXPECT_EQ(raw.DataJson(), "new");
@@ -274,7 +298,8 @@ TEST_F(Store, TheServicesReadyEventSwapsInARunTimeCopyOnce) {
     {
         engine::LogCapture log;
         ready.Invoke();
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "instance should be assigned by now (ConfigData)"));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "instance should be assigned by now (ConfigData)"));
     }
     Use(kEntries);
     ready.Invoke();  // the handler went with the first event

@@ -126,9 +126,7 @@ TEST_F(Cheats, TypedInputsAndTheirEffects) {
              EXPECT_EQ(DebugManager::LastLog(), "'GyroEnabled' updated to 'False'");
          }},
         {".speed=1;", ".speed=1;",
-         [] {
-             EXPECT_EQ(DebugManager::LastLog(), "la propiedad 'speed' no existe en Settings");
-         }},
+         [] { EXPECT_EQ(DebugManager::LastLog(), "la propiedad 'speed' no existe en Settings"); }},
         // The optional first character eats the name's first letter without the dot.
         {"islandDragSpeed=0.5;", "islandDragSpeed=0.5;",
          [] {
@@ -187,10 +185,10 @@ TEST_F(Cheats, TestUnlockSharesPerTheme) {
         std::vector<int> unlocked;  // Kings, Emperors, Pharaohs afterwards
     };
     // Shares round up: a tenth of 8 is 1, a half 4. Nothing is ever locked again.
-    for (const Case& c : {Case{"kings10", {1, 0, 0}}, Case{"emperorshalf", {1, 4, 0}},
-                          Case{"kingshalf", {4, 4, 0}}, Case{"kings10", {4, 4, 0}},
-                          Case{"pharaohsall", {4, 4, 8}}, Case{"10percent", {4, 4, 8}},
-                          Case{"unlock", {8, 8, 8}}}) {
+    for (const Case& c :
+         {Case{"kings10", {1, 0, 0}}, Case{"emperorshalf", {1, 4, 0}}, Case{"kingshalf", {4, 4, 0}},
+          Case{"kings10", {4, 4, 0}}, Case{"pharaohsall", {4, 4, 8}}, Case{"10percent", {4, 4, 8}},
+          Case{"unlock", {8, 8, 8}}}) {
         SCOPED_TRACE(c.command);
         EXPECT_TRUE(DebugManager::TryRunCheatCode(c.command));
         EXPECT_EQ(UnlockedPerTheme(), c.unlocked);

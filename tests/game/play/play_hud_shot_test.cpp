@@ -279,11 +279,14 @@ TEST_F(HudShots, TheShareOverlayFramesTheIslandAndSavesThePicture) {
     const std::string saved = before ? before : "";
     setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
     std::filesystem::path file;
-    engine::ScopedConnection c = twin::ShareIngame::OnSaved.Subscribe(
-        [&](const std::filesystem::path& p) { file = p; });
+    engine::ScopedConnection c =
+        twin::ShareIngame::OnSaved.Subscribe([&](const std::filesystem::path& p) { file = p; });
     share.share->OnDownloadImage();
     Run(3, "share_overlay_saved");
-    if (saved.empty()) unsetenv("XDG_PICTURES_DIR"); else setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    if (saved.empty())
+        unsetenv("XDG_PICTURES_DIR");
+    else
+        setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.parent_path(), dir);
     EXPECT_NE(share.share->message->text.find(file.string()), std::string::npos);

@@ -116,8 +116,8 @@ TEST_F(Share, SavingWithNothingDrawnSaysItFailed) {
     Step(40);
     engine::LogCapture log;
     std::vector<std::filesystem::path> saved;
-    engine::ScopedConnection c = ShareIngame::OnSaved.Subscribe(
-        [&](const std::filesystem::path& p) { saved.push_back(p); });
+    engine::ScopedConnection c =
+        ShareIngame::OnSaved.Subscribe([&](const std::filesystem::path& p) { saved.push_back(p); });
     share().OnDownloadImage();
     Step(2);
     ASSERT_EQ(saved.size(), 1u);
@@ -138,12 +138,18 @@ TEST_F(Share, ThePicturesFolderIsTheUsersOrBesideTheSaves) {
     setenv("XDG_PICTURES_DIR", (dir / "missing").c_str(), 1);
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string savedConfig = config ? config : "";
-    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);  // no user-dirs file there
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);           // no user-dirs file there
     EXPECT_EQ(twin::ScreenShot::PicturesFolder(), dir);  // the folder of prefs.db
     std::ofstream(dir / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
     EXPECT_EQ(twin::ScreenShot::PicturesFolder(), pictures);
-    if (savedConfig.empty()) unsetenv("XDG_CONFIG_HOME"); else setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-    if (saved.empty()) unsetenv("XDG_PICTURES_DIR"); else setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    if (savedConfig.empty())
+        unsetenv("XDG_CONFIG_HOME");
+    else
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    if (saved.empty())
+        unsetenv("XDG_PICTURES_DIR");
+    else
+        setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
 }
 
 TEST_F(Share, TheShareButtonIsThereOnlyWithAShareSheet) {

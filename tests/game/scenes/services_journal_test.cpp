@@ -66,8 +66,8 @@ TEST_F(Journal, TheLastIslandOfAQuestReportsTheExplorerAndLandAchievements) {
     EXPECT_EQ(analytics.back(), Event("FinishedLevel"));
 
     const std::vector<std::string> services = ServiceJournal::Lines("game_services");
-    for (const char* name : {"Junior Explorer", "Land of Kings 10%", "Land of Kings 50%",
-                             "Land of Kings 100%"}) {
+    for (const char* name :
+         {"Junior Explorer", "Land of Kings 10%", "Land of Kings 50%", "Land of Kings 100%"}) {
         EXPECT_EQ(Count(services, std::string("game_services UnlockAchievement ") + name), 1)
             << name;
     }

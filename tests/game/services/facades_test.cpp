@@ -123,10 +123,10 @@ TEST_F(Facades, ShowPlatformBasedKeepsItsObjectOnlyOnItsPlatforms) {
         ShowPlatformBased::ShowPlatforms platforms;
         bool stays;
     };
-    for (const Case& c : {Case{ShowPlatformBased::Android, false},
-                          Case{ShowPlatformBased::ProAndroid, true},
-                          Case{ShowPlatformBased::Android | ShowPlatformBased::ProAndroid, true},
-                          Case{ShowPlatformBased::none, false}}) {
+    for (const Case& c :
+         {Case{ShowPlatformBased::Android, false}, Case{ShowPlatformBased::ProAndroid, true},
+          Case{ShowPlatformBased::Android | ShowPlatformBased::ProAndroid, true},
+          Case{ShowPlatformBased::none, false}}) {
         engine::GameObject* o = world.CreateGameObject("switch");
         o->SetActive(false);
         o->AddComponent<ShowPlatformBased>()->platforms = c.platforms;
