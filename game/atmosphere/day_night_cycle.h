@@ -10,6 +10,7 @@ namespace twin {
 class DayNightCycle : public engine::ComponentOf<DayNightCycle> {
 public:
     bool space = false;
+    float thunder_ratio = 0;  // blend toward the lightning flash, written by the thunder
 
     static DayNightCycle* Instance() { return m_instance.Get(); }
 

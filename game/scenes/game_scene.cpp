@@ -11,7 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/atmosphere/day_night_cycle.h"
-#include "game/atmosphere/wind_manager.h"
+#include "game/atmosphere/clouds_wind_builder.h"
 #include "game/audio/biome_music_track.h"
 #include "game/audio/music_manager.h"
 #include "game/camera/camera_control.h"
@@ -43,11 +43,11 @@ void AddSky(engine::World& world) {
     // Low from the front left: the relief and the props' faces stay apart in both views.
     sun->transform().SetRotation(
         engine::LookRotation(glm::normalize(glm::vec3(0.45f, -0.8f, 0.55f))));
+    sun->SetTag("SunLight");
     auto* light = sun->AddComponent<engine::Light>();
     light->color = engine::Color(1.0f, 0.96f, 0.88f, 1.0f);
     light->intensity = 1.05f;
     world.CreateGameObject("Sky")->AddComponent<DayNightCycle>();
-    world.CreateGameObject("Weather")->AddComponent<WindManager>();
 }
 
 void AddMusic(engine::World& world) {
@@ -75,6 +75,8 @@ GameManager* BuildGameScene(engine::World& world) {
 
     IslandParts island = IslandFactory::Build(world);
     CameraRigParts rig = CameraRigBuilder::Build(world);
+    AddCloudsThunderAndWind(world, rig.root, rig.control ? rig.control->pivotX.Get() : nullptr,
+                            rig.cam_01);
     IslandMotionBuilder::Add(*island.root, island.base ? &island.base->gameObject() : nullptr,
                              rig.root);
 

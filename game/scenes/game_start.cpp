@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/platform/command_line.h"
+#include "game/atmosphere/clouds_wind_builder.h"
 #include "game/generation/challenge.h"
 #include "game/generation/quest_list.h"
 #include "game/play/settings.h"
@@ -19,6 +21,22 @@ std::shared_ptr<Challenge> FreePlay() {
     return settings ? settings->freeplayChallenge() : nullptr;
 }
 
+// "0.9,0.8": two numbers in 0..1 with nothing else around them.
+bool ParseWeather(const std::string& text, GameStart& start) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    auto number = [](const std::string& part, std::optional<float>& out) {
+        if (part.empty()) return false;
+        char* end = nullptr;
+        const float v = std::strtof(part.c_str(), &end);
+        if (end != part.c_str() + part.size() || !(v >= 0.0f && v <= 1.0f)) return false;
+        out = v;
+        return true;
+    };
+    return number(text.substr(0, comma), start.humidity) &&
+           number(text.substr(comma + 1), start.windiness);
+}
+
 }  // namespace
 
 void GameStart::RegisterOptions(engine::CommandLine& commandLine) {
@@ -28,6 +46,9 @@ void GameStart::RegisterOptions(engine::CommandLine& commandLine) {
     commandLine.AddFlag("autoplay", "A bot plays through the real input path");
     commandLine.AddOption("islands", "N", "With --autoplay: quit after N won islands");
     commandLine.AddOption("shots", "DIR", "With --autoplay: pictures of the first island in DIR");
+    commandLine.AddOption("weather", "HUMIDITY,WINDINESS",
+                          "Hold the weather at these values, each 0 to 1 (pictures, checks)");
+    commandLine.AddOption("strike", "N", "A lightning strike at frame N (in a storm: both > 0.6)");
     commandLine.AddFlag("verbose", "Also print the debug lines of the log");
     commandLine.AddFlag("stats", "At exit, print frame times, draw calls, triangles and peak "
                                  "memory over the play screen");
@@ -86,12 +107,32 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
             engine::Log::Warning("--shots pictures the bot's island; it needs --autoplay");
         start.shotsDir = *shots;
     }
+    if (std::optional<std::string> weather = commandLine.Value("weather")) {
+        if (!ParseWeather(*weather, start)) {
+            error = "--weather: needs HUMIDITY,WINDINESS, each 0 to 1, not " +
+                    engine::QuoteForLog(*weather);
+            return false;
+        }
+    }
+    std::optional<int> strike = commandLine.IntValue("strike", error);
+    if (!error.empty()) return false;
+    if (strike) {
+        if (*strike < 1) {
+            error = "--strike: must be frame 1 or later";
+            return false;
+        }
+        if (!start.humidity) engine::Log::Warning("--strike needs a stormy --weather to strike");
+        start.strikeFrame = *strike;
+    }
     return true;
 }
 
 void GameStart::Apply() const {
     Challenge::currentChallenge = challenge;
     if (challenge && level) challenge->Current_level(*level);
+    if (humidity && windiness) {
+        ForcedWeather::current = ForcedWeather{*humidity, *windiness, strikeFrame};
+    }
 }
 
 std::shared_ptr<Challenge> EnsureCurrentChallenge() {

@@ -21,16 +21,21 @@ struct GameStart {
     bool autoplay = false;
     int islands = -1;      // -1: play on until closed
     std::string shotsDir;  // empty: no pictures
+    // --weather HUMIDITY,WINDINESS holds the weather still; --strike N strikes at frame N.
+    std::optional<float> humidity, windiness;
+    int strikeFrame = -1;
 
     // The game's own options, after the engine's: --scene, --challenge, --level, --autoplay,
-    // --islands, --shots, --verbose, --stats.
+    // --islands, --shots, --weather, --strike, --verbose, --stats.
     static void RegisterOptions(engine::CommandLine& commandLine);
-    // --challenge ID, --level N, --autoplay, --islands N, --shots DIR. False with `error` set
-    // when a value is not usable (unknown quest, a level past the last or an island count
-    // below 1, not a number, a shots folder that is missing or cannot be written).
+    // --challenge ID, --level N, --autoplay, --islands N, --shots DIR, --weather H,W, --strike N.
+    // False with `error` set when a value is not usable (unknown quest, a level past the last or
+    // an island count below 1, not a number, a shots folder that is missing or cannot be
+    // written, weather values outside 0..1, a strike frame below 1).
     static bool FromCommandLine(const engine::CommandLine& commandLine, GameStart& start,
                                 std::string& error);
-    // Makes the challenge current and writes its level counter when one was given.
+    // Makes the challenge current and writes its level counter when one was given; holds the
+    // weather when asked.
     void Apply() const;
 };
 

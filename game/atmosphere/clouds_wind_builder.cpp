@@ -1,0 +1,193 @@
+#include "game/atmosphere/clouds_wind_builder.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/animation_curve.h"
+#include "engine/core/game_object.h"
+#include "engine/core/gradient.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "game/atmosphere/breeze.h"
+#include "game/atmosphere/cloud_manager.h"
+#include "game/atmosphere/shine.h"
+#include "game/atmosphere/shine_child.h"
+#include "game/atmosphere/thunder.h"
+#include "game/atmosphere/thunder_manager.h"
+#include "game/atmosphere/weather_beds.h"
+#include "game/atmosphere/weather_manager.h"
+#include "game/atmosphere/wind_manager.h"
+
+namespace twin {
+
+std::optional<ForcedWeather> ForcedWeather::current;
+
+namespace {
+
+// Keeps the templates alive as long as the weather object.
+class WeatherTemplates : public engine::ComponentOf<WeatherTemplates> {
+public:
+    std::vector<std::shared_ptr<engine::GameObject>> templates;
+    engine::GameObject* Keep(std::unique_ptr<engine::GameObject> t) {
+        templates.emplace_back(std::move(t));
+        return templates.back().get();
+    }
+};
+
+// Holds the weather still at the command line's values and strikes on its frame.
+class WeatherPin : public engine::ComponentOf<WeatherPin> {
+public:
+    ForcedWeather forced;
+    engine::Ref<ThunderManager> thunder;
+
+    void FixedUpdate() override { Pin(); }
+    void Update() override {
+        Pin();
+        if (thunder && world().time().frameCount == forced.strike_frame) thunder->DoThunder();
+    }
+
+private:
+    void Pin() const {
+        if (WeatherManager* w = WeatherManager::Instance()) {
+            w->humidty = forced.humidity;
+            w->windiness = forced.windiness;
+        }
+    }
+};
+
+std::shared_ptr<engine::Material> CloudMaterial() {
+    auto m = engine::Material::Create(engine::MaterialShader::Unlit);
+    m->name = "Clouds";
+    m->transparent = true;
+    m->cull = engine::CullMode::Off;
+    return m;
+}
+
+// A fast flicker: a first flash, a dip and a second, fainter one.
+engine::AnimationCurve FlashCurve() {
+    return engine::AnimationCurve(std::vector<engine::Keyframe>{{0.0f, 0.0f, 0.0f, 0.0f},
+                                                                {0.12f, 1.0f, 0.0f, 0.0f},
+                                                                {0.35f, 0.25f, 0.0f, 0.0f},
+                                                                {0.55f, 0.8f, 0.0f, 0.0f},
+                                                                {1.0f, 0.0f, 0.0f, 0.0f}});
+}
+
+std::unique_ptr<engine::GameObject> BoltTemplate() {
+    std::unique_ptr<engine::GameObject> t = engine::GameObject::CreateTemplate("Thunder");
+    auto* line = t->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace = false;
+    line->startWidth = 0.0f;
+    line->endWidth = 0.08f;
+    line->colorGradient = engine::Gradient(
+        {{engine::Color(1.0f, 1.0f, 1.0f, 1.0f), 0.0f}, {engine::Color(0.75f, 0.85f, 1.0f, 1.0f), 1.0f}},
+        {{1.0f, 0.0f}, {0.7f, 1.0f}});
+    auto bolt = engine::Material::DefaultLine()->Copy();
+    bolt->name = "Lightning";
+    bolt->blend = engine::BlendMode::Additive;
+    line->SetSharedMaterial(bolt);
+    auto* thunder = t->AddComponent<Thunder>();
+    thunder->line = line;
+    thunder->sep = 1.0f;
+    thunder->point_count = 32;
+    return t;
+}
+
+std::unique_ptr<engine::GameObject> BreezeTemplate() {
+    std::unique_ptr<engine::GameObject> t = engine::GameObject::CreateTemplate("Breeze");
+    auto* trail = t->AddComponent<engine::TrailRenderer>();
+    trail->time = 1.2f;
+    trail->startWidth = 0.14f;
+    trail->endWidth = 0.0f;
+    trail->minVertexDistance = 0.4f;
+    trail->colorGradient = engine::Gradient({{engine::Color::kWhite, 0.0f}, {engine::Color::kWhite, 1.0f}},
+                                            {{0.55f, 0.0f}, {0.0f, 1.0f}});
+    auto m = engine::Material::DefaultLine()->Copy();
+    m->name = "Breeze";
+    trail->SetSharedMaterial(m);
+    // One sorting slot of their own keeps the breezes together in one draw.
+    trail->sortingOrder = 3;
+    t->AddComponent<Breeze>();
+    return t;
+}
+
+void AddShine(engine::World& world, engine::GameObject* parent, const glm::vec3& at,
+              float angle, const std::shared_ptr<engine::Material>& material) {
+    engine::GameObject* o = world.CreateGameObject("Shine", parent);
+    o->transform().SetPosition(at);
+    auto* shine = o->AddComponent<Shine>();
+    shine->angle_max_intensity = angle;
+    engine::GameObject* c = world.CreateGameObject("ShineChild", o);
+    c->AddComponent<engine::MeshFilter>();
+    c->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    shine->child = c->AddComponent<ShineChild>();
+    shine->child->amp = 1.0f;
+    shine->child->freq = 0.4f;
+}
+
+}  // namespace
+
+CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject* yawPivot,
+                                        engine::GameObject* pitchPivot, engine::Camera* view) {
+    CloudsWindParts parts;
+    WeatherManager* weather = world.FindObjectOfType<WeatherManager>(true);
+    if (!weather) weather = world.CreateGameObject("Weather")->AddComponent<WeatherManager>();
+    parts.weather = &weather->gameObject();
+    auto* store = parts.weather->AddComponent<WeatherTemplates>();
+
+    engine::GameObject* clouds = world.CreateGameObject("Clouds");
+    parts.clouds = clouds->AddComponent<CloudManager>();
+    parts.clouds->pivot_y = yawPivot;
+    parts.clouds->pivot_x = pitchPivot;
+    parts.clouds->mat = CloudMaterial();
+    // Over-range: the rims stay white as the camera's pitch scales them down (to a quarter).
+    parts.clouds->color1 = engine::Color(2.0f, 2.05f, 2.15f, 1.0f);
+    parts.clouds->color2 = engine::Color(0.82f, 0.86f, 0.95f, 1.0f);
+    // Seen from above through an orthographic view only the far rims show, behind the island:
+    // denser than a ring's default so they read as a bank of cloud.
+    parts.clouds->opacity1 = 0.4f;
+
+    engine::GameObject* flash = world.CreateGameObject("ThunderLight");
+    auto* light = flash->AddComponent<engine::Light>();
+    // Dim enough that four times it lights the island white-blue without burning it out.
+    light->color = engine::Color(0.4f, 0.44f, 0.55f, 1.0f);
+    light->intensity = 0.0f;
+    parts.thunder = parts.weather->AddComponent<ThunderManager>();
+    parts.thunder->thunder_curve = FlashCurve();
+    parts.thunder->thunder_light = light;
+    parts.thunder->thunder_prefab = store->Keep(BoltTemplate());
+    parts.thunder->pivot_y = yawPivot;
+    parts.thunder->view_camera = view;
+    parts.thunder->thunder_audio = "thunder";
+
+    parts.wind = parts.weather->AddComponent<WindManager>();
+    parts.wind->breeze_prefab = store->Keep(BreezeTemplate());
+    parts.wind->rain = weather->pss;
+
+    parts.beds = parts.weather->AddComponent<WeatherBeds>();
+    parts.beds->rain_audio = "rain_loop";
+    parts.beds->wind_audio = "wind_loop";
+
+    auto shaft = engine::Material::Create(engine::MaterialShader::Unlit);
+    shaft->name = "Shine";
+    shaft->transparent = true;
+    shaft->blend = engine::BlendMode::Additive;
+    shaft->cull = engine::CullMode::Off;
+    engine::GameObject* shines = world.CreateGameObject("Shines");
+    AddShine(world, shines, {-9.0f, 2.0f, 7.0f}, 45.0f, shaft);
+    AddShine(world, shines, {8.0f, 3.0f, 9.0f}, 135.0f, shaft);
+
+    if (ForcedWeather::current) {
+        auto* pin = parts.weather->AddComponent<WeatherPin>();
+        pin->forced = *ForcedWeather::current;
+        pin->thunder = parts.thunder;
+    }
+    return parts;
+}
+
+}  // namespace twin
