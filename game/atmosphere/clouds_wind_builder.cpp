@@ -101,12 +101,13 @@ std::unique_ptr<engine::GameObject> BoltTemplate() {
 std::unique_ptr<engine::GameObject> BreezeTemplate() {
     std::unique_ptr<engine::GameObject> t = engine::GameObject::CreateTemplate("Breeze");
     auto* trail = t->AddComponent<engine::TrailRenderer>();
-    trail->time = 1.2f;
-    trail->startWidth = 0.14f;
+    trail->time = 0.5f;
+    trail->startWidth = 0.3f;
     trail->endWidth = 0.0f;
     trail->minVertexDistance = 0.4f;
-    trail->colorGradient = engine::Gradient({{engine::Color::kWhite, 0.0f}, {engine::Color::kWhite, 1.0f}},
-                                            {{0.55f, 0.0f}, {0.0f, 1.0f}});
+    trail->colorGradient =
+        engine::Gradient({{engine::Color::kWhite, 0.0f}, {engine::Color(0.85f, 0.92f, 1.0f, 1.0f), 1.0f}},
+                         {{0.85f, 0.0f}, {0.0f, 1.0f}});
     auto m = engine::Material::DefaultLine()->Copy();
     m->name = "Breeze";
     trail->SetSharedMaterial(m);
@@ -167,6 +168,9 @@ CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject
 
     parts.wind = parts.weather->AddComponent<WindManager>();
     parts.wind->breeze_prefab = store->Keep(BreezeTemplate());
+    // Breezes roam a ball of 50 around the island and a view shows a small part of it: more
+    // of them, so a windy view shows a few. They share one draw.
+    parts.wind->max_breeze_count = 30;
     parts.wind->rain = weather->pss;
 
     parts.beds = parts.weather->AddComponent<WeatherBeds>();
