@@ -84,9 +84,9 @@ std::unique_ptr<engine::GameObject> BoltTemplate() {
     line->useWorldSpace = false;
     line->startWidth = 0.0f;
     line->endWidth = 0.08f;
-    line->colorGradient = engine::Gradient(
-        {{engine::Color(1.0f, 1.0f, 1.0f, 1.0f), 0.0f}, {engine::Color(0.75f, 0.85f, 1.0f, 1.0f), 1.0f}},
-        {{1.0f, 0.0f}, {0.7f, 1.0f}});
+    line->colorGradient = engine::Gradient({{engine::Color(1.0f, 1.0f, 1.0f, 1.0f), 0.0f},
+                                            {engine::Color(0.75f, 0.85f, 1.0f, 1.0f), 1.0f}},
+                                           {{1.0f, 0.0f}, {0.7f, 1.0f}});
     auto bolt = engine::Material::DefaultLine()->Copy();
     bolt->name = "Lightning";
     bolt->blend = engine::BlendMode::Additive;
@@ -105,9 +105,9 @@ std::unique_ptr<engine::GameObject> BreezeTemplate() {
     trail->startWidth = 0.3f;
     trail->endWidth = 0.0f;
     trail->minVertexDistance = 0.4f;
-    trail->colorGradient =
-        engine::Gradient({{engine::Color::kWhite, 0.0f}, {engine::Color(0.85f, 0.92f, 1.0f, 1.0f), 1.0f}},
-                         {{0.85f, 0.0f}, {0.0f, 1.0f}});
+    trail->colorGradient = engine::Gradient(
+        {{engine::Color::kWhite, 0.0f}, {engine::Color(0.85f, 0.92f, 1.0f, 1.0f), 1.0f}},
+        {{0.85f, 0.0f}, {0.0f, 1.0f}});
     auto m = engine::Material::DefaultLine()->Copy();
     m->name = "Breeze";
     trail->SetSharedMaterial(m);
@@ -117,8 +117,8 @@ std::unique_ptr<engine::GameObject> BreezeTemplate() {
     return t;
 }
 
-void AddShine(engine::World& world, engine::GameObject* parent, const glm::vec3& at,
-              float angle, const std::shared_ptr<engine::Material>& material) {
+void AddShine(engine::World& world, engine::GameObject* parent, const glm::vec3& at, float angle,
+              const std::shared_ptr<engine::Material>& material) {
     engine::GameObject* o = world.CreateGameObject("Shine", parent);
     o->transform().SetPosition(at);
     auto* shine = o->AddComponent<Shine>();

@@ -24,7 +24,8 @@ void SineBehaviour::Start() {
 }
 
 void SineBehaviour::Update() {
-    transform().SetLocalScale({1.0f, std::sin(offset + GameTime(*this) * speed) * amplitude + 1.0f, 1.0f});
+    transform().SetLocalScale(
+        {1.0f, std::sin(offset + GameTime(*this) * speed) * amplitude + 1.0f, 1.0f});
 }
 
 void SinePosition::Start() {

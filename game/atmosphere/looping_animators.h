@@ -35,7 +35,7 @@ class SineRotation : public engine::ComponentOf<SineRotation> {
 public:
     glm::vec3 offset{0.0f};  // degrees
     float speed = 0;
-    float cycle_position = 0;  // the phase, in turns
+    float cycle_position = 0;                       // the phase, in turns
     glm::quat initial_rot{1.0f, 0.0f, 0.0f, 0.0f};  // the world rotation before the first frame
 
     void Start() override;

@@ -17,8 +17,8 @@ namespace twin {
 std::shared_ptr<engine::Mesh> Shine::CreateMesh() const {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "shine";
-    mesh->vertices = {{-1.5f, 0.0f, 0.0f},   {1.5f, 0.0f, 0.0f}, {-1.5f, -25.0f, 0.0f},
-                      {1.5f, -25.0f, 0.0f},  {-1.5f, 25.0f, 0.0f}, {1.5f, 25.0f, 0.0f}};
+    mesh->vertices = {{-1.5f, 0.0f, 0.0f},  {1.5f, 0.0f, 0.0f},   {-1.5f, -25.0f, 0.0f},
+                      {1.5f, -25.0f, 0.0f}, {-1.5f, 25.0f, 0.0f}, {1.5f, 25.0f, 0.0f}};
     mesh->triangles = {0, 1, 2, 1, 3, 2, 1, 0, 4, 1, 4, 5};
     mesh->colors = {c2, c2, c1, c1, c1, c1};
     mesh->RecalculateBounds();

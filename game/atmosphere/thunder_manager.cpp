@@ -72,10 +72,10 @@ engine::Routine ThunderManager::Strike() {
         if (Thunder* thunder = bolt->GetComponent<Thunder>()) thunder->DoThunder();
         line = bolt->GetComponent<engine::LineRenderer>();
         if (engine::Transform* pivot = Pivot()) {
-            const float a = glm::radians(pivot->eulerAngles().y + 90.0f +
-                                         engine::Random::Range(-22.0f, 22.0f));
-            bolt->transform().SetPosition({-kStrikeDistance * std::cos(a), kStrikeHeight,
-                                           kStrikeDistance * std::sin(a)});
+            const float a =
+                glm::radians(pivot->eulerAngles().y + 90.0f + engine::Random::Range(-22.0f, 22.0f));
+            bolt->transform().SetPosition(
+                {-kStrikeDistance * std::cos(a), kStrikeHeight, kStrikeDistance * std::sin(a)});
             bolt->transform().LookAt(glm::vec3(0.0f));
         }
         KeepInView(bolt->transform());

@@ -25,7 +25,7 @@ public:
     engine::AnimationCurve thunder_curve;  // flash strength over the strike, over [0, 1]
     float thunder_duration = 0.1f;         // seconds
     float thunder_intensity = 4;
-    engine::RoutineHandle thunder_corutine;      // the running strike, or none
+    engine::RoutineHandle thunder_corutine;          // the running strike, or none
     engine::Ref<engine::GameObject> thunder_prefab;  // a template with `Thunder`
     engine::Ref<engine::Light> thunder_light;
     engine::Ref<engine::GameObject> pivot_y;  // the camera's yaw pivot; unset: the camera rig

@@ -31,7 +31,8 @@ public:
 private:
     struct Bed {
         engine::Ref<engine::AudioSource> source;
-        const engine::AudioClip* clip = nullptr;  // a source the pool gave to another sound is let go
+        const engine::AudioClip* clip =
+            nullptr;     // a source the pool gave to another sound is let go
         float full = 1;  // the entry's own volume
         float level = 0;
     };

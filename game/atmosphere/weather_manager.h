@@ -12,8 +12,8 @@ class ParticleSystemSetters;
 
 class WeatherManager : public engine::ComponentOf<WeatherManager> {
 public:
-    float humidty = 0;    // 0..1
-    float windiness = 0;  // 0..1
+    float humidty = 0;                       // 0..1
+    float windiness = 0;                     // 0..1
     engine::Ref<ParticleSystemSetters> pss;  // the rain effect
 
     static WeatherManager* Instance() { return m_instance.Get(); }

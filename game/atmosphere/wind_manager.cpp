@@ -22,7 +22,8 @@ constexpr float kWindTurnRate = 0.2f;
 }  // namespace
 
 int WindManager::BreezeCount(float windiness, int max_breeze_count) {
-    return std::max(0, static_cast<int>(std::floor(windiness * static_cast<float>(max_breeze_count))));
+    return std::max(0,
+                    static_cast<int>(std::floor(windiness * static_cast<float>(max_breeze_count))));
 }
 
 glm::vec3 WindManager::RainDirection(const glm::vec3& wind_direction, float windiness,

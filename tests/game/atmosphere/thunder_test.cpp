@@ -25,8 +25,8 @@ TEST(ThunderWeather, OnlyWhenBothHumidityAndWindinessPassPointSix) {
     struct Case {
         float humidity, windiness;
         bool stormy;
-    } cases[] = {{0.0f, 0.0f, false}, {0.6f, 1.0f, false}, {1.0f, 0.6f, false},
-                 {0.61f, 0.61f, true}, {1.0f, 1.0f, true}, {0.59f, 0.9f, false}};
+    } cases[] = {{0.0f, 0.0f, false},  {0.6f, 1.0f, false}, {1.0f, 0.6f, false},
+                 {0.61f, 0.61f, true}, {1.0f, 1.0f, true},  {0.59f, 0.9f, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(ThunderManager::Stormy(c.humidity, c.windiness), c.stormy)
             << c.humidity << ", " << c.windiness;
@@ -105,8 +105,8 @@ TEST_F(ThunderTest, TheBoltStrikes75AwayBehindTheIslandAsTheCameraLooks) {
         EXPECT_FLOAT_EQ(at.y, 10.0f);
         EXPECT_NEAR(glm::length(glm::vec2(at.x, at.z)), 75.0f, 1e-3f);
         const glm::vec3 forward = pivot->transform().forward();
-        const float off = glm::degrees(std::acos(glm::dot(glm::normalize(glm::vec3(at.x, 0, at.z)),
-                                                          glm::normalize(forward))));
+        const float off = glm::degrees(
+            std::acos(glm::dot(glm::normalize(glm::vec3(at.x, 0, at.z)), glm::normalize(forward))));
         EXPECT_LE(off, 22.0f + 1e-3f) << "yaw " << yaw;
         Step(10);
     }
@@ -123,7 +123,8 @@ TEST_F(ThunderTest, AnOrthographicViewKeepsTheBoltInItsUpperPart) {
     SetWeather(1.0f, 1.0f);
     manager->DoThunder();
     ASSERT_EQ(Bolts(), 1);
-    const glm::vec3 rel = manager->transform().GetChild(0)->position() - cam->transform().position();
+    const glm::vec3 rel =
+        manager->transform().GetChild(0)->position() - cam->transform().position();
     EXPECT_NEAR(glm::dot(rel, cam->transform().up()), 9.5f, 1e-3f);
     EXPECT_LE(std::fabs(glm::dot(rel, cam->transform().right())), 7.0f + 1e-3f);
     EXPECT_GT(glm::dot(rel, cam->transform().forward()), 75.0f) << "still far behind";
