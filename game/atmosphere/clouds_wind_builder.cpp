@@ -16,8 +16,6 @@
 #include "engine/render/trail_renderer.h"
 #include "game/atmosphere/breeze.h"
 #include "game/atmosphere/cloud_manager.h"
-#include "game/atmosphere/shine.h"
-#include "game/atmosphere/shine_child.h"
 #include "game/atmosphere/thunder.h"
 #include "game/atmosphere/thunder_manager.h"
 #include "game/atmosphere/weather_beds.h"
@@ -117,20 +115,6 @@ std::unique_ptr<engine::GameObject> BreezeTemplate() {
     return t;
 }
 
-void AddShine(engine::World& world, engine::GameObject* parent, const glm::vec3& at, float angle,
-              const std::shared_ptr<engine::Material>& material) {
-    engine::GameObject* o = world.CreateGameObject("Shine", parent);
-    o->transform().SetPosition(at);
-    auto* shine = o->AddComponent<Shine>();
-    shine->angle_max_intensity = angle;
-    engine::GameObject* c = world.CreateGameObject("ShineChild", o);
-    c->AddComponent<engine::MeshFilter>();
-    c->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
-    shine->child = c->AddComponent<ShineChild>();
-    shine->child->amp = 1.0f;
-    shine->child->freq = 0.4f;
-}
-
 }  // namespace
 
 CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject* yawPivot,
@@ -176,15 +160,6 @@ CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject
     parts.beds = parts.weather->AddComponent<WeatherBeds>();
     parts.beds->rain_audio = "rain_loop";
     parts.beds->wind_audio = "wind_loop";
-
-    auto shaft = engine::Material::Create(engine::MaterialShader::Unlit);
-    shaft->name = "Shine";
-    shaft->transparent = true;
-    shaft->blend = engine::BlendMode::Additive;
-    shaft->cull = engine::CullMode::Off;
-    engine::GameObject* shines = world.CreateGameObject("Shines");
-    AddShine(world, shines, {-9.0f, 2.0f, 7.0f}, 45.0f, shaft);
-    AddShine(world, shines, {8.0f, 3.0f, 9.0f}, 135.0f, shaft);
 
     if (ForcedWeather::current) {
         auto* pin = parts.weather->AddComponent<WeatherPin>();

@@ -1,7 +1,7 @@
 // Builds the clouds, the thunder and the wind of a scene in code with their authored values:
 // the cloud rings, the lightning with its flash light and bolt template, the wind with its
-// breeze template, the weather's sound beds and the light shafts. Everything built belongs to
-// the scene; the templates are kept by the weather object.
+// breeze template and the weather's sound beds. Everything built belongs to the scene; the
+// templates are kept by the weather object.
 #pragma once
 
 #include <optional>
