@@ -29,8 +29,7 @@ TEST_F(AtmosphereTest, AShineLiesAlongTheSunAndSlidesByItsYawFromTheAngleOfMostL
     shine->child = c->AddComponent<twin::ShineChild>();
     Step(2);
 
-    const glm::quat want =
-        sun->transform().rotation() * engine::EulerToQuat({-90.0f, 0.0f, 0.0f});
+    const glm::quat want = sun->transform().rotation() * engine::EulerToQuat({-90.0f, 0.0f, 0.0f});
     EXPECT_LT(engine::Angle(o->transform().rotation(), want), 1e-2f);
     const float yaw = o->transform().eulerAngles().y;
     EXPECT_NEAR(shine->child->intensity, std::fabs(engine::DeltaAngle(45.0f, yaw)) / 180.0f, 1e-5f);
@@ -51,7 +50,8 @@ TEST_F(AtmosphereTest, LoopingAnimatorsTurnDriftAndBreathe) {
     Step(60);
     EXPECT_NEAR(o->transform().eulerAngles().y, 90.0f, 0.5f);
     // Along its own forward, which turned from +Z toward +X on the way.
-    EXPECT_NEAR(glm::length(o->transform().position()), 2.0f * 2.0f / glm::pi<float>() * std::sqrt(2.0f), 0.1f);
+    EXPECT_NEAR(glm::length(o->transform().position()),
+                2.0f * 2.0f / glm::pi<float>() * std::sqrt(2.0f), 0.1f);
     const float y = b->transform().localScale().y;
     EXPECT_GE(y, 0.75f - 1e-5f);
     EXPECT_LE(y, 1.25f + 1e-5f);
