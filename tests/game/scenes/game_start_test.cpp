@@ -25,6 +25,8 @@ struct StartFromCommandLine : twin_test::LevelWorld {
         commandLine.AddFlag("autoplay", "");
         commandLine.AddOption("islands", "N", "");
         commandLine.AddOption("shots", "DIR", "");
+        commandLine.AddOption("weather", "HUMIDITY,WINDINESS", "");
+        commandLine.AddOption("strike", "N", "");
         args.insert(args.begin(), "twinisles");
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -56,6 +58,14 @@ TEST_F(StartFromCommandLine, LevelAndShotsAreCheckedBeforeThePlayStarts) {
          {"--autoplay", "--shots", (dir / "file").string()},
          "--shots: no folder"},
         {"ShotsEmpty", {"--autoplay", "--shots", ""}, "--shots: no folder"},
+        {"AStorm", {"--weather", "0.9,1", "--strike", "20"}, nullptr},
+        {"CalmEnds", {"--weather", "0,0"}, nullptr},
+        {"WeatherPastOne", {"--weather", "1.2,0.5"}, "--weather: needs HUMIDITY,WINDINESS"},
+        {"WeatherNegative", {"--weather", "0.5,-0.1"}, "--weather: needs"},
+        {"WeatherOneValue", {"--weather", "0.5"}, "--weather: needs"},
+        {"WeatherTrailingText", {"--weather", "0.5,0.5x"}, "--weather: needs"},
+        {"WeatherNotANumber", {"--weather", "nan,0.5"}, "--weather: needs"},
+        {"StrikeAtFrameZero", {"--weather", "1,1", "--strike", "0"}, "--strike: must be frame 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
