@@ -354,7 +354,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
         std::shared_ptr<twin::Challenge> freeplay = twin::Settings::Instance()->freeplayChallenge();
         freeplay->Current_level(level ? std::atoi(level) : 5);
         twin::Challenge::currentChallenge = freeplay;
-        // TWIN_RENDER_WEATHER=0.9,0.9: the scene in a storm (clouds, breezes, sway) instead of calm.
+        // TWIN_RENDER_WEATHER=0.9,0.9: the scene in a storm (clouds, breezes, sway) instead of
+        // calm.
         float humidity = 0, windiness = 0;
         if (const char* weather = std::getenv("TWIN_RENDER_WEATHER");
             weather && std::sscanf(weather, "%f,%f", &humidity, &windiness) == 2) {
