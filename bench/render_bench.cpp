@@ -41,7 +41,7 @@
 #include "game/debug/frame_report.h"
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/scenes/scene_list.h"
 
 namespace {
@@ -353,13 +353,13 @@ void BM_GameSceneFrame(benchmark::State& state) {
         const char* level = std::getenv("TWIN_RENDER_LEVEL");
         std::shared_ptr<twin::Challenge> freeplay = twin::Settings::Instance()->freeplayChallenge();
         freeplay->Current_level(level ? std::atoi(level) : 5);
-        twin::Challenge::currentChallenge = freeplay;
+        twin::Challenge::currentChallenge() = freeplay;
         // TWIN_RENDER_WEATHER=0.9,0.9: the scene in a storm (clouds, breezes, sway) instead of
         // calm.
         float humidity = 0, windiness = 0;
         if (const char* weather = std::getenv("TWIN_RENDER_WEATHER");
             weather && std::sscanf(weather, "%f,%f", &humidity, &windiness) == 2) {
-            twin::ForcedWeather::current = twin::ForcedWeather{humidity, windiness, -1};
+            twin::ForcedWeather::current() = twin::ForcedWeather{humidity, windiness, -1};
         }
         world.SetRenderHook([&app] {
             UiRenderer::Emit();
@@ -393,7 +393,6 @@ void BM_GameSceneFrame(benchmark::State& state) {
         }
         world.SetPlaying(false);
         world.Clear();
-        twin::ForcedWeather::current.reset();
     }
     std::sort(samples.begin(), samples.end());
     if (!samples.empty()) {

@@ -24,9 +24,11 @@
 
 namespace twin {
 
-std::optional<ForcedWeather> ForcedWeather::current;
-
 namespace {
+
+struct ForcedWeatherState {
+    std::optional<ForcedWeather> forced;
+};
 
 // Keeps the templates alive as long as the weather object.
 class WeatherTemplates : public engine::ComponentOf<WeatherTemplates> {
@@ -117,6 +119,10 @@ std::unique_ptr<engine::GameObject> BreezeTemplate() {
 
 }  // namespace
 
+std::optional<ForcedWeather>& ForcedWeather::current() {
+    return engine::WorldState<ForcedWeatherState>().forced;
+}
+
 CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject* yawPivot,
                                         engine::GameObject* pitchPivot, engine::Camera* view) {
     CloudsWindParts parts;
@@ -161,9 +167,9 @@ CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject
     parts.beds->rain_audio = "rain_loop";
     parts.beds->wind_audio = "wind_loop";
 
-    if (ForcedWeather::current) {
+    if (ForcedWeather::current()) {
         auto* pin = parts.weather->AddComponent<WeatherPin>();
-        pin->forced = *ForcedWeather::current;
+        pin->forced = *ForcedWeather::current();
         pin->thunder = parts.thunder;
     }
     return parts;

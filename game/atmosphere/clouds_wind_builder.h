@@ -27,7 +27,8 @@ struct ForcedWeather {
     float windiness = 0;
     int strike_frame = -1;  // -1: none
 
-    static std::optional<ForcedWeather> current;  // set from the command line only
+    // The current world's; set from the command line only.
+    static std::optional<ForcedWeather>& current();
 };
 
 struct CloudsWindParts {

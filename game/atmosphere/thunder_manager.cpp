@@ -16,7 +16,6 @@
 #include "game/atmosphere/thunder.h"
 #include "game/atmosphere/weather_manager.h"
 #include "game/audio/audio_player.h"
-#include "game/camera/camera_control.h"
 
 namespace twin {
 
@@ -41,8 +40,9 @@ void ThunderManager::DoThunder() {
 
 engine::Transform* ThunderManager::Pivot() const {
     if (pivot_y) return &pivot_y->transform();
-    CameraControl* control = world().FindObjectOfType<CameraControl>();
-    return control ? &control->transform() : nullptr;
+    // The camera rig's root is its yaw pivot.
+    engine::Camera* cam = engine::Camera::main();
+    return cam ? &cam->transform().root() : nullptr;
 }
 
 void ThunderManager::KeepInView(engine::Transform& bolt) const {

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 
 namespace twin {
 
@@ -16,15 +17,12 @@ public:
     float windiness = 0;                     // 0..1
     engine::Ref<ParticleSystemSetters> pss;  // the rain effect
 
-    static WeatherManager* Instance() { return m_instance.Get(); }
+    static WeatherManager* Instance() { return engine::WorldInstance<WeatherManager>().Get(); }
 
-    void OnEnable() override { m_instance = this; }
+    void OnEnable() override { engine::WorldInstance<WeatherManager>() = this; }
     void OnDisable() override {
-        if (m_instance.Get() == this) m_instance.Reset();
+        if (Instance() == this) engine::WorldInstance<WeatherManager>().Reset();
     }
-
-private:
-    inline static engine::Ref<WeatherManager> m_instance;
 };
 
 }  // namespace twin

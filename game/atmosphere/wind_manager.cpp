@@ -32,9 +32,10 @@ glm::vec3 WindManager::RainDirection(const glm::vec3& wind_direction, float wind
     return glm::mix(glm::vec3(0.0f, -1.0f, 0.0f), wind_direction, t);
 }
 
-void WindManager::AddIsland(Island* island) {
+void WindManager::AddIsland(engine::GameObject* island) {
     if (!island) return;
-    if (std::find(islands.begin(), islands.end(), engine::Ref<Island>(island)) == islands.end())
+    if (std::find(islands.begin(), islands.end(), engine::Ref<engine::GameObject>(island)) ==
+        islands.end())
         islands.emplace_back(island);
     ParticleSystemSetters* effect = island->GetComponentInChildren<ParticleSystemSetters>(true);
     if (effect && std::find(island_particles.begin(), island_particles.end(),
@@ -48,17 +49,19 @@ void WindManager::ClearIslands() {
 }
 
 void WindManager::OnEnable() {
-    GeneratedIsland::OnIslandGenerated.Subscribe(this, &WindManager::HandleGeneratedIsland);
+    m_generated =
+        GeneratedIsland::OnIslandGenerated.Subscribe(this, &WindManager::HandleGeneratedIsland);
 }
 
 void WindManager::OnDisable() {
-    GeneratedIsland::OnIslandGenerated.Unsubscribe(this, &WindManager::HandleGeneratedIsland);
+    m_generated.Reset();
 }
 
 void WindManager::HandleGeneratedIsland(const GeneratedIsland& generated) {
-    std::erase_if(islands, [](const engine::Ref<Island>& i) { return !i; });
+    // Islands of an earlier scene have died by now; the wind forgets them.
+    std::erase_if(islands, [](const engine::Ref<engine::GameObject>& i) { return !i; });
     std::erase_if(island_particles, [](const engine::Ref<ParticleSystemSetters>& p) { return !p; });
-    if (generated.island) AddIsland(generated.island->GetComponent<Island>());
+    AddIsland(generated.island.Get());
 }
 
 void WindManager::Update() {
@@ -88,7 +91,8 @@ void WindManager::Update() {
 }
 
 void WindManager::Sway(float windiness, float dt) {
-    for (const engine::Ref<Island>& island : islands) {
+    for (const engine::Ref<engine::GameObject>& object : islands) {
+        const Island* island = object ? object->GetComponent<Island>() : nullptr;
         if (!island) continue;
         for (const engine::Ref<WorldObject>& ref : island->objects) {
             WorldObject* wo = ref.Get();

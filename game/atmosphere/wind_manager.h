@@ -11,13 +11,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
 namespace twin {
 
 class Breeze;
-class Island;
 class ParticleSystemSetters;
 struct GeneratedIsland;
 
@@ -25,7 +25,7 @@ class WindManager : public engine::ComponentOf<WindManager> {
 public:
     float windshake_speed = 15;
     float windshake_amp = 1;  // degrees of sway at full wind for a limp object
-    std::vector<engine::Ref<Island>> islands;
+    std::vector<engine::Ref<engine::GameObject>> islands;  // objects with an `Island`
     float breeze_speed_mult_min = 2;
     float breeze_speed_mult_max = 15;
     engine::Ref<engine::GameObject> breeze_prefab;  // a template with `Breeze`
@@ -45,8 +45,9 @@ public:
     static glm::vec3 RainDirection(const glm::vec3& wind_direction, float windiness,
                                    float rain_angle_mult);
 
-    // Adds the island (once) and the particle effect in its hierarchy, when it has one.
-    void AddIsland(Island* island);
+    // Adds the island (once) and the particle effect in its hierarchy, when it has one; an
+    // island already held only has its effect looked up again.
+    void AddIsland(engine::GameObject* island);
     void ClearIslands();
 
     void OnEnable() override;
@@ -54,6 +55,7 @@ public:
     void Update() override;
 
 private:
+    engine::ScopedConnection m_generated;
     void HandleGeneratedIsland(const GeneratedIsland& generated);
     void Sway(float windiness, float dt);
     void KeepBreezes(float windiness);

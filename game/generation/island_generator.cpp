@@ -13,7 +13,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/atmosphere/particle_system_setters.h"
 #include "game/data/island_layers.h"
 #include "game/data/part_name.h"
 #include "game/generation/collision_checker.h"
@@ -21,11 +20,11 @@
 #include "game/generation/island_base.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/random_manager.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
 
 namespace twin {
 namespace {
@@ -439,7 +438,6 @@ engine::Routine IslandGenerator::GenerateIsland(IslandProperties ip) {
     island->radius = ip.radius;
     if (ib) ib->ToggleCollision(false);
     island->biome = ip.biome;
-    if (particleSetters) particleSetters->Radius(ip.radius);
 
     if (ip.special) {
         // The quest prize: placed first, always difference number one; no landmark is tried.

@@ -27,20 +27,17 @@ namespace twin {
 
 class IslandBase;
 class IslandColorPalette;
-class ParticleSystemSetters;
 class WorldObject;
 
 class IslandGenerator : public engine::ComponentOf<IslandGenerator> {
 public:
     using Pool = std::vector<engine::Ref<WorldObject>>;
 
-    // Raised once per completed generation; the camera and the pins listen.
+    // Raised once per completed generation; the camera, the pins and the weather listen.
     static inline engine::Event<const GeneratedIsland&>& OnIslandGenerated =
         GeneratedIsland::OnIslandGenerated;
 
     std::vector<std::shared_ptr<IslandColorPalette>> palettes;
-    // An island-wide particle effect whose emission radius follows the island; may be none.
-    engine::Ref<ParticleSystemSetters> particleSetters;
     engine::Ref<IslandBase> ib;  // found by type before the first frame when not set
     engine::Ref<engine::GameObject> objects_cont;
     engine::Ref<Island> island;  // the record on the same object

@@ -10,7 +10,7 @@
 #include "game/atmosphere/clouds_wind_builder.h"
 #include "game/generation/challenge.h"
 #include "game/generation/quest_list.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 
@@ -128,16 +128,16 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
 }
 
 void GameStart::Apply() const {
-    Challenge::currentChallenge = challenge;
+    Challenge::currentChallenge() = challenge;
     if (challenge && level) challenge->Current_level(*level);
     if (humidity && windiness) {
-        ForcedWeather::current = ForcedWeather{*humidity, *windiness, strikeFrame};
+        ForcedWeather::current() = ForcedWeather{*humidity, *windiness, strikeFrame};
     }
 }
 
 std::shared_ptr<Challenge> EnsureCurrentChallenge() {
-    if (!Challenge::currentChallenge) Challenge::currentChallenge = FreePlay();
-    return Challenge::currentChallenge;
+    if (!Challenge::currentChallenge()) Challenge::currentChallenge() = FreePlay();
+    return Challenge::currentChallenge();
 }
 
 }  // namespace twin

@@ -4,9 +4,9 @@
 #include "engine/platform/localization.h"
 #include "game/audio/audio_startup.h"
 #include "game/data/input_toggler.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/play/queue_runner.h"
-#include "game/play/settings.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/placeholder_scene.h"
 

@@ -123,7 +123,7 @@ TEST_F(WindTest, TheDirectionDriftsButStaysHorizontalAndOfLengthOne) {
 }
 
 TEST_F(WindTest, CalmAirLeavesRainStraightEffectsUnpushedAndObjectsAtRest) {
-    wind->AddIsland(island);
+    wind->AddIsland(islandObject);
     twin::WorldObject* limp = AddObject(0.2f, true);
     const glm::quat rest = limp->transform().localRotation();
     SetWeather(1.0f, 0.0f);
@@ -135,7 +135,7 @@ TEST_F(WindTest, CalmAirLeavesRainStraightEffectsUnpushedAndObjectsAtRest) {
 }
 
 TEST_F(WindTest, WindTiltsTheRainAndPushesTheIslandsEffectsAlongIt) {
-    wind->AddIsland(island);
+    wind->AddIsland(islandObject);
     SetWeather(0.0f, 1.0f);
     Step();
     const glm::vec3 dir = wind->wind_direction;

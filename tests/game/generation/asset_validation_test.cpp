@@ -15,11 +15,11 @@
 #include "game/generation/game_data.h"
 #include "game/generation/island_generation_params.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
 #include "tests/game/generation/generation_fixture.h"
 
 using nlohmann::json;
