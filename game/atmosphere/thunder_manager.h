@@ -28,7 +28,8 @@ public:
     engine::RoutineHandle thunder_corutine;          // the running strike, or none
     engine::Ref<engine::GameObject> thunder_prefab;  // a template with `Thunder`
     engine::Ref<engine::Light> thunder_light;
-    engine::Ref<engine::GameObject> pivot_y;  // the camera's yaw pivot; unset: the main camera's root
+    engine::Ref<engine::GameObject>
+        pivot_y;  // the camera's yaw pivot; unset: the main camera's root
     float thunder_palette_strenght = 0.23f;
     float thunder_width = 0.5f;
     std::string thunder_audio;  // entry id played with each strike; empty: silent
