@@ -161,6 +161,8 @@ CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject
     // Breezes roam a ball of 50 around the island and a view shows a small part of it: more
     // of them, so a windy view shows a few. They share one draw.
     parts.wind->max_breeze_count = 30;
+    // A degree of sway is lost at the zoomed-out view; a few read as a breeze in the leaves.
+    parts.wind->windshake_amp = 5.0f;
     parts.wind->rain = weather->pss;
 
     parts.beds = parts.weather->AddComponent<WeatherBeds>();
