@@ -142,6 +142,9 @@ CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject
     // Seen from above through an orthographic view only the far rims show, behind the island:
     // denser than a ring's default so they read as a bank of cloud.
     parts.clouds->opacity1 = 0.4f;
+    // Each ring's fan covers both views whole, a blended layer over every pixel: three layers
+    // look the same as six at this opacity and cost half.
+    parts.clouds->cant = 3;
 
     engine::GameObject* flash = world.CreateGameObject("ThunderLight");
     auto* light = flash->AddComponent<engine::Light>();
