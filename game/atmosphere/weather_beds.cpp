@@ -27,7 +27,7 @@ float WeatherBeds::BedVolume(float volume, float weather) {
     return volume * engine::Clamp01(weather);
 }
 
-void WeatherBeds::OnEnable() {
+void WeatherBeds::StartBeds() {
     StartBed(rain_audio, m_rain.source, m_rain.clip, m_rain.full);
     StartBed(wind_audio, m_wind.source, m_wind.clip, m_wind.full);
 }
@@ -40,6 +40,10 @@ void WeatherBeds::Follow(Bed& bed, float weather, float dt) const {
 }
 
 void WeatherBeds::Update() {
+    if (m_pending) {
+        m_pending = false;
+        StartBeds();
+    }
     const WeatherManager* weather = WeatherManager::Instance();
     const float dt = world().time().unscaledDeltaTime;
     Follow(m_rain, weather ? weather->humidty : 0.0f, dt);

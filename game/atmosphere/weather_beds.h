@@ -24,7 +24,7 @@ public:
     // The volume of a bed of authored `volume` at a weather value: silent at 0, full at 1.
     static float BedVolume(float volume, float weather);
 
-    void OnEnable() override;
+    void OnEnable() override { m_pending = true; }
     void Update() override;
     void OnDisable() override;
 
@@ -37,7 +37,10 @@ private:
         float level = 0;
     };
     void Follow(Bed& bed, float weather, float dt) const;
+    void StartBeds();
     Bed m_rain, m_wind;
+    // The loops start on the first frame after enabling, once the builder has set the ids.
+    bool m_pending = false;
 };
 
 }  // namespace twin
