@@ -102,12 +102,12 @@ std::unique_ptr<engine::GameObject> BreezeTemplate() {
     std::unique_ptr<engine::GameObject> t = engine::GameObject::CreateTemplate("Breeze");
     auto* trail = t->AddComponent<engine::TrailRenderer>();
     trail->time = 0.5f;
-    trail->startWidth = 0.3f;
+    trail->startWidth = 0.18f;
     trail->endWidth = 0.0f;
     trail->minVertexDistance = 0.4f;
     trail->colorGradient = engine::Gradient(
         {{engine::Color::kWhite, 0.0f}, {engine::Color(0.85f, 0.92f, 1.0f, 1.0f), 1.0f}},
-        {{0.85f, 0.0f}, {0.0f, 1.0f}});
+        {{0.7f, 0.0f}, {0.0f, 1.0f}});
     auto m = engine::Material::DefaultLine()->Copy();
     m->name = "Breeze";
     trail->SetSharedMaterial(m);
