@@ -5,6 +5,7 @@
 // order. A component on the island object; the copies it places live under `objects_cont`.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,11 @@ private:
     // The links the routine needs, taken now if Start has not run yet.
     void EnsureLinks();
     void Simulate();
+    // The tries of one copy: `spot` moves it, physics steps once, and the first spot that
+    // overlaps nothing ends the tries; a frame later the copy is kept if it still overlaps
+    // nothing. `waitFirst` lets the copy's start-up draws come before those of its tries.
+    engine::Routine TrySpots(engine::Ref<WorldObject> obj, int failTryCount, bool waitFirst,
+                             std::function<void(WorldObject&)> spot);
     // Decides a copy after its tries: kept into the record, or destroyed.
     void Decide(WorldObject& copy, bool keep);
     void Destroy(engine::GameObject& object);
