@@ -305,7 +305,7 @@ engine::Routine IslandGenerator::PlaceLandmarkObject(engine::Ref<WorldObject> ob
 
 engine::Routine IslandGenerator::PlaceSurfaceObject(engine::Ref<WorldObject> obj,
                                                     int failTryCount) {
-    co_await TrySpots(obj, failTryCount, false, [this](WorldObject& wo) {
+    co_await TrySpots(obj, failTryCount, Tries::BeforeStartUp, [this](WorldObject& wo) {
         const glm::vec3 s = RandomManager::onUnitSphere();
         const float d = island->radius + (-0.85f) * wo.radius;
         wo.transform().SetLocalPosition(glm::vec3(s.x * d, 60.0f, s.y * d));
@@ -316,7 +316,7 @@ engine::Routine IslandGenerator::PlaceSurfaceObject(engine::Ref<WorldObject> obj
 
 engine::Routine IslandGenerator::PlaceObjectUnderGround(engine::Ref<WorldObject> obj,
                                                         int failTryCount) {
-    co_await TrySpots(obj, failTryCount, true, [this](WorldObject& wo) {
+    co_await TrySpots(obj, failTryCount, Tries::AfterStartUp, [this](WorldObject& wo) {
         const glm::vec3 s = RandomManager::onUnitSphere();
         float y = std::clamp(-std::fabs(s.y), -0.6f, -0.4f);
         y = y / ((island->radius - 6.0f) / 6.0f + 1.0f);
@@ -327,7 +327,7 @@ engine::Routine IslandGenerator::PlaceObjectUnderGround(engine::Ref<WorldObject>
 }
 
 engine::Routine IslandGenerator::PlaceObjectBorder(engine::Ref<WorldObject> obj, int failTryCount) {
-    co_await TrySpots(obj, failTryCount, true, [this](WorldObject& wo) {
+    co_await TrySpots(obj, failTryCount, Tries::AfterStartUp, [this](WorldObject& wo) {
         wo.transform().Rotate(glm::vec3(0, 1, 0), 360.0f * RandomManager::value(),
                               engine::Space::World);
         wo.transform().SetLocalPosition(-wo.transform().forward() * (island->radius + 1.3f));
@@ -335,8 +335,8 @@ engine::Routine IslandGenerator::PlaceObjectBorder(engine::Ref<WorldObject> obj,
 }
 
 engine::Routine IslandGenerator::TrySpots(engine::Ref<WorldObject> obj, int failTryCount,
-                                          bool waitFirst, std::function<void(WorldObject&)> spot) {
-    if (waitFirst) {
+                                          Tries when, std::function<void(WorldObject&)> spot) {
+    if (when == Tries::AfterStartUp) {
         co_await engine::NextFrame();
         if (!obj) co_return;
     }
