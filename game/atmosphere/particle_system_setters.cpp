@@ -29,4 +29,8 @@ void ParticleSystemSetters::MeshRenderer(engine::MeshRenderer* renderer) {
     if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetEmittingMesh(renderer);
 }
 
+void ParticleSystemSetters::EmissionRate(float perSecond) {
+    if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetEmissionRate(perSecond);
+}
+
 }  // namespace twin
