@@ -43,8 +43,8 @@ struct AtmosphereRig {
 // Overrides from the command line, for pictures and recordings.
 struct AtmosphereLaunch {
     bool enabled = true;
-    std::optional<float> hour;            // hold the sky at this hour (0..24; 12 is noon)
-    std::optional<glm::vec2> weather;     // hold humidity and windiness (0..1 each)
+    std::optional<float> hour;         // hold the sky at this hour (0..24; 12 is noon)
+    std::optional<glm::vec2> weather;  // hold humidity and windiness (0..1 each)
 };
 
 struct AtmosphereParts {

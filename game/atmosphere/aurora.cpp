@@ -38,17 +38,17 @@ void Aurora::CreateMesh() {
     Positions(0.0f, vertices);
     colors.assign(vertices.size(), engine::Color32(0, 0, 0, 0));
     for (int i = 0; i <= S; ++i) {
-        const float at = std::fmod(static_cast<float>(i) / static_cast<float>(S) * gradient_scale,
-                                   1.0f);
-        const engine::Color c = engine::Color::Lerp(gradient.Evaluate(at), engine::Color::kBlack,
-                                                    1.0f - visibility);
+        const float at =
+            std::fmod(static_cast<float>(i) / static_cast<float>(S) * gradient_scale, 1.0f);
+        const engine::Color c =
+            engine::Color::Lerp(gradient.Evaluate(at), engine::Color::kBlack, 1.0f - visibility);
         colors[static_cast<size_t>(i + S + 1)] = engine::Color32::FromColor(c);
     }
     triangles.clear();
     for (int i = 0; i < S; ++i) {
-        triangles.insert(triangles.end(), {i + 1, i, i + S + 1, i + S + 2, i + 1, i + S + 1,
-                                           i + S + 1, i + 2 * S + 2, i + 2 * S + 3, i + S + 1,
-                                           i + 2 * S + 3, i + S + 2});
+        triangles.insert(triangles.end(),
+                         {i + 1, i, i + S + 1, i + S + 2, i + 1, i + S + 1, i + S + 1,
+                          i + 2 * S + 2, i + 2 * S + 3, i + S + 1, i + 2 * S + 3, i + S + 2});
     }
     if (!mesh) mesh = std::make_shared<engine::Mesh>();
     mesh->name = "Aurora";

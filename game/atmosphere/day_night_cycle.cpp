@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.h"
 #include "engine/core/math_util.h"
 #include "engine/core/random.h"
-#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
@@ -107,8 +107,8 @@ void DayNightCycle::UpdateColors() {
 
     const float half = static_cast<float>(n) * 0.5f;
     if (engine::GameObject* y = directionalLight_Y_pivot.Get()) {
-        const float yaw = p <= half ? engine::Lerp(0.0f, 360.0f, dayNight)
-                                    : engine::Lerp(360.0f, 0.0f, dayNight);
+        const float yaw =
+            p <= half ? engine::Lerp(0.0f, 360.0f, dayNight) : engine::Lerp(360.0f, 0.0f, dayNight);
         lightYRotation = yaw;
         y->transform().SetLocalRotation(engine::AngleAxis(yaw, glm::vec3(0, 1, 0)));
     }

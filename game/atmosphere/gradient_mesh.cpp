@@ -9,7 +9,7 @@ namespace twin {
 void GradientMesh::GenerateMesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "SkyGradient";
-    mesh->vertices = {{0.0f, -0.5f, -0.5f}, {0.0f, -0.5f, 0.5f}, {0.0f, -0.17f, 0.5f},
+    mesh->vertices = {{0.0f, -0.5f, -0.5f},  {0.0f, -0.5f, 0.5f}, {0.0f, -0.17f, 0.5f},
                       {0.0f, -0.17f, -0.5f}, {0.0f, 0.5f, -0.5f}, {0.0f, 0.5f, 0.5f}};
     mesh->triangles = {0, 1, 2, 2, 3, 0, 4, 3, 2, 4, 2, 5};
     mesh->colors.assign(6, engine::Color(1.0f, 1.0f, 1.0f, 0.5f));

@@ -49,8 +49,7 @@ void StarBatch::Collect(engine::DrawList& list) {
             engine::GpuVertex v;
             v.position = glm::vec3(m * glm::vec4(mesh->vertices[i], 1.0f));
             v.normal = glm::vec3(0.0f, 1.0f, 0.0f);
-            engine::PackColor(i < s->colors.size() ? s->colors[i] : engine::Color::kWhite,
-                              v.color);
+            engine::PackColor(i < s->colors.size() ? s->colors[i] : engine::Color::kWhite, v.color);
             v.uv = i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(0.0f);
             list.vertices().push_back(v);
             lo = any ? glm::min(lo, v.position) : v.position;

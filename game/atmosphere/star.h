@@ -60,7 +60,7 @@ public:
 
 class BoxStarField : public engine::ComponentOf<BoxStarField> {
 public:
-    std::shared_ptr<engine::GameObject> star_prefab;  // the template, holding a `Star`
+    std::shared_ptr<engine::GameObject> star_prefab;       // the template, holding a `Star`
     engine::Bounds bc{glm::vec3(0.0f), glm::vec3(10.0f)};  // the box, in the field's space
     int star_count = 300;
 

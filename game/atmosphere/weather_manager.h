@@ -26,8 +26,8 @@ struct WeatherRanges {
 
 class WeatherManager : public engine::ComponentOf<WeatherManager> {
 public:
-    float humidty = 0.0f;    // 0..1
-    float windiness = 0.0f;  // 0..1
+    float humidty = 0.0f;                    // 0..1
+    float windiness = 0.0f;                  // 0..1
     engine::Ref<ParticleSystemSetters> pss;  // the rain
     engine::Ref<Island> island;
     engine::Ref<ThunderManager> thunder_manager;

@@ -101,8 +101,8 @@ TEST_F(SkyTest, LerpPaletteBlendsEveryColourWithTheRatioClampedAndReusesOnePalet
         float ratio;
         float expected;
     };
-    for (const Case& c : {Case{0.0f, 0.0f}, Case{0.25f, 0.25f}, Case{1.0f, 1.0f},
-                          Case{-1.0f, 0.0f}, Case{3.0f, 1.0f}}) {
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{0.25f, 0.25f}, Case{1.0f, 1.0f}, Case{-1.0f, 0.0f},
+                          Case{3.0f, 1.0f}}) {
         SCOPED_TRACE(c.ratio);
         const ColorPalette& mixed = DayNightCycle::LerpPalette(a, b, c.ratio);
         ExpectColor(mixed.ambient, Color::Lerp(red, blue, c.expected));
@@ -209,8 +209,8 @@ TEST_F(SkyTest, TheAuthoredDayStartsAtNoonAndIsNightAtMidnight) {
         float hour;
         float dayNight;
     };
-    for (const Case& c : {Case{12.0f, 1.0f}, Case{0.0f, 0.0f}, Case{24.0f, 0.0f},
-                          Case{18.0f, 0.5f}, Case{6.0f, 0.5f}, Case{15.0f, 0.75f}}) {
+    for (const Case& c : {Case{12.0f, 1.0f}, Case{0.0f, 0.0f}, Case{24.0f, 0.0f}, Case{18.0f, 0.5f},
+                          Case{6.0f, 0.5f}, Case{15.0f, 0.75f}}) {
         SCOPED_TRACE(c.hour);
         Cycle cycle = Make(twin::AtmosphereBuilder::DayPalettes(), 0.0f);
         cycle.sky->time = cycle.sky->TimeForHour(c.hour);
@@ -270,7 +270,8 @@ TEST_F(SkyTest, NightFadeShowsOnlyAtNightAndSwitchesTheDrawableOff) {
         bool shown;
         float alpha;
     };
-    for (const Case& c : {Case{12.0f, false, 0.0f}, Case{0.0f, true, 0.8f}, Case{18.0f, true, -1}}) {
+    for (const Case& c :
+         {Case{12.0f, false, 0.0f}, Case{0.0f, true, 0.8f}, Case{18.0f, true, -1}}) {
         SCOPED_TRACE(c.hour);
         cycle.sky->time = cycle.sky->TimeForHour(c.hour);
         cycle.sky->UpdateColors();

@@ -57,10 +57,8 @@ TEST_F(WeatherTest, TheDriftStaysInsideTheChallengesRangesReversedOrEqual) {
         glm::vec2 humidity, windiness;
     };
     const Case cases[] = {
-        {"full", {0.0f, 1.0f}, {0.0f, 1.0f}},
-        {"narrow", {0.3f, 0.8f}, {0.2f, 0.6f}},
-        {"reversed", {0.9f, 0.4f}, {0.7f, 0.3f}},
-        {"equal", {0.45f, 0.45f}, {0.5f, 0.5f}},
+        {"full", {0.0f, 1.0f}, {0.0f, 1.0f}},          {"narrow", {0.3f, 0.8f}, {0.2f, 0.6f}},
+        {"reversed", {0.9f, 0.4f}, {0.7f, 0.3f}},      {"equal", {0.45f, 0.45f}, {0.5f, 0.5f}},
         {"dry and still", {0.0f, 0.0f}, {0.0f, 0.0f}},
     };
     Weather w = Make(std::nullopt);

@@ -4,9 +4,9 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
-#include "game/atmosphere/particle_system_setters.h"
 #include "game/atmosphere/atmosphere_builder.h"
 #include "game/atmosphere/day_night_cycle.h"
+#include "game/atmosphere/particle_system_setters.h"
 #include "game/atmosphere/star.h"
 #include "game/atmosphere/weather_manager.h"
 #include "tests/game/scenes/game_scene_fixture.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
