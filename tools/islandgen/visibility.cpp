@@ -500,12 +500,11 @@ void Summarise(const std::vector<std::string>& lines, const Options& o) {
             ++failed;
         }
     }
-    std::printf(
-        "# summary at %dx%d, hour %g, humidity %g, windiness %g: %zu differences on %d "
-        "islands",
-        o.width, o.height, o.hour, o.weather.x, o.weather.y, diffs.size(), islands);
+    std::printf("# summary at %dx%d: %zu differences on %d islands", o.width, o.height,
+                diffs.size(), islands);
     if (failed) std::printf(", %d islands failed", failed);
-    std::printf("\n");
+    std::printf("\n# sky at hour %g, humidity %g, windiness %g\n", o.hour, o.weather.x,
+                o.weather.y);
     if (diffs.empty()) return;
     std::vector<int> starts;
     for (const DiffLine& d : diffs)
