@@ -44,4 +44,8 @@ void ParticleSystemSetters::HandleGeneratedIsland(const GeneratedIsland& generat
     Radius(generated.radius);
 }
 
+void ParticleSystemSetters::EmissionRate(float perSecond) {
+    if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetEmissionRate(perSecond);
+}
+
 }  // namespace twin

@@ -30,6 +30,8 @@ public:
     // The renderer whose surface the particles come out of; null: the plain shape.
     engine::MeshRenderer* MeshRenderer();
     void MeshRenderer(engine::MeshRenderer* renderer);
+    // A constant emission rate over time, particles per second.
+    void EmissionRate(float perSecond);
 
     void OnEnable() override;
     void OnDisable() override;

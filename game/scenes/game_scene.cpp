@@ -1,5 +1,8 @@
 #include "game/scenes/game_scene.h"
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/animation_curve.h"
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
@@ -8,12 +11,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "game/atmosphere/day_night_cycle.h"
-#include "game/atmosphere/wind_manager.h"
+#include "game/atmosphere/atmosphere_builder.h"
 #include "game/audio/biome_music_track.h"
 #include "game/audio/music_manager.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_rig_builder.h"
+#include "game/generation/challenge.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
 #include "game/generation/island_factory.h"
@@ -37,19 +40,17 @@ namespace twin {
 
 namespace {
 
-void AddSky(engine::World& world, TuningPart& tuning) {
-    engine::GameObject* sun = world.CreateGameObject("Sun");
-    // Low from the front left: the relief and the props' faces stay apart in both views.
-    glm::vec3 direction = sun->transform().forward();
-    tuning.Read("direction", direction);
-    if (glm::length(direction) > 0.0f) {
-        sun->transform().SetRotation(engine::LookRotation(glm::normalize(direction)));
-    }
-    auto* light = sun->AddComponent<engine::Light>();
-    tuning.Read("color", light->color);
-    tuning.Read("intensity", light->intensity, Limits::AtLeast(0));
-    world.CreateGameObject("Sky")->AddComponent<DayNightCycle>();
-    world.CreateGameObject("Weather")->AddComponent<WindManager>();
+void AddAtmosphere(engine::World& world, const IslandParts& island, const CameraRigParts& rig) {
+    AtmosphereRig sky;
+    sky.yawPivot = rig.root;
+    sky.views = {rig.cam_01, rig.cam_02, rig.cam_center};
+    sky.island = island.island;
+    sky.ranges = []() -> std::optional<WeatherRanges> {
+        const Challenge* c = Challenge::currentChallenge().get();
+        if (!c) return std::nullopt;
+        return WeatherRanges{c->humidity, c->windiness};
+    };
+    AtmosphereBuilder::Build(world, sky);
 }
 
 void AddMusic(engine::World& world) {
@@ -66,7 +67,6 @@ GameManager* BuildGameScene(engine::World& world) {
     EnsureCurrentChallenge();
     SceneTuning tuning("game");
     UiKit::TransitionCover(world);
-    AddSky(world, tuning.Part("sun"));
     AddMusic(world);
     auto* store = world.CreateGameObject("Templates")->AddComponent<TemplateStore>();
 
@@ -74,6 +74,7 @@ GameManager* BuildGameScene(engine::World& world) {
     CameraRigParts rig = CameraRigBuilder::Build(world);
     IslandMotionBuilder::Add(*island.root, island.base ? &island.base->gameObject() : nullptr,
                              rig.root);
+    AddAtmosphere(world, island, rig);
 
     engine::GameObject* hud = PlayHud::Canvas(world);
     GameHud::TapMarks(hud, island.island, rig.cam_01, rig.cam_02);
