@@ -5,11 +5,8 @@
 #include "engine/platform/localization.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/data/input_toggler.h"
-#include "game/generation/challenge.h"
 #include "game/generation/themed_object.h"
 #include "game/meta/unlock_screen.h"
-#include "game/play/settings.h"
 #include "game/ui/transition.h"
 #include "game/ui/ui_kit.h"
 
@@ -22,14 +19,7 @@ void PlaceholderReturn::Start() {
 engine::Routine PlaceholderReturn::Return() {
     if (Transition* t = Transition::Instance()) t->UnCover();
     co_await engine::WaitForRealSeconds(showSeconds);
-    if (Settings* settings = Settings::Instance())
-        Challenge::currentChallenge = settings->freeplayChallenge();
-    InputToggler::Allow_input(false);
-    if (Transition* t = Transition::Instance()) {
-        t->Cover([] { engine::CurrentWorld().LoadScene("Game"); });
-    } else {
-        world().LoadScene("Game");
-    }
+    Transition::GoToScene(0);
 }
 
 void BuildPlaceholderScene(engine::World& world, const std::string& name) {
