@@ -113,6 +113,10 @@ engine::Routine Menu::BuildIsland() {
         collider->SetEnabled(false);
 
     copy->transform().SetPosition(glm::vec3(0.0f));
+    engine::GameObject& islandObject = generator->gameObject();
+    // Its movement placed it on the world's axis while the copy stood aside: back under the copy.
+    const float height = islandObject.transform().position().y;
+    islandObject.transform().SetPosition(glm::vec3(0.0f, height, 0.0f));
     if (menuIsland->title_text && !themes.empty() && themes.front()) {
         engine::Text* title = menuIsland->title_text.Get();
         // The id is also the title's localisation key, so it follows the language.
@@ -124,7 +128,6 @@ engine::Routine Menu::BuildIsland() {
     }
     menuIsland->SetLayer(1);
 
-    engine::GameObject& islandObject = generator->gameObject();
     if (auto* movement = islandObject.GetComponent<IslandMovement>()) movement->GoIn();
     menuIsland->allow_user_control = true;
     menuIsland->rotY_apply_boost = true;

@@ -22,9 +22,10 @@ void MenuCameraFit::LateUpdate() {
     const float tanV = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     const float tanH = tanV * aspect;
     // The island must fit within the smaller half-extent left between its centre and the edges.
-    const float room = std::min({tanH * 2.0f * std::min(centre.x, 1.0f - centre.x),
-                                 tanV * 2.0f * std::min(centre.y, 1.0f - centre.y)});
-    const float need = radius * fitRadius / std::max(room, 0.05f);
+    const float across = tanH * 2.0f * std::min(centre.x, 1.0f - centre.x);
+    const float upDown = tanV * 2.0f * std::min(centre.y, 1.0f - centre.y);
+    const float need = std::max(radius * fitRadius / std::max(across, 0.05f),
+                                fitHeight / std::max(upDown, 0.05f));
 
     const glm::vec3 local = camera->transform().localPosition();
     const glm::vec3 toIsland = lookAt - local;

@@ -40,8 +40,9 @@ namespace twin {
 namespace {
 
 const engine::Color kSky{0.56f, 0.76f, 0.91f, 1.0f};
-const engine::Color kTitle{1.0f, 0.99f, 0.95f, 1.0f};
-constexpr glm::vec3 kIslandCentre{0.0f, 1.0f, 0.0f};
+const engine::Color kTitle{0.16f, 0.22f, 0.36f, 1.0f};
+// Between the rocks under the island and the title over it.
+constexpr glm::vec3 kIslandCentre{0.0f, 1.5f, 0.0f};
 
 // The atmosphere of the menu: the sun, the sky and the weather the island is registered with.
 void AddAtmosphere(engine::World& world) {
@@ -96,6 +97,8 @@ CameraParts AddCamera(engine::World& world) {
     parts.fit = mount->AddComponent<MenuCameraFit>();
     parts.fit->cam = parts.main;
     parts.fit->lookAt = kIslandCentre;
+    parts.fit->fitRadius = 1.8f;
+    parts.fit->fitHeight = 9.0f;
     return parts;
 }
 
@@ -111,7 +114,8 @@ engine::GameObject* IslandTemplate(engine::World& world, TemplateStore& store, e
     menuIsland->island = island.generator;
     menuIsland->title_text = title;
     menuIsland->titleAnchor = titleAnchor;
-    menuIsland->titleHeight = 16.0f;
+    // Over the tallest landmarks, inside the view the camera keeps.
+    menuIsland->titleHeight = 8.5f;
     menuIsland->targetTransform = island.root;
     // Still while it is generated (the placements must match the game's); the menu lets go.
     menuIsland->allow_user_control = false;
@@ -168,13 +172,11 @@ MainPanelParts MainPanel(engine::World& world) {
         UiKit::Plate(body, "Play", glm::vec2(0.0f, 95.0f), glm::vec2(420.0f, 132.0f), UiKit::kGreen);
     play->pixelsPerUnitMultiplier = 128.0f / 132.0f;
     engine::GameObject* playObject = &play->gameObject();
-    UiKit::LocalizedLabel(playObject, "Label", "play_challenge", glm::vec2(-40.0f, 22.0f),
-                          glm::vec2(300.0f, 60.0f), 46, true, engine::Color::kWhite);
-    parts.level = UiKit::Label(playObject, "Level", glm::vec2(-40.0f, -30.0f),
-                               glm::vec2(310.0f, 40.0f), 24, false, engine::Color::kWhite);
-    engine::Image* playIcon = UiKit::Icon(playObject, "Icon", "icons/play.png",
-                                          glm::vec2(-14.0f, 1.0f), 100.0f, glm::vec2(1.0f, 0.5f));
-    playIcon->color = engine::Color(0.93f, 0.93f, 0.93f, 1.0f);
+    // One plate, no icon of its own colour: the locked tint greys the whole button.
+    UiKit::LocalizedLabel(playObject, "Label", "play_challenge", glm::vec2(0.0f, 22.0f),
+                          glm::vec2(380.0f, 60.0f), 46, true, engine::Color::kWhite);
+    parts.level = UiKit::Label(playObject, "Level", glm::vec2(0.0f, -30.0f),
+                               glm::vec2(380.0f, 40.0f), 24, false, engine::Color::kWhite);
     parts.play = playObject->AddComponent<engine::Button>();
     MenuPanels::Feedback(parts.play);
     parts.playImage = play;
