@@ -14,7 +14,8 @@ void ButtonFeedback::OnEnable() {
 }
 
 void ButtonFeedback::OnDisable() {
-    if (engine::Button* button = _button.Get()) button->onClick.Unsubscribe(this, &ButtonFeedback::OnClick);
+    if (engine::Button* button = _button.Get())
+        button->onClick.Unsubscribe(this, &ButtonFeedback::OnClick);
 }
 
 void ButtonFeedback::OnClick() {

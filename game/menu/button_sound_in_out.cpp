@@ -15,10 +15,10 @@ void Button_sound_in_out::Awake() {
     m_up = relay->onPointerUp.Subscribe([this](const engine::PointerEventData&) {
         if (pointer_over) AudioPlayer::PlayAudio(sound_out);
     });
-    m_enter =
-        relay->onPointerEnter.Subscribe([this](const engine::PointerEventData&) { pointer_over = true; });
-    m_exit =
-        relay->onPointerExit.Subscribe([this](const engine::PointerEventData&) { pointer_over = false; });
+    m_enter = relay->onPointerEnter.Subscribe(
+        [this](const engine::PointerEventData&) { pointer_over = true; });
+    m_exit = relay->onPointerExit.Subscribe(
+        [this](const engine::PointerEventData&) { pointer_over = false; });
 }
 
 }  // namespace twin

@@ -27,7 +27,8 @@ engine::AudioSource* IslandMenu::RotateLoop() const {
 }
 
 void IslandMenu::OnClick() {
-    engine::Log::Debug("IslandMenu: " + (title_text ? title_text->text : std::string("(no title)")));
+    engine::Log::Debug("IslandMenu: " +
+                       (title_text ? title_text->text : std::string("(no title)")));
 }
 
 void IslandMenu::SetLayer(int layer) {
@@ -44,7 +45,8 @@ void IslandMenu::Start() {
 }
 
 void IslandMenu::OnDestroy() {
-    if (engine::AudioSource* loop = island_rotate_loop_source.Get()) AudioPlayer::StopAudioLoop(loop);
+    if (engine::AudioSource* loop = island_rotate_loop_source.Get())
+        AudioPlayer::StopAudioLoop(loop);
     island_rotate_loop_source.Reset();
 }
 
@@ -78,18 +80,20 @@ void IslandMenu::Update() {
     rotY_current_speed = std::clamp(rotY_current_speed, -kMaxSpeed, kMaxSpeed);
 
     if (engine::AudioSource* loop = island_rotate_loop_source.Get()) {
-        loop->SetVolume(island_rotate_intensity.Evaluate(std::fabs(rotY_current_speed) / kMaxSpeed));
+        loop->SetVolume(
+            island_rotate_intensity.Evaluate(std::fabs(rotY_current_speed) / kMaxSpeed));
     }
 
-    const float n = engine::Noise::Perlin(
-        0.0f, offset + noise_freq * static_cast<float>(world().time().time));
+    const float n =
+        engine::Noise::Perlin(0.0f, offset + noise_freq * static_cast<float>(world().time().time));
     rotY_current_rotation -= n * noise_amp * rotY_current_speed * dt;
     turned->transform().SetRotation(
         glm::angleAxis(glm::radians(rotY_current_rotation), glm::vec3(0.0f, 1.0f, 0.0f)));
 
     if (rotY_apply_boost && current_boost_time < objectRotationAccelTime) {
         current_boost_time += dt;
-        const float f = objectRotationAccelTime > 0 ? current_boost_time / objectRotationAccelTime : 1;
+        const float f =
+            objectRotationAccelTime > 0 ? current_boost_time / objectRotationAccelTime : 1;
         rotY_boost_speed = engine::Lerp(0.0f, objectRotationSpeed, acceleration_curve.Evaluate(f));
     }
 }

@@ -43,6 +43,10 @@ constexpr int kGameScene = 1;
 
 }  // namespace
 
+IslandMenu* Menu::MenuIsland() const {
+    return m_island.Get();
+}
+
 void Menu::Start() {
     if (WindManager* wind = world().FindObjectOfType<WindManager>(true)) wind->ClearIslands();
     InputToggler::Allow_input(false);
@@ -67,7 +71,8 @@ void Menu::Start() {
 }
 
 void Menu::OnEnable() {
-    m_language = engine::Localization::OnLanguageChanged().Subscribe([this] { RefreshLevelNumber(); });
+    m_language =
+        engine::Localization::OnLanguageChanged().Subscribe([this] { RefreshLevelNumber(); });
 }
 
 void Menu::OnDisable() {
@@ -109,7 +114,8 @@ engine::Routine Menu::BuildIsland() {
     if (MusicManager* music = MusicManager::Instance()) music->SetBiome(properties.biome);
     AudioPlayer::PlayAudio(island_entering_audio);
     // Nothing on the menu island is there to be tapped.
-    for (engine::MeshCollider* collider : gameObject().GetComponentsInChildren<engine::MeshCollider>(true))
+    for (engine::MeshCollider* collider :
+         gameObject().GetComponentsInChildren<engine::MeshCollider>(true))
         collider->SetEnabled(false);
 
     copy->transform().SetPosition(glm::vec3(0.0f));
@@ -153,8 +159,9 @@ void Menu::UpdateLevelNumber(int level) {
     engine::Text* label = level_number.Get();
     if (!FreePlayUnlocked(count, condition)) {
         if (label) {
-            label->text = engine::Localization::Format(engine::Localization::Get("infinite_condition"),
-                                                       {std::to_string(condition - count)});
+            label->text =
+                engine::Localization::Format(engine::Localization::Get("infinite_condition"),
+                                             {std::to_string(condition - count)});
         }
         m_freePlayLocked = true;
         if (engine::Button* button = infinite_button.Get()) button->interactable = false;
@@ -245,8 +252,8 @@ void Menu::ApplyCamera(float p) {
     const float c = std::clamp(a, 0.0f, 1.0f);
     cam->transform().SetLocalPosition(
         glm::mix(m_cameraOriginalPosition, target->transform().localPosition(), c));
-    cam->transform().SetLocalRotation(
-        glm::normalize(glm::lerp(m_cameraOriginalRotation, target->transform().localRotation(), c)));
+    cam->transform().SetLocalRotation(glm::normalize(
+        glm::lerp(m_cameraOriginalRotation, target->transform().localRotation(), c)));
     cam->fieldOfView = m_cameraOriginalFOV + (target->fieldOfView - m_cameraOriginalFOV) * a;
 }
 

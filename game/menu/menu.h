@@ -34,7 +34,7 @@ class Theme;
 
 class Menu : public engine::ComponentOf<Menu> {
 public:
-    engine::Ref<IslandMenu> island_prefab;  // a template
+    engine::Ref<IslandMenu> island_prefab;       // a template
     std::vector<std::shared_ptr<Theme>> themes;  // the first one names the island
     engine::Ref<engine::Text> level_number;
     engine::Ref<engine::Image> infinite_image;
@@ -66,7 +66,7 @@ public:
     engine::Ref<OpenCloseMenuSlideAlpha> quitPanel;
 
     // The island copy once it is made; null before.
-    IslandMenu* MenuIsland() const { return m_island.Get(); }
+    IslandMenu* MenuIsland() const;
     bool IslandReady() const { return m_islandReady; }
     float CameraProgress() const { return currentCameraProgress; }
     // Free play opens once this many landmarks are completed over all lands.

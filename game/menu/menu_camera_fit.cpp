@@ -24,8 +24,8 @@ void MenuCameraFit::LateUpdate() {
     // The island must fit within the smaller half-extent left between its centre and the edges.
     const float across = tanH * 2.0f * std::min(centre.x, 1.0f - centre.x);
     const float upDown = tanV * 2.0f * std::min(centre.y, 1.0f - centre.y);
-    const float need = std::max(radius * fitRadius / std::max(across, 0.05f),
-                                fitHeight / std::max(upDown, 0.05f));
+    const float need =
+        std::max(radius * fitRadius / std::max(across, 0.05f), fitHeight / std::max(upDown, 0.05f));
 
     const glm::vec3 local = camera->transform().localPosition();
     const glm::vec3 toIsland = lookAt - local;
@@ -36,8 +36,7 @@ void MenuCameraFit::LateUpdate() {
     const glm::vec3 up = glm::cross(forward, right);
     // Back off (or come closer) along the view, then slide so the island sits at `centre`.
     const float d = need;
-    const glm::vec3 offset = -forward * (d - now) +
-                             right * ((0.5f - centre.x) * 2.0f * tanH * d) +
+    const glm::vec3 offset = -forward * (d - now) + right * ((0.5f - centre.x) * 2.0f * tanH * d) +
                              up * ((0.5f - centre.y) * 2.0f * tanV * d);
     transform().SetLocalPosition(offset);
 }

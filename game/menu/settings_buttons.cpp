@@ -52,20 +52,18 @@ void SettingsButtons::Awake() {
 
 engine::Routine SettingsButtons::FadeMusic(float from, float to, float seconds) {
     AudioPlayer::Music_Volume(from);
-    co_await engine::Tween({.duration = seconds, .clock = engine::TweenClock::Real},
-                           [from, to](float x) {
-                               AudioPlayer::Music_Volume(from + (to - from) * std::min(x, 1.0f));
-                           });
+    co_await engine::Tween(
+        {.duration = seconds, .clock = engine::TweenClock::Real},
+        [from, to](float x) { AudioPlayer::Music_Volume(from + (to - from) * std::min(x, 1.0f)); });
     AudioPlayer::Music_Volume(to);
 }
 
 engine::Routine SettingsButtons::FadeSFX(float from, float to, float seconds) {
     AudioPlayer::SFX_Volume(from);
     // Game time, as the other level sounds: while paused it moves at the paused scale.
-    co_await engine::Tween({.duration = seconds, .clock = engine::TweenClock::Game},
-                           [from, to](float x) {
-                               AudioPlayer::SFX_Volume(from + (to - from) * std::min(x, 1.0f));
-                           });
+    co_await engine::Tween(
+        {.duration = seconds, .clock = engine::TweenClock::Game},
+        [from, to](float x) { AudioPlayer::SFX_Volume(from + (to - from) * std::min(x, 1.0f)); });
     AudioPlayer::SFX_Volume(to);
 }
 

@@ -33,9 +33,9 @@ engine::Image* Toggle(engine::GameObject* row, const std::string& name, const ch
                       const std::string& captionKey, engine::Button*& button) {
     button = UiKit::IconButton(row, name, icon, glm::vec2(0.0f, 0.0f), 104.0f);
     MenuPanels::Feedback(button);
-    engine::Text* caption = UiKit::LocalizedLabel(&button->gameObject(), "Caption", captionKey,
-                                                  glm::vec2(0.0f, -78.0f), glm::vec2(136.0f, 36.0f),
-                                                  22, false, UiKit::kInkSoft);
+    engine::Text* caption =
+        UiKit::LocalizedLabel(&button->gameObject(), "Caption", captionKey, glm::vec2(0.0f, -78.0f),
+                              glm::vec2(136.0f, 36.0f), 22, false, UiKit::kInkSoft);
     caption->raycastTarget = false;
     return button->GetComponent<engine::Image>();
 }

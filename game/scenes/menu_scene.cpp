@@ -160,16 +160,15 @@ MainPanelParts MainPanel(engine::World& world) {
     parts.slider = panel.slider;
 
     // One column of controls: beside the island on a wide screen, under it on a tall one.
-    engine::RectTransform* column =
-        UiKit::Rect(panel.content, "Column", glm::vec2(1.0f, 0.5f), glm::vec2(0.0f),
-                    glm::vec2(460.0f, 330.0f));
+    engine::RectTransform* column = UiKit::Rect(panel.content, "Column", glm::vec2(1.0f, 0.5f),
+                                                glm::vec2(0.0f), glm::vec2(460.0f, 330.0f));
     auto* place = column->gameObject().AddComponent<OrientationAnchor>();
     place->wide = {.anchor = {1.0f, 0.5f}, .pivot = {1.0f, 0.5f}, .position = {-50.0f, -30.0f}};
     place->tall = {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = {0.0f, 40.0f}};
     engine::GameObject* body = &column->gameObject();
 
-    engine::Image* play =
-        UiKit::Plate(body, "Play", glm::vec2(0.0f, 95.0f), glm::vec2(420.0f, 132.0f), UiKit::kGreen);
+    engine::Image* play = UiKit::Plate(body, "Play", glm::vec2(0.0f, 95.0f),
+                                       glm::vec2(420.0f, 132.0f), UiKit::kGreen);
     play->pixelsPerUnitMultiplier = 128.0f / 132.0f;
     engine::GameObject* playObject = &play->gameObject();
     // One plate, no icon of its own colour: the locked tint greys the whole button.

@@ -14,7 +14,8 @@ void RowLayout::LateUpdate() {
         if (!o.activeSelf()) continue;
         if (auto* rt = o.GetComponent<engine::RectTransform>()) shown.push_back(rt);
     }
-    const float first = -0.5f * spacing * static_cast<float>(shown.size() > 0 ? shown.size() - 1 : 0);
+    const float first =
+        -0.5f * spacing * static_cast<float>(shown.size() > 0 ? shown.size() - 1 : 0);
     for (size_t i = 0; i < shown.size(); ++i) {
         shown[i]->anchoredPosition.x = first + spacing * static_cast<float>(i);
     }

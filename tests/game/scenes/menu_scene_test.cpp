@@ -56,8 +56,8 @@ protected:
     twin::Menu* MenuReady() {
         twin::Menu* menu = LoadMenu();
         EXPECT_TRUE(menu);
-        EXPECT_TRUE(RunUntil([menu] { return menu->IslandReady() && twin::InputToggler::Allow_input(); },
-                             30.0f));
+        EXPECT_TRUE(RunUntil(
+            [menu] { return menu->IslandReady() && twin::InputToggler::Allow_input(); }, 30.0f));
         Step(75);
         return menu;
     }
@@ -201,8 +201,8 @@ TEST_F(MenuScene, ADragOutsideTheButtonsSpinsTheIslandAndItsLoopFollows) {
         Drag(glm::vec2(100.0f, 600.0f), glm::vec2(1100.0f, 0.0f), 2);
     EXPECT_LE(std::fabs(island->Speed()), twin::IslandMenu::kMaxSpeed);
     EXPECT_GT(std::fabs(island->Speed()), 200.0f);
-    const float expected =
-        island->island_rotate_intensity.Evaluate(std::fabs(island->Speed()) / twin::IslandMenu::kMaxSpeed);
+    const float expected = island->island_rotate_intensity.Evaluate(std::fabs(island->Speed()) /
+                                                                    twin::IslandMenu::kMaxSpeed);
     Step();
     EXPECT_NEAR(island->RotateLoop()->volume(),
                 island->island_rotate_intensity.Evaluate(std::fabs(island->Speed()) /
@@ -228,6 +228,32 @@ TEST_F(MenuScene, EscapeClosesWhatIsOpenAndAsksBeforeQuitting) {
     Escape();
     EXPECT_FALSE(menu->quitPanel->IsOpen());
     EXPECT_FALSE(world->QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuScene, TheBotPressesPlayAndPlaysFreePlay) {
+    CompleteLandmarks(3);
+    twin::AutoPlayer* bot = twin::AutoPlayer::Install(*world, 1);
+    bot->printIslands = false;
+    LoadMenu();
+    engine::ScopedConnection pressed;
+    bool playPressed = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!pressed.Connected()) {
+                if (auto* menu = world->FindObjectOfType<twin::Menu>();
+                    menu && menu->infinite_button)
+                    pressed = menu->infinite_button->onClick.Subscribe([&] { playPressed = true; });
+            }
+            return !bot->Islands().empty();
+        },
+        120.0f));
+    EXPECT_TRUE(playPressed) << "the bot did not go through the Play button";
+    EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+    EXPECT_EQ(bot->Islands().front().challenge, "Freeplay");
 }
 
 }  // namespace

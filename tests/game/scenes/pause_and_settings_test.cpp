@@ -57,9 +57,7 @@ protected:
         GameSceneTest::TearDown();
     }
     twin::PauseMenu* pause() { return world->FindObjectOfType<twin::PauseMenu>(); }
-    engine::Button* PauseButton() {
-        return gm()->pause_button->GetComponent<engine::Button>();
-    }
+    engine::Button* PauseButton() { return gm()->pause_button->GetComponent<engine::Button>(); }
     void PauseNow() {
         Press(PauseButton());
         ASSERT_TRUE(RunUntil([this] { return pause()->IsPaused(); }, 3.0f));
@@ -196,7 +194,8 @@ TEST_F(SettingsPanel, EachToggleIsPersistedAndEveryGroupFadesOverOneSecond) {
     EXPECT_NEAR(twin::AudioPlayer::Music_Volume(), musicBefore * 0.5f, 0.12f);
     RunUntil([] { return false; }, 0.6f);
     EXPECT_EQ(twin::AudioPlayer::Music_Volume(), 0.0f);
-    EXPECT_NEAR(twin::AudioPlayer::MusicVolumeSaved(), musicBefore, 1e-6f) << "muting kept the volume";
+    EXPECT_NEAR(twin::AudioPlayer::MusicVolumeSaved(), musicBefore, 1e-6f)
+        << "muting kept the volume";
 
     Press(ButtonNamed(panel, "Vibration"));
     Press(ButtonNamed(panel, "Gyroscope"));
@@ -209,7 +208,8 @@ TEST_F(SettingsPanel, EachToggleIsPersistedAndEveryGroupFadesOverOneSecond) {
     Step(30);
     EXPECT_EQ(twin::AudioPlayer::SFX_Volume(), sfx);
     settings->Close();
-    ASSERT_TRUE(RunUntil([this] { return pause()->IsPaused() && pause()->mySlider->IsOpen(); }, 3.0f));
+    ASSERT_TRUE(
+        RunUntil([this] { return pause()->IsPaused() && pause()->mySlider->IsOpen(); }, 3.0f));
     pause()->OnClosePressed();
     RunUntil([] { return false; }, 1.1f);
     EXPECT_EQ(twin::AudioPlayer::SFX_Volume(), 0.0f);
