@@ -1,5 +1,6 @@
 #include "game/ui/raw_image_keep_aspect.h"
 
+#include "engine/core/game_object.h"
 #include "engine/render/texture.h"
 #include "engine/ui/raw_image.h"
 
