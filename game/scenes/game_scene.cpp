@@ -134,7 +134,8 @@ GameManager* BuildGameScene(engine::World& world) {
     timeUp.retry->onClick.Subscribe(gm, &GameManager::GoToRetry);
     timeUp.leave->onClick.Subscribe(gm, &GameManager::OnLeave);
     MenuPanels::PausePanel(world, hudPanel.slider,
-                           pause ? pause->GetComponent<engine::Button>() : nullptr, rig.control);
+                           pause ? pause->GetComponent<engine::Button>() : nullptr, rig.control,
+                           rig.cam_center);
     loop->SetActive(true);
     return gm;
 }

@@ -1,6 +1,7 @@
 #include "game/scenes/menu_panels.h"
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -16,6 +17,7 @@
 #include "game/menu/settings_menu.h"
 #include "game/play/play_hud.h"
 #include "game/ui/app_version_text.h"
+#include "game/ui/canvas_smart_scaler.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/row_layout.h"
 #include "game/ui/ui_kit.h"
@@ -27,6 +29,17 @@ namespace {
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 const engine::Color kDim{0.05f, 0.08f, 0.15f, 0.55f};
+// The narrowest phones held upright; narrower screens shrink the cards.
+constexpr float kNarrowestAspect = 0.45f;
+
+void ShrinkOnNarrowScreens(engine::GameObject& canvas, engine::GameObject& card,
+                           engine::Camera* screen) {
+    if (!screen) return;
+    auto* scaler = canvas.AddComponent<CanvasSmartScaler>();
+    scaler->idealAspectRatio = kNarrowestAspect;
+    scaler->cam = screen;
+    scaler->canvasContainers.emplace_back(&card);
+}
 
 // An icon toggle with its caption under it; hiding the button hides the caption too.
 engine::Image* Toggle(engine::GameObject* row, const std::string& name, const char* icon,
@@ -50,7 +63,7 @@ void MenuPanels::Feedback(engine::Button* button) {
     button->gameObject().AddComponent<ButtonFeedback>()->playSound.clear();
 }
 
-SettingsPanelParts MenuPanels::SettingsPanel(engine::World& world) {
+SettingsPanelParts MenuPanels::SettingsPanel(engine::World& world, engine::Camera* screen) {
     SettingsPanelParts parts;
     SlidePanelParts panel = UiKit::SlidePanel(world, "Settings Canvas", 40, true);
     // Wired while asleep: the toggles read their state when they wake.
@@ -114,12 +127,14 @@ SettingsPanelParts MenuPanels::SettingsPanel(engine::World& world) {
     parts.close->onClick.Subscribe(menu, &SettingsMenu::Close);
     parts.menu = menu;
     parts.buttons = buttons;
+    ShrinkOnNarrowScreens(*panel.canvas, card->gameObject(), screen);
     panel.canvas->SetActive(true);
     return parts;
 }
 
 PauseMenu* MenuPanels::PausePanel(engine::World& world, OpenCloseMenuSlideAlpha* gameCanvas,
-                                  engine::Button* pauseButton, CameraControl* camera) {
+                                  engine::Button* pauseButton, CameraControl* camera,
+                                  engine::Camera* screen) {
     // The dimming stays in place while the card slides; it never takes a tap.
     engine::GameObject* dimCanvas = UiKit::ScreenCanvas(world, "Pause Dim", 34, false);
     engine::Image* dim = UiKit::Fill(dimCanvas, "Dim")->gameObject().AddComponent<engine::Image>();
@@ -151,7 +166,8 @@ PauseMenu* MenuPanels::PausePanel(engine::World& world, OpenCloseMenuSlideAlpha*
     for (engine::Button* b : {resume, settings, leave})
         Feedback(b);
 
-    SettingsPanelParts settingsPanel = SettingsPanel(world);
+    ShrinkOnNarrowScreens(*panel.canvas, card->gameObject(), screen);
+    SettingsPanelParts settingsPanel = SettingsPanel(world, screen);
 
     engine::GameObject* host = world.CreateGameObject("PauseMenu");
     host->SetActive(false);

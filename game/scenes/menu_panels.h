@@ -7,6 +7,7 @@
 
 namespace engine {
 class Button;
+class Camera;
 class CanvasGroup;
 class GameObject;
 class World;
@@ -31,12 +32,14 @@ public:
     // Press and release sounds and a light vibration on the click.
     static void Feedback(engine::Button* button);
     // The closed settings panel on its own canvas; it works while the input gate is closed
-    // (it is opened from the pause panel).
-    static SettingsPanelParts SettingsPanel(engine::World& world);
+    // (it is opened from the pause panel). Its card shrinks on screens narrower than the
+    // tallest phones' when `screen` (a full-screen camera) is given.
+    static SettingsPanelParts SettingsPanel(engine::World& world, engine::Camera* screen = nullptr);
     // The pause panel over the game: `gameCanvas` is the in-game panel it hides; the pause button
     // is wired to it.
     static PauseMenu* PausePanel(engine::World& world, OpenCloseMenuSlideAlpha* gameCanvas,
-                                 engine::Button* pauseButton, CameraControl* camera);
+                                 engine::Button* pauseButton, CameraControl* camera,
+                                 engine::Camera* screen = nullptr);
 };
 
 }  // namespace twin

@@ -243,7 +243,7 @@ Menu* BuildMenuScene(engine::World& world) {
     title->gameObject().AddComponent<WorldPointLabel>()->target = titleAnchor;
 
     MainPanelParts main = MainPanel(world);
-    SettingsPanelParts settings = MenuPanels::SettingsPanel(world);
+    SettingsPanelParts settings = MenuPanels::SettingsPanel(world, cameras.main);
     engine::Button* cancel = nullptr;
     OpenCloseMenuSlideAlpha* quit = QuitPanel(world, cancel);
 

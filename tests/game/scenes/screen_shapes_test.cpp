@@ -61,8 +61,8 @@ TEST_P(ScreenShapes, EveryMenuButtonIsOnScreenLargeAndClear) {
     Resize(s.width, s.height);
     world->LoadSceneNow(world->SceneIndex("Menu"));
     auto* menu = world->FindObjectOfType<twin::Menu>();
-    ASSERT_TRUE(RunUntil([menu] { return menu->IslandReady() && twin::InputToggler::Allow_input(); },
-                         30.0f));
+    ASSERT_TRUE(RunUntil(
+        [menu] { return menu->IslandReady() && twin::InputToggler::Allow_input(); }, 30.0f));
     Step(40);
     CheckButtons(menu->mainMenuSlider->gameObject(), "main menu");
     menu->OnSettingsMenuPressed();
