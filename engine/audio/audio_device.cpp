@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
+#include <string_view>
 
 #include "engine/audio/audio_internal.h"
 #include "engine/core/log.h"

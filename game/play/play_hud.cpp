@@ -13,8 +13,8 @@
 #include "game/play/diference_counter.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/settings.h"
-#include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/orientation_anchor.h"
+#include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 
 namespace twin {
