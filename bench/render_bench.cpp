@@ -38,7 +38,7 @@
 #include "game/debug/frame_report.h"
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/scenes/scene_list.h"
 
 namespace {
@@ -350,7 +350,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
         const char* level = std::getenv("TWIN_RENDER_LEVEL");
         std::shared_ptr<twin::Challenge> freeplay = twin::Settings::Instance()->freeplayChallenge();
         freeplay->Current_level(level ? std::atoi(level) : 5);
-        twin::Challenge::currentChallenge = freeplay;
+        twin::Challenge::currentChallenge() = freeplay;
         world.SetRenderHook([&app] {
             UiRenderer::Emit();
             app.Render();

@@ -21,13 +21,13 @@
 #include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
 #include "game/generation/island.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object.h"
 #include "game/menu/menu.h"
 #include "game/play/currency.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_counter.h"
-#include "game/play/settings.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/transition.h"
 
@@ -240,7 +240,7 @@ void AutoPlayer::MenuStep() {
     engine::Log::Warning(
         "autoplay: free play is locked on this save; starting it without the button");
     if (Settings* settings = Settings::Instance())
-        Challenge::currentChallenge = settings->freeplayChallenge();
+        Challenge::currentChallenge() = settings->freeplayChallenge();
     Transition::GoToScene(1);
 }
 

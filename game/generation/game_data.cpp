@@ -3,8 +3,8 @@
 #include "game/config/json_reader.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
 
 namespace twin {
 

@@ -18,6 +18,7 @@ target_sources(game PRIVATE
   generation/progression_manager.cpp
   generation/quest_list.cpp
   generation/random_manager.cpp
+  generation/settings.cpp
   generation/subtractive_random.cpp
   generation/theme.cpp
   generation/themed_object.cpp

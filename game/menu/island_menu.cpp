@@ -14,7 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/audio_player.h"
 #include "game/generation/island_generator.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 

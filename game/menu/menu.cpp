@@ -26,10 +26,10 @@
 #include "game/generation/island_movement.h"
 #include "game/generation/island_satellite_manager.h"
 #include "game/generation/progression_manager.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/menu/island_menu.h"
 #include "game/menu/settings_menu.h"
-#include "game/play/settings.h"
 #include "game/services/wrap_analytics.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/transition.h"
@@ -103,7 +103,7 @@ engine::Routine Menu::BuildIsland() {
         co_return;
     }
     if (WindManager* wind = world().FindObjectOfType<WindManager>(true))
-        wind->AddIsland(generator->GetIsland());
+        wind->AddIsland(&generator->gameObject());
 
     std::shared_ptr<Challenge> freePlay = settings->freeplayChallenge();
     const IslandProperties properties = ProgressionManager::GenerateLevel(*freePlay);
@@ -179,7 +179,7 @@ void Menu::RefreshLevelNumber() {
 void Menu::OnPlay() {
     if (m_freePlayLocked) return;
     if (Settings* settings = Settings::Instance())
-        Challenge::currentChallenge = settings->freeplayChallenge();
+        Challenge::currentChallenge() = settings->freeplayChallenge();
     Transition::GoToScene(kGameScene);
 }
 

@@ -52,7 +52,7 @@ void PauseMenu::UnsubscribeAll() {
 }
 
 void PauseMenu::FillTexts() {
-    Challenge* c = Challenge::currentChallenge.get();
+    Challenge* c = Challenge::currentChallenge().get();
     if (!c) return;
     std::string name;
     std::string progress;

@@ -11,8 +11,8 @@
 #include "engine/platform/localization.h"
 #include "engine/ui/image.h"
 #include "game/audio/audio_player.h"
+#include "game/generation/settings.h"
 #include "game/play/coroutinator.h"
-#include "game/play/settings.h"
 #include "game/services/wrap_game_services.h"
 
 namespace twin {

@@ -1,11 +1,24 @@
 #include "game/meta/unlock_screen.h"
 
+#include "engine/core/world.h"
 #include "game/generation/themed_object.h"
 
 namespace twin {
 
-engine::Ref<ThemedObject> UnlockScreen::objectToShow;
-int UnlockScreen::rewardToGive = 0;
-int UnlockScreen::hintsToGive = 0;
+UnlockScreen::State& UnlockScreen::state() {
+    return engine::WorldState<State>();
+}
+
+engine::Ref<ThemedObject>& UnlockScreen::objectToShow() {
+    return state().objectToShow;
+}
+
+int& UnlockScreen::rewardToGive() {
+    return state().rewardToGive;
+}
+
+int& UnlockScreen::hintsToGive() {
+    return state().hintsToGive;
+}
 
 }  // namespace twin

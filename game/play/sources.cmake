@@ -15,7 +15,6 @@ target_sources(game PRIVATE
   play/play_hud.cpp
   play/queue_runner.cpp
   play/save_notice.cpp
-  play/settings.cpp
   play/time_counter.cpp
   play/vibration.cpp
 )

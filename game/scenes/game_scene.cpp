@@ -1,7 +1,5 @@
 #include "game/scenes/game_scene.h"
 
-#include <vector>
-
 #include "engine/core/animation_curve.h"
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
@@ -31,6 +29,7 @@
 #include "game/scenes/game_hud.h"
 #include "game/scenes/game_start.h"
 #include "game/scenes/menu_panels.h"
+#include "game/scenes/scene_tuning.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
@@ -39,14 +38,17 @@ namespace twin {
 
 namespace {
 
-void AddSky(engine::World& world) {
+void AddSky(engine::World& world, TuningPart& tuning) {
     engine::GameObject* sun = world.CreateGameObject("Sun");
     // Low from the front left: the relief and the props' faces stay apart in both views.
-    sun->transform().SetRotation(
-        engine::LookRotation(glm::normalize(glm::vec3(0.45f, -0.8f, 0.55f))));
+    glm::vec3 direction = sun->transform().forward();
+    tuning.Read("direction", direction);
+    if (glm::length(direction) > 0.0f) {
+        sun->transform().SetRotation(engine::LookRotation(glm::normalize(direction)));
+    }
     auto* light = sun->AddComponent<engine::Light>();
-    light->color = engine::Color(1.0f, 0.96f, 0.88f, 1.0f);
-    light->intensity = 1.05f;
+    tuning.Read("color", light->color);
+    tuning.Read("intensity", light->intensity, Limits::AtLeast(0));
     world.CreateGameObject("Sky")->AddComponent<DayNightCycle>();
     world.CreateGameObject("Weather")->AddComponent<WindManager>();
 }
@@ -59,18 +61,13 @@ void AddMusic(engine::World& world) {
     music->SetActive(true);
 }
 
-// The overlay's flash peaks half-way through the merge and is gone when the views meet.
-engine::AnimationCurve SplitFlash() {
-    return engine::AnimationCurve(std::vector<engine::Keyframe>{
-        {0.0f, 0.0f, 0.0f, 0.0f}, {0.45f, 0.85f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
-}
-
 }  // namespace
 
 GameManager* BuildGameScene(engine::World& world) {
     EnsureCurrentChallenge();
+    SceneTuning tuning("game");
     UiKit::TransitionCover(world);
-    AddSky(world);
+    AddSky(world, tuning.Part("sun"));
     AddMusic(world);
     auto* store = world.CreateGameObject("Templates")->AddComponent<TemplateStore>();
 
@@ -84,18 +81,18 @@ GameManager* BuildGameScene(engine::World& world) {
     hudPanel.slider->Open(false);
     engine::GameObject* hud = hudPanel.content;
     GameHud::TapMarks(hud, island.island, rig.cam_01, rig.cam_02);
-    engine::CanvasGroup* corners = GameHud::BottomCorners(hud, rig.cam_01, rig.cam_02);
+    engine::CanvasGroup* corners = GameHud::BottomCorners(hud, rig.cam_01, rig.cam_02, tuning);
     DiferenceCounter* dots = PlayHud::DifferenceDots(hud);
     LevelTitleParts title = PlayHud::LevelTitle(hud);
-    UIGraphicsFader* pause = GameHud::PauseButton(hud);
-    TimeCounter* timer = GameHud::Timer(hud);
-    HintCounter* hints = GameHud::HintButton(hud, *store);
+    UIGraphicsFader* pause = GameHud::PauseButton(hud, tuning);
+    TimeCounter* timer = GameHud::Timer(hud, tuning);
+    HintCounter* hints = GameHud::HintButton(hud, *store, tuning);
     hints->island = island.island;
     hints->camera_control = rig.control;
     LevelSignParts sign = PlayHud::LevelSign(hud);
     EndLevelParts endLevel = PlayHud::EndLevelPanel(world);
     TimeUpParts timeUp = GameHud::TimeUpPanel(world);
-    GameHud::SaveNoticePlate(hud);
+    GameHud::SaveNoticePlate(hud, tuning);
 
     // Last, so that everything it looks up before its first frame is in place.
     engine::GameObject* loop = world.CreateGameObject("GameManager");
@@ -103,9 +100,11 @@ GameManager* BuildGameScene(engine::World& world) {
     auto* gm = loop->AddComponent<GameManager>();
     gm->diff_counter = dots;
     gm->current_level_sign = sign.sign;
-    gm->min_time_showing_level = 2.0f;
-    gm->level_sign_superposition = false;
-    gm->skippingIslandFindSeparation = 0.3f;
+    TuningPart& level = tuning.Part("level_loop");
+    level.Read("min_time_showing_level", gm->min_time_showing_level, Limits::AtLeast(0));
+    level.Read("level_sign_superposition", gm->level_sign_superposition);
+    level.Read("skippingIslandFindSeparation", gm->skippingIslandFindSeparation,
+               Limits::AtLeast(0));
     gm->pause_button = pause;
     gm->currentLevelTitle = title.title;
     gm->found_audio = "found_diff";
@@ -118,16 +117,17 @@ GameManager* BuildGameScene(engine::World& world) {
     gm->time_counter = timer;
     gm->timeUpPopUp = timeUp.panel;
     gm->endLevelPopUp = endLevel.endLevel;
-    gm->islandToSideTime = 0.8f;
-    gm->islandToSideCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    level.Read("islandToSideTime", gm->islandToSideTime, Limits::AtLeast(0));
+    level.Read("islandToSideCurve", gm->islandToSideCurve);
     // Negative: the centre camera shifts right, so the island stands in the free left part
     // beside the panel.
-    gm->islandToSideValue = -0.22f;
+    level.Read("islandToSideValue", gm->islandToSideValue);
     gm->bottomCorners = corners;
     gm->screenSplit = rig.screenSplit;
-    gm->splitShowTime = 1.0f;
-    gm->splitShowCurve = SplitFlash();
-    gm->ps = store->Keep(GameHud::FoundBurstTemplate());
+    // The overlay's flash peaks half-way through the merge and is gone when the views meet.
+    level.Read("splitShowTime", gm->splitShowTime, Limits::AtLeast(0));
+    level.Read("splitShowCurve", gm->splitShowCurve);
+    gm->ps = store->Keep(GameHud::FoundBurstTemplate(tuning));
 
     endLevel.next->onClick.Subscribe(gm, &GameManager::OnNextLevel);
     endLevel.leave->onClick.Subscribe(gm, &GameManager::OnLeave);
@@ -136,6 +136,7 @@ GameManager* BuildGameScene(engine::World& world) {
     MenuPanels::PausePanel(world, hudPanel.slider,
                            pause ? pause->GetComponent<engine::Button>() : nullptr, rig.control,
                            rig.cam_center);
+    tuning.Finish();
     loop->SetActive(true);
     return gm;
 }

@@ -8,7 +8,7 @@
 #include "engine/platform/command_line.h"
 #include "game/generation/challenge.h"
 #include "game/generation/quest_list.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 
@@ -90,13 +90,13 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
 }
 
 void GameStart::Apply() const {
-    Challenge::currentChallenge = challenge;
+    Challenge::currentChallenge() = challenge;
     if (challenge && level) challenge->Current_level(*level);
 }
 
 std::shared_ptr<Challenge> EnsureCurrentChallenge() {
-    if (!Challenge::currentChallenge) Challenge::currentChallenge = FreePlay();
-    return Challenge::currentChallenge;
+    if (!Challenge::currentChallenge()) Challenge::currentChallenge() = FreePlay();
+    return Challenge::currentChallenge();
 }
 
 }  // namespace twin

@@ -37,14 +37,14 @@ void BuildPlaceholderScene(engine::World& world, const std::string& name) {
     std::string line = engine::Localization::Get("coming_soon");
     if (name == "Unlock") {
         // What the level loop handed over; the real screen consumes it the same way.
-        if (ThemedObject* won = UnlockScreen::objectToShow.Get()) {
+        if (ThemedObject* won = UnlockScreen::objectToShow().Get()) {
             line = engine::Localization::Format(
                 engine::Localization::Get("placeholder_unlock"),
-                {engine::Localization::Get(won->id), std::to_string(UnlockScreen::rewardToGive),
-                 std::to_string(UnlockScreen::hintsToGive)});
+                {engine::Localization::Get(won->id), std::to_string(UnlockScreen::rewardToGive()),
+                 std::to_string(UnlockScreen::hintsToGive())});
         }
-        UnlockScreen::objectToShow.Reset();
-        UnlockScreen::rewardToGive = 0;
+        UnlockScreen::objectToShow().Reset();
+        UnlockScreen::rewardToGive() = 0;
     }
     UiKit::Label(body, "Line", glm::vec2(0.0f, -30.0f), glm::vec2(520.0f, 60.0f), 26, false,
                  UiKit::kInkSoft)

@@ -5,5 +5,6 @@ target_sources(game PRIVATE
   scenes/menu_panels.cpp
   scenes/menu_scene.cpp
   scenes/placeholder_scene.cpp
+  scenes/scene_tuning.cpp
   scenes/scene_list.cpp
 )

@@ -37,9 +37,9 @@
 #include "game/generation/game_data.h"
 #include "game/generation/island.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object.h"
 #include "game/play/game_manager.h"
-#include "game/play/settings.h"
 #include "game/scenes/scene_list.h"
 
 namespace islandgen {
@@ -323,7 +323,7 @@ void MeasureLevel(engine::World& world, const Level& level, const Options& o, FI
     engine::Input::Current().Reset();
     engine::UiEventSystem::Current().Reset();
     twin::InputToggler::Allow_input(true);
-    twin::Challenge::currentChallenge = c;
+    twin::Challenge::currentChallenge() = c;
     c->Current_level(level.level);
     world.LoadSceneNow(world.SceneIndex("Game"));
 

@@ -130,7 +130,7 @@ TEST_P(FreePlayLock, LabelAndButtonFollowTheCompletedLandmarks) {
     Step(40);
     EXPECT_EQ(loads, c.open ? std::vector<std::string>{"Game"} : std::vector<std::string>{});
     if (c.open) {
-        EXPECT_EQ(twin::Challenge::currentChallenge, FreePlay());
+        EXPECT_EQ(twin::Challenge::currentChallenge(), FreePlay());
         EXPECT_EQ(world->SceneIndex("Game"), 1);
     }
 }

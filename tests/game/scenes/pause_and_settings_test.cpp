@@ -10,10 +10,10 @@
 #include "engine/platform/localization.h"
 #include "engine/ui/localized_text.h"
 #include "game/audio/audio_player.h"
+#include "game/generation/settings.h"
 #include "game/menu/pause_menu.h"
 #include "game/menu/settings_buttons.h"
 #include "game/menu/settings_menu.h"
-#include "game/play/settings.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "tests/game/scenes/game_scene_fixture.h"
 
