@@ -31,6 +31,7 @@
 #include "game/play/time_counter.h"
 #include "game/scenes/game_hud.h"
 #include "game/scenes/game_start.h"
+#include "game/scenes/menu_panels.h"
 #include "game/scenes/scene_tuning.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
@@ -76,7 +77,10 @@ GameManager* BuildGameScene(engine::World& world) {
                              rig.root);
     AddAtmosphere(world, island, rig);
 
-    engine::GameObject* hud = PlayHud::Canvas(world);
+    // The in-game panel: the pause menu slides it away while the game is paused.
+    SlidePanelParts hudPanel = UiKit::SlidePanel(world, "Play Canvas", 10);
+    hudPanel.slider->Open(false);
+    engine::GameObject* hud = hudPanel.content;
     GameHud::TapMarks(hud, island.island, rig.cam_01, rig.cam_02);
     engine::CanvasGroup* corners = GameHud::BottomCorners(hud, rig.cam_01, rig.cam_02, tuning);
     DiferenceCounter* dots = PlayHud::DifferenceDots(hud);
@@ -130,6 +134,9 @@ GameManager* BuildGameScene(engine::World& world) {
     endLevel.leave->onClick.Subscribe(gm, &GameManager::OnLeave);
     timeUp.retry->onClick.Subscribe(gm, &GameManager::GoToRetry);
     timeUp.leave->onClick.Subscribe(gm, &GameManager::OnLeave);
+    MenuPanels::PausePanel(world, hudPanel.slider,
+                           pause ? pause->GetComponent<engine::Button>() : nullptr, rig.control,
+                           rig.cam_center);
     tuning.Finish();
     loop->SetActive(true);
     return gm;

@@ -36,7 +36,7 @@ std::optional<float> NumberIn(std::string_view text, float lo, float hi) {
 }  // namespace
 
 void GameStart::RegisterOptions(engine::CommandLine& commandLine) {
-    commandLine.AddOption("scene", "NAME", "Start in this scene (default: Game)");
+    commandLine.AddOption("scene", "NAME", "Start in this scene (default: Menu)");
     commandLine.AddOption("challenge", "ID", "Play this quest, or Freeplay (default: Freeplay)");
     commandLine.AddOption("level", "N", "Set the challenge's level counter to N first");
     commandLine.AddFlag("autoplay", "A bot plays through the real input path");
