@@ -268,6 +268,9 @@ AtmosphereParts AtmosphereBuilder::Build(engine::World& world, const AtmosphereR
     w->pss = parts.rain;
     w->island = rig.island;
     w->currentRanges = rig.ranges;
+    // Weather that changes over a minute or so: at one cycle a second the rain flickers.
+    w->rain_frequency = 0.02f;
+    w->wind_frequency = 0.03f;
     if (launch.weather) {
         w->auto_weather = false;
         w->humidty = launch.weather->x;

@@ -1,26 +1,27 @@
 #include "game/scenes/menu_scene.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/math_util.h"
 #include "engine/core/world.h"
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localized_text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/atmosphere/day_night_cycle.h"
-#include "game/atmosphere/wind_manager.h"
+#include "game/atmosphere/atmosphere_builder.h"
 #include "game/audio/biome_music_track.h"
 #include "game/audio/music_manager.h"
+#include "game/generation/challenge.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
 #include "game/generation/island_factory.h"
 #include "game/generation/island_generator.h"
 #include "game/generation/island_motion_builder.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/menu/island_menu.h"
 #include "game/menu/menu.h"
@@ -43,19 +44,6 @@ const engine::Color kSky{0.56f, 0.76f, 0.91f, 1.0f};
 const engine::Color kTitle{0.16f, 0.22f, 0.36f, 1.0f};
 // Between the rocks under the island and the title over it.
 constexpr glm::vec3 kIslandCentre{0.0f, 1.5f, 0.0f};
-
-// The atmosphere of the menu: the sun, the sky and the weather the island is registered with.
-void AddAtmosphere(engine::World& world) {
-    // ATMOSPHERE: the sky, day-night and weather builder is called here for the menu scene.
-    engine::GameObject* sun = world.CreateGameObject("Sun");
-    sun->transform().SetRotation(
-        engine::LookRotation(glm::normalize(glm::vec3(0.45f, -0.8f, 0.55f))));
-    auto* light = sun->AddComponent<engine::Light>();
-    light->color = engine::Color(1.0f, 0.96f, 0.88f, 1.0f);
-    light->intensity = 1.05f;
-    world.CreateGameObject("Sky")->AddComponent<DayNightCycle>();
-    world.CreateGameObject("Weather")->AddComponent<WindManager>();
-}
 
 void AddMusic(engine::World& world) {
     // A manager kept from an earlier scene wins; this one then removes itself.
@@ -100,6 +88,19 @@ CameraParts AddCamera(engine::World& world) {
     parts.fit->fitRadius = 1.8f;
     parts.fit->fitHeight = 9.0f;
     return parts;
+}
+
+// The same sky as the game's, over the menu camera; the free-play challenge's weather.
+void AddAtmosphere(engine::World& world, const CameraParts& cameras) {
+    AtmosphereRig sky;
+    sky.yawPivot = &cameras.main->gameObject();
+    sky.views = {cameras.main, cameras.target};
+    sky.ranges = []() -> std::optional<WeatherRanges> {
+        std::shared_ptr<Challenge> freeplay = Settings::Instance()->freeplayChallenge();
+        if (!freeplay) return std::nullopt;
+        return WeatherRanges{freeplay->humidity, freeplay->windiness};
+    };
+    AtmosphereBuilder::Build(world, sky);
 }
 
 // The menu island as a template: the island with its generator, motion and rocks, turned by
@@ -228,10 +229,10 @@ OpenCloseMenuSlideAlpha* QuitPanel(engine::World& world, engine::Button*& cancel
 
 Menu* BuildMenuScene(engine::World& world) {
     UiKit::TransitionCover(world);
-    AddAtmosphere(world);
     AddMusic(world);
     auto* store = world.CreateGameObject("Templates")->AddComponent<TemplateStore>();
     CameraParts cameras = AddCamera(world);
+    AddAtmosphere(world, cameras);
 
     // The title floats over the island, under every panel.
     engine::GameObject* titleCanvas = UiKit::ScreenCanvas(world, "Title Canvas", 5, false);
