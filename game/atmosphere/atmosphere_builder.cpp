@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/gradient.h"
 #include "engine/core/math_util.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -271,6 +272,7 @@ AtmosphereParts AtmosphereBuilder::Build(engine::World& world, const AtmosphereR
     // Weather that changes over a minute or so: at one cycle a second the rain flickers.
     w->rain_frequency = 0.02f;
     w->wind_frequency = 0.03f;
+    w->time_offset = engine::Random::Range(0.0f, 10000.0f);
     if (launch.weather) {
         w->auto_weather = false;
         w->humidty = launch.weather->x;

@@ -49,7 +49,7 @@ void WeatherManager::FixedUpdate() {
         if (ThunderManager* thunder = thunder_manager.Get()) thunder->DoThunder();
     }
     if (!auto_weather) return;
-    const float t = static_cast<float>(world().time().time);
+    const float t = static_cast<float>(world().time().time) + time_offset;
     std::optional<WeatherRanges> ranges;
     if (currentRanges) ranges = currentRanges();
     humidty = HumidityAt(t, ranges ? &*ranges : nullptr);

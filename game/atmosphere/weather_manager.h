@@ -39,6 +39,8 @@ public:
     float wind_amplitude = 2.0f;
     float wind_base = -0.5f;
     float wind_min = 0.1f;
+    // Seconds added to the game time the drift reads, so each scene starts elsewhere in it.
+    float time_offset = 0.0f;
     // The current challenge's ranges, asked at every step; empty or nothing: no challenge.
     std::function<std::optional<WeatherRanges>()> currentRanges;
 

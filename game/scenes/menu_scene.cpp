@@ -33,6 +33,7 @@
 #include "game/ui/app_version_text.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/orientation_anchor.h"
+#include "game/ui/text_shadow.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/world_point_label.h"
 
@@ -41,7 +42,8 @@ namespace twin {
 namespace {
 
 const engine::Color kSky{0.56f, 0.76f, 0.91f, 1.0f};
-const engine::Color kTitle{0.16f, 0.22f, 0.36f, 1.0f};
+const engine::Color kTitle{1.0f, 0.97f, 0.9f, 1.0f};
+const engine::Color kTitleShadow{0.08f, 0.11f, 0.22f, 0.6f};
 // Between the rocks under the island and the title over it.
 constexpr glm::vec3 kIslandCentre{0.0f, 1.5f, 0.0f};
 
@@ -242,6 +244,13 @@ Menu* BuildMenuScene(engine::World& world) {
     title->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     title->gameObject().AddComponent<engine::LocalizedText>();
     title->gameObject().AddComponent<WorldPointLabel>()->target = titleAnchor;
+    // Under the title, so it reads against a bright noon and a dark night sky.
+    engine::Text* shade = UiKit::Label(titleCanvas, "Title Shadow", glm::vec2(0.0f),
+                                       glm::vec2(620.0f, 110.0f), 76, true, kTitleShadow);
+    shade->gameObject().transform().SetAsFirstSibling();
+    auto* shadow = shade->gameObject().AddComponent<TextShadow>();
+    shadow->source = title;
+    shadow->tint = kTitleShadow;
 
     MainPanelParts main = MainPanel(world);
     SettingsPanelParts settings = MenuPanels::SettingsPanel(world, cameras.main);

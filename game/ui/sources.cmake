@@ -5,6 +5,7 @@ target_sources(game PRIVATE
   ui/orientation_anchor.cpp
   ui/raw_image_keep_aspect.cpp
   ui/row_layout.cpp
+  ui/text_shadow.cpp
   ui/transition.cpp
   ui/ui_graphics_fader.cpp
   ui/ui_kit.cpp
