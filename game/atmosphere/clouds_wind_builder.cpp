@@ -26,10 +26,6 @@ namespace twin {
 
 namespace {
 
-struct ForcedWeatherState {
-    std::optional<ForcedWeather> forced;
-};
-
 // Keeps the templates alive as long as the weather object.
 class WeatherTemplates : public engine::ComponentOf<WeatherTemplates> {
 public:
@@ -40,24 +36,14 @@ public:
     }
 };
 
-// Holds the weather still at the command line's values and strikes on its frame.
-class WeatherPin : public engine::ComponentOf<WeatherPin> {
+// Strikes once at a given frame, for pictures of a flash.
+class StrikeOnFrame : public engine::ComponentOf<StrikeOnFrame> {
 public:
-    ForcedWeather forced;
+    int frame = -1;
     engine::Ref<ThunderManager> thunder;
 
-    void FixedUpdate() override { Pin(); }
     void Update() override {
-        Pin();
-        if (thunder && world().time().frameCount == forced.strike_frame) thunder->DoThunder();
-    }
-
-private:
-    void Pin() const {
-        if (WeatherManager* w = WeatherManager::Instance()) {
-            w->humidty = forced.humidity;
-            w->windiness = forced.windiness;
-        }
+        if (thunder && world().time().frameCount == frame) thunder->DoThunder();
     }
 };
 
@@ -119,63 +105,54 @@ std::unique_ptr<engine::GameObject> BreezeTemplate() {
 
 }  // namespace
 
-std::optional<ForcedWeather>& ForcedWeather::current() {
-    return engine::WorldState<ForcedWeatherState>().forced;
-}
-
-CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject* yawPivot,
-                                        engine::GameObject* pitchPivot, engine::Camera* view) {
+CloudsWindParts AddCloudsThunderAndWind(engine::World& world, const CloudsWindRig& rig) {
     CloudsWindParts parts;
-    WeatherManager* weather = world.FindObjectOfType<WeatherManager>(true);
-    if (!weather) weather = world.CreateGameObject("Weather")->AddComponent<WeatherManager>();
-    parts.weather = &weather->gameObject();
-    auto* store = parts.weather->AddComponent<WeatherTemplates>();
+    engine::GameObject* weather = rig.weather ? rig.weather : world.CreateGameObject("Weather");
+    auto* store = weather->AddComponent<WeatherTemplates>();
 
     engine::GameObject* clouds = world.CreateGameObject("Clouds");
     parts.clouds = clouds->AddComponent<CloudManager>();
-    parts.clouds->pivot_y = yawPivot;
-    parts.clouds->pivot_x = pitchPivot;
+    parts.clouds->pivot_y = rig.yawPivot;
+    parts.clouds->pivot_x = rig.pitchPivot;
     parts.clouds->mat = CloudMaterial();
-    // Over-range: the rims stay white as the camera's pitch scales them down (to a quarter).
+    // Over-range: the rims stay white as the camera's pitch scales them down (to a quarter),
+    // and only their opacity fades.
     parts.clouds->color1 = engine::Color(2.0f, 2.05f, 2.15f, 1.0f);
     parts.clouds->color2 = engine::Color(0.82f, 0.86f, 0.95f, 1.0f);
-    // Seen from above through an orthographic view only the far rims show, behind the island:
-    // denser than a ring's default so they read as a bank of cloud.
-    parts.clouds->opacity1 = 0.4f;
-    // Each ring's fan covers both views whole, a blended layer over every pixel: three layers
-    // look the same as six at this opacity and cost half.
-    parts.clouds->cant = 3;
+    parts.clouds->opacity1 = 0.3f;
 
     engine::GameObject* flash = world.CreateGameObject("ThunderLight");
     auto* light = flash->AddComponent<engine::Light>();
     // Dim enough that four times it lights the island white-blue without burning it out.
     light->color = engine::Color(0.4f, 0.44f, 0.55f, 1.0f);
     light->intensity = 0.0f;
-    parts.thunder = parts.weather->AddComponent<ThunderManager>();
+    parts.thunder = weather->GetComponent<ThunderManager>();
+    if (!parts.thunder) parts.thunder = weather->AddComponent<ThunderManager>();
     parts.thunder->thunder_curve = FlashCurve();
     parts.thunder->thunder_light = light;
     parts.thunder->thunder_prefab = store->Keep(BoltTemplate());
-    parts.thunder->pivot_y = yawPivot;
-    parts.thunder->view_camera = view;
+    parts.thunder->pivot_y = rig.yawPivot;
+    parts.thunder->view_camera = rig.view;
     parts.thunder->thunder_audio = "thunder";
 
-    parts.wind = parts.weather->AddComponent<WindManager>();
+    parts.wind = weather->GetComponent<WindManager>();
+    if (!parts.wind) parts.wind = weather->AddComponent<WindManager>();
     parts.wind->breeze_prefab = store->Keep(BreezeTemplate());
     // Breezes roam a ball of 50 around the island and a view shows a small part of it: more
     // of them, so a windy view shows a few. They share one draw.
     parts.wind->max_breeze_count = 30;
     // A degree of sway is lost at the zoomed-out view; a few read as a breeze in the leaves.
     parts.wind->windshake_amp = 5.0f;
-    parts.wind->rain = weather->pss;
+    if (WeatherManager* w = weather->GetComponent<WeatherManager>()) parts.wind->rain = w->pss;
 
-    parts.beds = parts.weather->AddComponent<WeatherBeds>();
+    parts.beds = weather->AddComponent<WeatherBeds>();
     parts.beds->rain_audio = "rain_loop";
     parts.beds->wind_audio = "wind_loop";
 
-    if (ForcedWeather::current()) {
-        auto* pin = parts.weather->AddComponent<WeatherPin>();
-        pin->forced = *ForcedWeather::current();
-        pin->thunder = parts.thunder;
+    if (rig.strikeFrame >= 0) {
+        auto* strike = weather->AddComponent<StrikeOnFrame>();
+        strike->frame = rig.strikeFrame;
+        strike->thunder = parts.thunder;
     }
     return parts;
 }

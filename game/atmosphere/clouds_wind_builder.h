@@ -1,15 +1,12 @@
-// Builds the clouds, the thunder and the wind of a scene in code with their authored values:
-// the cloud rings, the lightning with its flash light and bolt template, the wind with its
-// breeze template and the weather's sound beds. Everything built belongs to the scene; the
-// templates are kept by the weather object.
+// Dresses the weather object that the atmosphere builder made with the clouds, the lightning
+// and the wind, with their authored values: the cloud rings on the sky layer, the lightning's
+// flash light and bolt template, the wind's breeze template and sway, and the weather's sound
+// beds. Everything built belongs to the scene; the templates are kept by the weather object.
 #pragma once
-
-#include <optional>
 
 namespace engine {
 class Camera;
 class GameObject;
-class Light;
 class World;
 }  // namespace engine
 
@@ -20,29 +17,22 @@ class ThunderManager;
 class WeatherBeds;
 class WindManager;
 
-// Weather held still for pictures and checks (`--weather`, `--strike`): humidity and windiness
-// written every frame over whatever drift the weather has, and one strike at a frame.
-struct ForcedWeather {
-    float humidity = 0;
-    float windiness = 0;
-    int strike_frame = -1;  // -1: none
-
-    // The current world's; set from the command line only.
-    static std::optional<ForcedWeather>& current();
+struct CloudsWindRig {
+    engine::GameObject* weather = nullptr;     // the weather object; made when null
+    engine::GameObject* yawPivot = nullptr;    // the camera's turn (the clouds counter it)
+    engine::GameObject* pitchPivot = nullptr;  // the camera's tilt (the clouds fade by it)
+    engine::Camera* view = nullptr;            // the island view the bolts are kept in
+    int strikeFrame = -1;                      // a strike at this frame (pictures); -1: none
 };
 
 struct CloudsWindParts {
-    engine::GameObject* weather = nullptr;  // the object with the weather, wind and thunder
     CloudManager* clouds = nullptr;
     ThunderManager* thunder = nullptr;
     WindManager* wind = nullptr;
     WeatherBeds* beds = nullptr;
 };
 
-// `yawPivot` and `pitchPivot` are the camera's turn and tilt, `view` the camera the lightning
-// keeps in sight (each may be null); the weather object is the scene's `WeatherManager`'s, or a
-// new one.
-CloudsWindParts AddCloudsThunderAndWind(engine::World& world, engine::GameObject* yawPivot,
-                                        engine::GameObject* pitchPivot, engine::Camera* view);
+// Uses the weather object's `ThunderManager` and `WindManager` when it has them.
+CloudsWindParts AddCloudsThunderAndWind(engine::World& world, const CloudsWindRig& rig);
 
 }  // namespace twin

@@ -30,6 +30,7 @@ bool ThunderManager::Stormy(float humidity, float windiness) {
 }
 
 void ThunderManager::DoThunder() {
+    ++requests;
     if (Striking()) return;
     // The weather asks only when it is stormy; checked again so no other caller strikes in a
     // calm sky.

@@ -33,6 +33,7 @@ public:
     float thunder_palette_strenght = 0.23f;
     float thunder_width = 0.5f;
     std::string thunder_audio;  // entry id played with each strike; empty: silent
+    int requests = 0;           // calls of DoThunder so far (what the weather asked for)
     // An orthographic view to keep the bolt in: far behind the island it would fall below such
     // a view, so it is slid up and sideways (across the view, depth unchanged) into its upper
     // part. Unset or in perspective: the bolt stays where it struck.

@@ -31,7 +31,7 @@ public:
     engine::Ref<engine::GameObject> breeze_prefab;  // a template with `Breeze`
     int max_breeze_count = 10;
     std::vector<engine::Ref<Breeze>> breezes;
-    engine::Ref<ParticleSystemSetters> rain;  // turned by its forward (+Z) axis
+    engine::Ref<ParticleSystemSetters> rain;  // falls along its object's down axis
     glm::vec3 wind_direction{1.0f, 0.0f, 0.0f};
     glm::vec3 wind_to{0.0f};
     float rain_angle_mult = 0.4f;

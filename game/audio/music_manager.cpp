@@ -128,6 +128,17 @@ engine::Routine MusicManager::Crossfade(Biome biome) {
         if (!Holds(fadeIn, source.Get()) && !Holds(outs, source.Get())) outs.push_back(source);
     }
     fadeOut = std::move(outs);
+    // Streamed layers: the chosen biome's are decoded from now on, silent ones too, so a
+    // layer the day level brings in is already on the others' sample; the rest stop
+    // decoding once they are silent.
+    for (const auto& source : fadeOut) {
+        if (source) source->SetDecodeWhileSilent(false);
+    }
+    std::vector<AudioSource*> chosen;
+    for (const auto& source : fadeIn) {
+        if (source) chosen.push_back(source.Get());
+    }
+    AudioSource::DecodeTogether(chosen);
 
     float delay = fadeTime * (1.0f - crossfade);
     float total = delay + fadeTime;

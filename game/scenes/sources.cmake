@@ -2,6 +2,9 @@ target_sources(game PRIVATE
   scenes/game_hud.cpp
   scenes/game_scene.cpp
   scenes/game_start.cpp
+  scenes/menu_panels.cpp
+  scenes/menu_scene.cpp
   scenes/placeholder_scene.cpp
+  scenes/scene_tuning.cpp
   scenes/scene_list.cpp
 )

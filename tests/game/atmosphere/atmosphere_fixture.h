@@ -21,6 +21,7 @@ protected:
         engine::Random::SeedForTests(1234);
         world = std::make_unique<engine::World>();
         weather = world->CreateGameObject("Weather")->AddComponent<twin::WeatherManager>();
+        weather->auto_weather = false;  // the tests set the weather by hand
     }
     void TearDown() override { world.reset(); }
 

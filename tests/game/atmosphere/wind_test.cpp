@@ -129,7 +129,7 @@ TEST_F(WindTest, CalmAirLeavesRainStraightEffectsUnpushedAndObjectsAtRest) {
     SetWeather(1.0f, 0.0f);
     Step(30);
     EXPECT_EQ(wind->breezes.size(), 0u);
-    EXPECT_NEAR(glm::dot(rain->transform().forward(), glm::vec3(0, -1, 0)), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(-rain->transform().up(), glm::vec3(0, -1, 0)), 1.0f, 1e-5f);
     EXPECT_EQ(sparkles->Force(), glm::vec3(0.0f));
     EXPECT_LT(engine::Angle(limp->transform().localRotation(), rest), 1e-3f);
 }
@@ -139,7 +139,7 @@ TEST_F(WindTest, WindTiltsTheRainAndPushesTheIslandsEffectsAlongIt) {
     SetWeather(0.0f, 1.0f);
     Step();
     const glm::vec3 dir = wind->wind_direction;
-    const glm::vec3 fall = rain->transform().forward();
+    const glm::vec3 fall = -rain->transform().up();
     EXPECT_LT(fall.y, -0.5f);
     EXPECT_GT(glm::dot(glm::vec3(fall.x, 0, fall.z), dir), 0.3f) << "leaning downwind";
     EXPECT_NEAR(glm::length(sparkles->Force() - dir), 0.0f, 0.05f);

@@ -27,6 +27,7 @@ protected:
         MakeLibrary(kLibrary);
         StartPlayer();
         weather = world->CreateGameObject("Weather")->AddComponent<twin::WeatherManager>();
+        weather->auto_weather = false;
         // As the scene builds it: the ids set after the component is added and enabled.
         beds = world->CreateGameObject("Beds")->AddComponent<twin::WeatherBeds>();
         beds->rain_audio = "rain";
