@@ -77,8 +77,9 @@ void WindManager::Update() {
     }
     if (rain) {
         // The rain falls along its object's down axis.
-        rain->transform().SetRotation(engine::FromToRotation(
-            glm::vec3(0.0f, -1.0f, 0.0f), RainDirection(wind_direction, windiness, rain_angle_mult)));
+        rain->transform().SetRotation(
+            engine::FromToRotation(glm::vec3(0.0f, -1.0f, 0.0f),
+                                   RainDirection(wind_direction, windiness, rain_angle_mult)));
     }
     const glm::vec3 push = wind_direction * windiness * island_particle_mult;
     for (const engine::Ref<ParticleSystemSetters>& p : island_particles) {
