@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/atmosphere/aurora.h"
+#include "game/atmosphere/clouds_wind_builder.h"
 #include "game/atmosphere/day_night_cycle.h"
 #include "game/atmosphere/gradient_mesh.h"
 #include "game/atmosphere/night_fade.h"
@@ -282,6 +283,14 @@ AtmosphereParts AtmosphereBuilder::Build(engine::World& world, const AtmosphereR
 
     skyObject->SetActive(true);
     weather->SetActive(true);
+
+    CloudsWindRig wind;
+    wind.weather = weather;
+    wind.yawPivot = rig.yawPivot;
+    wind.pitchPivot = rig.pitchPivot;
+    wind.view = rig.views.empty() ? nullptr : rig.views.front();
+    wind.strikeFrame = launch.strikeFrame;
+    AddCloudsThunderAndWind(world, wind);
     return parts;
 }
 

@@ -1,6 +1,7 @@
 // `AtmosphereBuilder`: puts the atmosphere of a scene together: the sun on its two pivots, the
 // sky camera with the backdrop, the stars and the aurora on the sky layer, the day-night cycle,
-// and the weather object with the rain and the lightning. The island views draw over the sky.
+// and the weather object with the rain, the lightning, the clouds and the wind. The island views
+// draw over the sky.
 // Scenes call `Build` once they have their camera rig; every object is the scene's.
 #pragma once
 
@@ -34,6 +35,7 @@ class ThunderManager;
 // What the scene gives the atmosphere.
 struct AtmosphereRig {
     engine::GameObject* yawPivot = nullptr;  // the camera rig whose turn the stars follow
+    engine::GameObject* pitchPivot = nullptr;  // its tilt, which fades the clouds; optional
     std::vector<engine::Camera*> views;      // cameras that draw the world over the sky
     engine::Ref<Island> island;
     // The current challenge's weather ranges; empty: no challenge.
@@ -45,6 +47,7 @@ struct AtmosphereLaunch {
     bool enabled = true;
     std::optional<float> hour;         // hold the sky at this hour (0..24; 12 is noon)
     std::optional<glm::vec2> weather;  // hold humidity and windiness (0..1 each)
+    int strikeFrame = -1;              // a lightning strike at this frame; -1: none
 };
 
 struct AtmosphereParts {

@@ -44,6 +44,7 @@ namespace {
 void AddAtmosphere(engine::World& world, const IslandParts& island, const CameraRigParts& rig) {
     AtmosphereRig sky;
     sky.yawPivot = rig.root;
+    sky.pitchPivot = rig.control ? rig.control->pivotX.Get() : nullptr;
     sky.views = {rig.cam_01, rig.cam_02, rig.cam_center};
     sky.island = island.island;
     sky.ranges = []() -> std::optional<WeatherRanges> {

@@ -46,6 +46,7 @@ void GameStart::RegisterOptions(engine::CommandLine& commandLine) {
                           "Hold the sky at hour H (0 to 24; 12 noon, 18 dusk, 0 night, 6 dawn)");
     commandLine.AddOption("weather", "H,W",
                           "Hold humidity H and windiness W (0 to 1 each; 0.9,0.8 for a storm)");
+    commandLine.AddOption("strike", "N", "A lightning strike at frame N (in a storm: both > 0.6)");
     commandLine.AddFlag("verbose", "Also print the debug lines of the log");
     commandLine.AddFlag("stats", "At exit, print frame times, draw calls, triangles and peak "
                                  "memory over the play screen");
@@ -125,6 +126,16 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
         }
         start.weather = glm::vec2(*h, *w);
     }
+    std::optional<int> strike = commandLine.IntValue("strike", error);
+    if (!error.empty()) return false;
+    if (strike) {
+        if (*strike < 1) {
+            error = "--strike: must be frame 1 or later";
+            return false;
+        }
+        if (!start.weather) engine::Log::Warning("--strike needs a stormy --weather to strike");
+        start.strikeFrame = *strike;
+    }
     return true;
 }
 
@@ -133,6 +144,7 @@ void GameStart::Apply() const {
     if (challenge && level) challenge->Current_level(*level);
     AtmosphereBuilder::launch.hour = timeOfDay;
     AtmosphereBuilder::launch.weather = weather;
+    AtmosphereBuilder::launch.strikeFrame = strikeFrame;
 }
 
 std::shared_ptr<Challenge> EnsureCurrentChallenge() {

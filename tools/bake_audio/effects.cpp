@@ -268,6 +268,29 @@ Effect RainLoop() {
     return Done("rain_loop", std::move(t), {.reverb = 0.0, .rmsDb = -24});
 }
 
+Effect WindLoop() {
+    Track t(kEffectRate, size_t(6 * kEffectRate), true);
+    Rng rng(61);
+    // Pink-ish noise through a slowly swaying band: gusts that rise and fall, a whistle-free
+    // hush. The sway runs whole cycles over the loop so the seam holds.
+    double brown = 0;
+    for (size_t i = 0; i < t.frames(); ++i) {
+        brown = brown * 0.97 + rng.Bipolar() * 0.2;
+        t.left[i] = t.right[i] = float(brown);
+    }
+    Biquad body = Biquad::LowPass(700, 0.6, kEffectRate);
+    Biquad air = Biquad::BandPass(420, 0.5, kEffectRate);
+    const double seconds = t.seconds();
+    ProcessTrack(t, [&](float& l, float& r, size_t i) {
+        const double x = double(i) / kEffectRate;
+        const double gust = 0.55 + 0.3 * std::sin(2 * kPi * x * 2 / seconds) +
+                            0.15 * std::sin(2 * kPi * x * 5 / seconds + 1.3);
+        const double v = (body.Process(l) * 0.8 + air.Process(l) * 0.6) * gust;
+        l = r = float(v);
+    });
+    return Done("wind_loop", std::move(t), {.reverb = 0.0, .rmsDb = -26});
+}
+
 Effect KeyGet() {
     Track t = OneShot(1.3);
     Rng rng(47);
@@ -329,6 +352,7 @@ const std::map<std::string, std::function<Effect()>>& Makers() {
         {"thunder_2", [] { return Thunder(1); }},
         {"thunder_3", [] { return Thunder(2); }},
         {"rain_loop", RainLoop},
+        {"wind_loop", WindLoop},
         {"key_get", KeyGet},
         {"key_unlock", KeyUnlock},
         {"reward", Reward},

@@ -28,6 +28,7 @@ struct StartFromCommandLine : twin_test::LevelWorld {
         commandLine.AddOption("shots", "DIR", "");
         commandLine.AddOption("time-of-day", "H", "");
         commandLine.AddOption("weather", "H,W", "");
+        commandLine.AddOption("strike", "N", "");
         args.insert(args.begin(), "twinisles");
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -59,6 +60,9 @@ TEST_F(StartFromCommandLine, LevelAndShotsAreCheckedBeforeThePlayStarts) {
          {"--autoplay", "--shots", (dir / "file").string()},
          "--shots: no folder"},
         {"ShotsEmpty", {"--autoplay", "--shots", ""}, "--shots: no folder"},
+        {"AStrikeInAStorm", {"--weather", "0.9,1", "--strike", "20"}, nullptr},
+        {"AStrikeAtFrameZero", {"--weather", "1,1", "--strike", "0"}, "--strike: must be frame 1"},
+        {"AStrikeNotANumber", {"--strike", "soon"}, "--strike"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
