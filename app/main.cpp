@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     engine::Input::Install(app, world);
     engine::PhysicsWorld::Install(world);
     twin::RegisterScenes(world);
-    std::string scene = commandLine.Value("scene").value_or("Game");
+    std::string scene = commandLine.Value("scene").value_or("Menu");
     int sceneIndex = world.SceneIndex(scene);
     if (sceneIndex < 0) {
         std::string known;

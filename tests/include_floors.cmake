@@ -1,7 +1,7 @@
 # Fails on an include that reaches up a floor: engine/ includes nothing of game/, and each floor
 # of game/ includes only itself and the floors beneath it. Every folder of game/ has its floor,
 # so a new folder fails here until it is placed.
-set(floors config data services ui audio generation atmosphere camera meta play debug scenes)
+set(floors config data services ui audio generation atmosphere camera meta play menu debug scenes)
 
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp
      ${ROOT}/game/*.h ${ROOT}/game/*.cpp)

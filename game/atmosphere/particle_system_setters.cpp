@@ -30,6 +30,14 @@ void ParticleSystemSetters::MeshRenderer(engine::MeshRenderer* renderer) {
     if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetEmittingMesh(renderer);
 }
 
+void ParticleSystemSetters::EmissionRate(float perSecond) {
+    if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetEmissionRate(perSecond);
+}
+
+void ParticleSystemSetters::ForceOverLifetime(float value_x, float value_y, float value_z) {
+    if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetForce({value_x, value_y, value_z});
+}
+
 void ParticleSystemSetters::OnEnable() {
     if (!followIslandRadius) return;
     m_generated = GeneratedIsland::OnIslandGenerated.Subscribe(

@@ -30,6 +30,10 @@ public:
     // The renderer whose surface the particles come out of; null: the plain shape.
     engine::MeshRenderer* MeshRenderer();
     void MeshRenderer(engine::MeshRenderer* renderer);
+    // A constant emission rate over time, particles per second.
+    void EmissionRate(float perSecond);
+    // The world-space force over each particle's lifetime.
+    void ForceOverLifetime(float value_x, float value_y, float value_z);
 
     void OnEnable() override;
     void OnDisable() override;

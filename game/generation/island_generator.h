@@ -5,6 +5,7 @@
 // order. A component on the island object; the copies it places live under `objects_cont`.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,6 +108,13 @@ private:
     // The links the routine needs, taken now if Start has not run yet.
     void EnsureLinks();
     void Simulate();
+    // Whether a copy's tries draw before its start-up step or wait a frame for it to draw first.
+    enum class Tries { BeforeStartUp, AfterStartUp };
+    // The tries of one copy: `spot` moves it, physics steps once, and the first spot that
+    // overlaps nothing ends the tries; a frame later the copy is kept if it still overlaps
+    // nothing.
+    engine::Routine TrySpots(engine::Ref<WorldObject> obj, int failTryCount, Tries when,
+                             std::function<void(WorldObject&)> spot);
     // Decides a copy after its tries: kept into the record, or destroyed.
     void Decide(WorldObject& copy, bool keep);
     void Destroy(engine::GameObject& object);

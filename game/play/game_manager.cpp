@@ -119,9 +119,7 @@ void GameManager::Start() {
     if (endLevelPopUp) endLevelPopUp->OnIslandToSide.Subscribe(this, &GameManager::IslandToSide);
     StartRoutine(GenerateIsland_C());
     if (pause_button) pause_button->Show(false);
-    if (currentLevelTitle) {
-        if (auto* fader = currentLevelTitle->GetComponent<UIGraphicsFader>()) fader->Show(false);
-    }
+    ShowLevelTitle(false);
     InputToggler::Allow_input(false);
     if (endLevelPopUp) {
         endLevelPopUp->Open(Challenge::currentChallenge(), false);
@@ -154,6 +152,19 @@ void GameManager::CloseInput() {
 
 void GameManager::ClearSpace() {
     if (DayNightCycle* sky = DayNightCycle::Instance()) sky->space = false;
+}
+
+void GameManager::ShowLevelTitle(bool show) {
+    if (!currentLevelTitle) return;
+    if (auto* fader = currentLevelTitle->GetComponent<UIGraphicsFader>()) fader->Show(show);
+}
+
+void GameManager::CoverThenLoad(const std::string& scene) {
+    if (Transition* t = Transition::Instance()) {
+        t->Cover([scene] { engine::CurrentWorld().LoadScene(scene); });
+    } else {
+        world().LoadScene(scene);
+    }
 }
 
 // Preparing an island.
@@ -200,10 +211,8 @@ engine::Routine GameManager::GenerateIsland_C() {
         diff_counter->difCant = static_cast<int>(island->differences.size());
         diff_counter->Generate();
     }
-    if (currentLevelTitle) {
-        currentLevelTitle->UpdateText();
-        if (auto* fader = currentLevelTitle->GetComponent<UIGraphicsFader>()) fader->Show(true);
-    }
+    if (currentLevelTitle) currentLevelTitle->UpdateText();
+    ShowLevelTitle(true);
     co_await engine::WaitForSeconds(0.5f);
 
     InputToggler::Allow_input(true);
@@ -340,9 +349,7 @@ engine::Routine GameManager::EndAnimation() {
     }
 
     if (pause_button) pause_button->Show(false);
-    if (currentLevelTitle) {
-        if (auto* fader = currentLevelTitle->GetComponent<UIGraphicsFader>()) fader->Show(false);
-    }
+    ShowLevelTitle(false);
     if (camera_control) camera_control->allow_user_control = false;
     if (hint_counter) hint_counter->StartRoutine(hint_counter->HideC());
     co_await engine::WaitForSeconds(0.5f);
@@ -513,11 +520,7 @@ void GameManager::HandleTimeEnd() {
 void GameManager::GoToUnlock() {
     CloseInput();
     ClearSpace();
-    if (Transition* t = Transition::Instance()) {
-        t->Cover([] { engine::CurrentWorld().LoadScene("Unlock"); });
-    } else {
-        world().LoadScene("Unlock");
-    }
+    CoverThenLoad("Unlock");
 }
 
 void GameManager::GoToMap() {
@@ -558,11 +561,10 @@ engine::Routine GameManager::ShowInterstitialAndRetry() {
     co_await InterstitialPause(deadline);
     // A new cover starts from clear, which would show the old scene again for half a second.
     const bool covered = *deadline == 0;
-    Transition* t = Transition::Instance();
-    if (t && !covered) {
-        t->Cover([] { engine::CurrentWorld().LoadScene("Game"); });
-    } else {
+    if (covered) {
         world().LoadScene("Game");
+    } else {
+        CoverThenLoad("Game");
     }
 }
 

@@ -144,6 +144,10 @@ private:
     void HandleDiffTapped(WorldObject* dif);
     void CloseInput();
     void ClearSpace();
+    // The level title's fader, when the title has one.
+    void ShowLevelTitle(bool show);
+    // Loads the scene once the transition has covered the screen, or at once without one.
+    void CoverThenLoad(const std::string& scene);
 
     static engine::Ref<GameManager> m_instance;
     // Next, retry or leave was accepted: a second press (or another button of the same panel)

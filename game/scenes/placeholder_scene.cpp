@@ -5,9 +5,6 @@
 #include "engine/platform/localization.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/data/input_toggler.h"
-#include "game/generation/challenge.h"
-#include "game/generation/settings.h"
 #include "game/generation/themed_object.h"
 #include "game/meta/unlock_screen.h"
 #include "game/ui/transition.h"
@@ -22,14 +19,7 @@ void PlaceholderReturn::Start() {
 engine::Routine PlaceholderReturn::Return() {
     if (Transition* t = Transition::Instance()) t->UnCover();
     co_await engine::WaitForRealSeconds(showSeconds);
-    if (Settings* settings = Settings::Instance())
-        Challenge::currentChallenge() = settings->freeplayChallenge();
-    InputToggler::Allow_input(false);
-    if (Transition* t = Transition::Instance()) {
-        t->Cover([] { engine::CurrentWorld().LoadScene("Game"); });
-    } else {
-        world().LoadScene("Game");
-    }
+    Transition::GoToScene(0);
 }
 
 void BuildPlaceholderScene(engine::World& world, const std::string& name) {

@@ -10,6 +10,7 @@
 #include "game/generation/theme.h"
 #include "game/play/queue_runner.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/menu_scene.h"
 #include "game/scenes/placeholder_scene.h"
 #include "game/scenes/test_scene_builder.h"
 #include "game/services/firebase_initer.h"
@@ -20,7 +21,9 @@ namespace twin {
 void RegisterScenes(engine::World& world) {
     for (const char* name : {"Menu", "Game", "Map", "Collection", "Unlock", "TestScene"}) {
         std::string n = name;
-        if (n == "Game") {
+        if (n == "Menu") {
+            world.RegisterScene(n, [&world](engine::Scene&) { BuildMenuScene(world); });
+        } else if (n == "Game") {
             world.RegisterScene(n, [&world](engine::Scene&) { BuildGameScene(world); });
         } else if (n == "TestScene") {
             world.RegisterScene(n, [&world](engine::Scene&) { BuildTestScene(world); });
