@@ -25,7 +25,7 @@ CheatConsoleParts CheatConsole::Build(engine::World& world) {
                      false, UiKit::kInk, engine::TextAnchor::MiddleLeft, glm::vec2(0.0f, 0.5f));
 
     engine::Image* messagePlate =
-        UiKit::Plate(parts.console, "Messages", glm::vec2(0.0f, -40.0f), glm::vec2(640.0f, 180.0f),
+        UiKit::Plate(parts.console, "Messages", glm::vec2(0.0f, -188.0f), glm::vec2(640.0f, 180.0f),
                      UiKit::kHudPlate, glm::vec2(0.5f, 0.0f));
     messagePlate->raycastTarget = false;
     parts.messageArea = UiKit::Label(&messagePlate->gameObject(), "Text", glm::vec2(0.0f),

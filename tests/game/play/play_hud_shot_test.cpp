@@ -28,6 +28,9 @@
 #include "game/play/diference_counter.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/play_hud.h"
+#include "game/debug/cheat_console.h"
+#include "game/debug/debug_manager.h"
+#include "engine/ui/input_field.h"
 #include "game/play/share_hud.h"
 #include "game/services/share_ingame.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
@@ -304,6 +307,33 @@ TEST_F(HudShots, TheShareOverlayFramesTheIslandAndSavesThePicture) {
     const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
     EXPECT_FALSE(Near({p[0], p[1], p[2]}, UiKit::kGreen, 12));
     EXPECT_TRUE(Near(AtScreen(plate), UiKit::kGreen, 12));  // and back on screen
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudShots, TheCheatConsoleShowsWhatACommandDid) {
+    twin::DebugManager::DebugModeEnabled(true);
+    twin::DebugManager::BuildCheats();
+    twin::CheatConsoleParts console = twin::CheatConsole::Build(world);
+    Run(1, "");
+    ASSERT_TRUE(console.console->activeInHierarchy());
+    console.field->SetText(".");
+    Run(2, "cheat_console_listing");
+    EXPECT_GT(Ink(ScreenRectOf(console.field)), 0);
+    console.field->SetText("testregex_1.5_2_abc_");
+    Run(2, "cheat_console_result");
+    EXPECT_EQ(console.messageArea->text,
+              "test cheat triggered with numbers 1.5 and 2 (which add to 3.5, and lastly a "
+              "string: abc");
+    // White text on the dark message plate.
+    engine::UiRect area = ScreenRectOf(console.messageArea);
+    int light = 0;
+    for (int x = static_cast<int>(area.x); x < area.x + area.width; ++x)
+        light += AtScreen({x + 0.5f, area.y + area.height - 12.0f}).Brightness() > 200.0f;
+    EXPECT_GT(light, 20);
+    twin::DebugManager::DebugModeEnabled(false);
 }
 
 }  // namespace
