@@ -66,11 +66,11 @@ TEST(BannerColour, HtmlColourTexts) {
         const char* text;
         std::optional<engine::Color> colour;
     };
-    for (const Case& c : {Case{"#FFFFFF", engine::Color::kWhite},
-                          Case{"#F00", engine::Color(1, 0, 0, 1)},
-                          Case{"#00FF0080", engine::Color(0, 1, 0, 128.0f / 255.0f)},
-                          Case{"Black", engine::Color(0, 0, 0, 1)}, Case{"#FFFFF", std::nullopt},
-                          Case{"nope", std::nullopt}, Case{"", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"#FFFFFF", engine::Color::kWhite}, Case{"#F00", engine::Color(1, 0, 0, 1)},
+          Case{"#00FF0080", engine::Color(0, 1, 0, 128.0f / 255.0f)},
+          Case{"Black", engine::Color(0, 0, 0, 1)}, Case{"#FFFFF", std::nullopt},
+          Case{"nope", std::nullopt}, Case{"", std::nullopt}}) {
         SCOPED_TRACE(c.text);
         std::optional<engine::Color> got = BannerInGame::ParseHtmlColor(c.text);
         ASSERT_EQ(got.has_value(), c.colour.has_value());
