@@ -21,9 +21,10 @@ struct GameStart {
     bool autoplay = false;
     int islands = -1;      // -1: play on until closed
     std::string shotsDir;  // empty: no pictures
+    int quests = -1;       // with --autoplay: completed quests to play, -1 plays on
 
     // The game's own options, after the engine's: --scene, --challenge, --level, --autoplay,
-    // --islands, --shots, --verbose, --stats.
+    // --islands, --quests, --shots, --verbose, --stats.
     static void RegisterOptions(engine::CommandLine& commandLine);
     // --challenge ID, --level N, --autoplay, --islands N, --shots DIR. False with `error` set
     // when a value is not usable (unknown quest, a level past the last or an island count
