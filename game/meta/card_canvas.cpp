@@ -123,10 +123,9 @@ engine::Routine CardMovement::ChangeObjectC(engine::Ref<ThemedObject> to, NodeSt
 engine::Routine CardMovement::SlideTo(glm::vec2 target) {
     auto* rt = GetComponent<engine::RectTransform>();
     if (!rt) co_return;
-    engine::Ref<engine::RectTransform> held(rt);
     const glm::vec2 start = rt->anchoredPosition;
-    co_await engine::Tween({.duration = duration}, [this, held, start, target](float x) {
-        if (engine::RectTransform* r = held.Get())
+    co_await engine::Tween({.duration = duration}, [this, start, target](float x) {
+        if (auto* r = GetComponent<engine::RectTransform>())
             r->anchoredPosition = start + (target - start) * curve.Evaluate(x);
     });
 }

@@ -147,11 +147,11 @@ void ChallengeMapNode::is_visible(bool value) {
 engine::Routine ChallengeMapNode::FlagTo(float target) {
     engine::GameObject* flag = FlagObject();
     if (!flag) co_return;
-    engine::Ref<engine::GameObject> held(flag);
     const float start = flag->transform().localScale().x;
-    co_await engine::Tween({.duration = animation_duration}, [&](float x) {
+    // Looked up at every step: the visual may be replaced while the flag moves.
+    co_await engine::Tween({.duration = animation_duration}, [this, start, target](float x) {
         const float k = std::clamp(animation_curve.Evaluate(x), 0.0f, 1.0f);
-        if (engine::GameObject* f = held.Get())
+        if (engine::GameObject* f = FlagObject())
             f->transform().SetLocalScale(glm::vec3(start + (target - start) * k));
     });
 }
