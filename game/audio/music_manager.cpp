@@ -36,6 +36,8 @@ void MusicManager::OnDestroy() {
 }
 
 void MusicManager::Start() {
+    // A later scene's copy removes itself at the end of its first frame; its loops would outlive it.
+    if (m_instance.Get() != this) return;
     sourcesBiomes.clear();
     sourcesVolumes.clear();
     // Every layer starts on the same sample, so layers of one biome stay in step for good.

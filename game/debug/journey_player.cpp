@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -200,12 +201,16 @@ void JourneyPlayer::OnMap(ChallengeMap& map) {
     if (popUp && selected) {
         if (Press(FindButton(popUp->gameObject(), "Close"))) return;
     }
-    // Out of sight: pull the map so the node comes toward the middle.
+    // Out of sight: pull the map so the node comes toward the middle (its projection points
+    // the way while it is in front of the camera, the map's own axes otherwise).
     const glm::vec2 centre = size * 0.5f;
-    glm::vec2 toward = onScreen ? p - centre : glm::vec2(next->transform().position().x -
-                                                             cam->transform().position().x,
-                                                         next->transform().position().z -
-                                                             cam->transform().position().z);
+    glm::vec2 toward = p - centre;
+    if (s.z <= 0) {
+        const engine::Transform* rig = cam->transform().parent();
+        const glm::vec3 from = rig ? rig->position() : cam->transform().position();
+        toward = glm::vec2(next->transform().position().x - from.x,
+                           next->transform().position().z - from.z);
+    }
     if (glm::length(toward) < 1e-3f) toward = glm::vec2(1.0f, 0.0f);
     const glm::vec2 step = -glm::normalize(toward) * (size.y * 0.25f);
     Drag(centre, centre + step, 6);
@@ -253,6 +258,7 @@ void JourneyPlayer::Update() {
                                          : static_cast<engine::Component*>(collection);
     if (m_seenScreen != screen) {
         m_seenScreen = screen;
+        engine::Log::Debug("journey: " + std::string(map ? "map" : unlock ? "unlock" : collection ? "collection" : "other") + ", " + std::to_string(engine::AudioDevice::LiveSources()) + " audio sources");
         m_sceneSince = Now();
         if (collection) {
             m_collectionThemesSeen = 0;
