@@ -34,7 +34,7 @@ void PinchCamera::Apply() {
     auto* cam = GetComponent<engine::Camera>();
     const float fov = cam ? cam->fieldOfView : 40.0f;
     const float distance = zoom / std::tan(glm::radians(fov) * 0.5f);
-    transform().SetLocalPosition(glm::vec3(0.0f, distance, 0.0f));
+    transform().SetLocalPosition(glm::vec3(0.0f, distance, -lookUp * zoom));
 }
 
 void DragCamera::Update() {

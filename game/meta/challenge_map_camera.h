@@ -24,6 +24,7 @@ public:
     float zoom = 14.0f;
     float zoomMin = 6.0f;
     float zoomMax = 32.0f;
+    float lookUp = 0.0f;  // fraction of the half height the rig stands above the screen's middle
 
     void SetZoom(float value);
     void Start() override;

@@ -102,7 +102,7 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
     engine::GameObject* pivot = world.CreateGameObject("PreviewCamPivot");
     pivot->transform().SetPosition(glm::vec3(0.0f, -78.1f, 0.0f));
     engine::GameObject* bigCamObject = pivot->CreateChild("Camera");
-    const glm::vec3 camAt(0.0f, 2.0f, -8.0f);
+    const glm::vec3 camAt(0.0f, 2.3f, -9.6f);
     bigCamObject->transform().SetLocalPositionAndRotation(
         camAt, engine::LookRotation(glm::normalize(glm::vec3(0.0f, -0.2f, 0.0f) - camAt)));
     auto* bigCam = bigCamObject->AddComponent<engine::Camera>();

@@ -159,7 +159,7 @@ struct PopUpParts {
 
 PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canvasSize, bool tall) {
     engine::GameObject* canvas = UiKit::ScreenCanvas(world, "PopUp Canvas", 20);
-    const glm::vec2 size = tall ? glm::vec2(canvasSize.x - 24.0f, 620.0f) : glm::vec2(440.0f, 600.0f);
+    const glm::vec2 size = tall ? glm::vec2(canvasSize.x - 24.0f, 520.0f) : glm::vec2(440.0f, 600.0f);
     // Bottom right, clear of the key counter above it.
     const glm::vec2 anchor(1.0f, 0.0f);
     engine::RectTransform* rt = UiKit::Rect(canvas, "PopUp", anchor, glm::vec2(0.0f), size);
@@ -218,7 +218,7 @@ PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canv
     // Rewards and the status line under the card (beside it when the sheet is wide and short).
     const glm::vec2 infoAnchor = tall ? glm::vec2(0.72f, 0.5f) : glm::vec2(0.5f, 0.5f);
     const float infoW = tall ? sheetSize.x * 0.5f : sheetSize.x - 40.0f;
-    const float rewardsY = tall ? 130.0f : -112.0f;
+    const float rewardsY = tall ? 110.0f : -100.0f;
     engine::RectTransform* rewards =
         UiKit::Rect(s, "Rewards", infoAnchor, glm::vec2(0.0f, rewardsY), glm::vec2(340.0f, 60.0f));
     popUp->rewards_cont = &rewards->gameObject();
@@ -234,15 +234,15 @@ PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canv
     popUp->reward_hints = UiKit::Label(&rewards->gameObject(), "Hints", glm::vec2(292.0f, 0.0f),
                                        glm::vec2(50.0f, 50.0f), 32, true, UiKit::kInk,
                                        engine::TextAnchor::MiddleLeft, glm::vec2(0.0f, 0.5f));
-    const float statusY = tall ? 40.0f : -168.0f;
-    popUp->status_text = UiKit::Label(s, "Status", glm::vec2(0.0f, statusY), glm::vec2(infoW, 64.0f),
+    const float statusY = tall ? 30.0f : -158.0f;
+    popUp->status_text = UiKit::Label(s, "Status", glm::vec2(0.0f, statusY), glm::vec2(infoW, 60.0f),
                                       22, false, UiKit::kInkSoft, engine::TextAnchor::MiddleCenter,
                                       infoAnchor);
 
     // One action button at the bottom: its caption, or the price with a key.
-    const glm::vec2 buttonSize(tall ? infoW : 300.0f, 96.0f);
+    const glm::vec2 buttonSize(tall ? infoW : 300.0f, 88.0f);
     const glm::vec2 buttonAnchor = tall ? glm::vec2(0.74f, 0.0f) : glm::vec2(0.5f, 0.0f);
-    engine::Image* button = UiKit::Plate(s, "Action", glm::vec2(0.0f, 22.0f), buttonSize,
+    engine::Image* button = UiKit::Plate(s, "Action", glm::vec2(0.0f, 16.0f), buttonSize,
                                          UiKit::kGreen, buttonAnchor);
     button->pixelsPerUnitMultiplier = 128.0f / buttonSize.y;
     parts.action = button->gameObject().AddComponent<engine::Button>();
@@ -302,6 +302,8 @@ ChallengeMap* BuildMapScene(engine::World& world) {
     pinch->zoom = tall ? 16.0f : 11.0f;
     pinch->zoomMin = 6.0f;
     pinch->zoomMax = tall ? 44.0f : 28.0f;
+    // On a tall screen the pop-up covers the lower part: the selected node stands above it.
+    pinch->lookUp = tall ? 0.42f : 0.0f;
     auto* drag = camObject->AddComponent<DragCamera>();
     drag->pinch = pinch;
     auto* mapCam = camObject->AddComponent<ChallengeMapCamera>();

@@ -38,7 +38,7 @@ UnlockScreen* BuildUnlockScene(engine::World& world) {
     // The stage stands off to the left on a wide screen, in the upper half on a tall one.
     engine::GameObject* camObject = world.CreateGameObject("Main Camera");
     camObject->SetTag("MainCamera");
-    const glm::vec3 target = tall ? glm::vec3(0.0f, -0.6f, 0.0f) : glm::vec3(4.2f, 1.7f, 0.0f);
+    const glm::vec3 target = tall ? glm::vec3(0.0f, -2.8f, 0.0f) : glm::vec3(4.2f, 1.7f, 0.0f);
     const glm::vec3 eye = target + (tall ? glm::vec3(0.0f, 4.6f, -21.0f) : glm::vec3(0.0f, 3.6f, -17.0f));
     camObject->transform().SetPositionAndRotation(eye, engine::LookRotation(glm::normalize(target - eye)));
     auto* cam = camObject->AddComponent<engine::Camera>();

@@ -273,9 +273,12 @@ Model PharaohsMapModel() {
     return m.Wobble(glm::vec3(0.02f), 7);
 }
 
-// The unlock screen's stand: a stepped round plinth, top at y = 0.
+// The unlock screen's stand: a stepped round plinth, top at y = 0, on a column deep enough to
+// hide the landmark before it rises.
 Model Pedestal() {
-    Model m = Lathe({{0.0f, -1.1f},
+    Model m = Lathe({{0.0f, -7.0f},
+                     {2.35f, -7.0f},
+                     {2.35f, -1.4f},
                      {2.6f, -1.1f},
                      {2.6f, -0.8f},
                      {2.25f, -0.7f},
@@ -283,7 +286,7 @@ Model Pedestal() {
                      {2.45f, -0.15f},
                      {2.45f, 0.0f},
                      {0.0f, 0.0f}},
-                    {Hex(0x5A667E), Hex(0x75819A), Hex(0x65718A), Hex(0x7F8BA4), Hex(0x97A3BC),
+                    {Hex(0x222B40), Hex(0x2C3752), Hex(0x5A667E), Hex(0x75819A), Hex(0x65718A), Hex(0x7F8BA4), Hex(0x97A3BC),
                      Hex(0xA3AEC6), Hex(0x8E9AB4)},
                     {.sides = 18});
     return m;
