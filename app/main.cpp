@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         }
         world.Frame(realDelta);
         engine::AudioDevice::Advance(world.time().unscaledDeltaTime);
-        playScreen = twin::FrameReport::OnPlayScreen();
+        playScreen = twin::FrameReport::OnPlayScreen() || twin::FrameReport::OnJourneyScreen();
         engine::PrefStore::Current().RetryWhenDue();
         if (world.QuitRequested()) app.RequestQuit();
     });

@@ -253,6 +253,8 @@ void CollectionScreen::Optimize() {
     if (!view) return;
     const std::array<glm::vec2, 4> window = view->GetWorldCorners();
     size_t next = 0;
+    const int stride = std::max(1, previewFrameStride);
+    ++m_frame;
     for (const auto& card : currentCards) {
         CardCanvas* face = card->Card_canvas();
         ObjectPreview* rig = card->Preview();
@@ -273,7 +275,15 @@ void CollectionScreen::Optimize() {
                 raw->color = engine::Color::kWhite;
             }
             rig->gameObject().SetActive(true);
+            // A texture that keeps its card keeps its last picture between its turns.
+            auto drawn = m_drawnInto.find(card.get());
+            const bool turn = card == currentCard ||
+                              (m_frame + static_cast<int>(next)) % stride == 0 ||
+                              drawn == m_drawnInto.end() || drawn->second != texture.get();
+            if (cam) cam->SetEnabled(turn);
+            if (turn) m_drawnInto[card.get()] = texture.get();
         } else {
+            m_drawnInto.erase(card.get());
             if (cam) cam->targetTexture.reset();
             if (raw) {
                 raw->texture.reset();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     std::string lockedObjectDescription = "locked_object_desc";
     int pooledRenderTextures = 7;
     float cardSpacing = 200.0f;  // canvas units from one card to the next
+    // Cards in view other than the selected one draw on one frame in this many, in turn; their
+    // landmarks turn slowly, and every camera pass costs the same whatever it draws.
+    int previewFrameStride = 3;
 
     static int TimesVisitedCollection();
     static void TimesVisitedCollection(int value);
@@ -126,6 +130,9 @@ private:
     std::vector<engine::Ref<CollectionButton>> themeButtons;
     int selected_theme = -1;
     std::shared_ptr<CollectionCard> currentCard;  // one of currentCards
+    int m_frame = 0;
+    // The texture each shown card last drew into: it holds that card's picture between turns.
+    std::map<const CollectionCard*, const engine::RenderTexture*> m_drawnInto;
 };
 
 }  // namespace twin

@@ -1,5 +1,8 @@
 #include "game/scenes/collection_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/math_util.h"
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
@@ -112,7 +115,9 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
     bigCam->cullingMask = 1u << JourneyParts::kPreviewLayer;
     bigCam->backgroundColor = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
     bigCam->depth = -5.0f;
-    bigCam->targetTexture = engine::RenderTexture::Create(512, 512);
+    bigCam->targetTexture = engine::RenderTexture::Create(
+        std::clamp(static_cast<int>(std::round(bigSize * screen.y / canvasSize.y)), 128, 1024),
+        std::clamp(static_cast<int>(std::round(bigSize * screen.y / canvasSize.y)), 128, 1024));
     bigRaw->texture = bigCam->targetTexture->colorTexture();
     collection->previewCamPivot = pivot;
 
@@ -159,7 +164,11 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
     collection->scrollRect = scroll;
     collection->cardCarouselContainer = content;
     collection->cardCanvasPrefab = JourneyParts::CardFace(*store, cardSize);
-    collection->objectPreviewPrefab = JourneyParts::PreviewRig(*store, 256);
+    // Each card's picture at the screen's own pixels, no more: the pool is drawn every frame.
+    const float pixelsPerUnit = screen.y / canvasSize.y;
+    const int cardPixels = std::clamp(
+        static_cast<int>(std::round((cardSize.y * 0.8f - 24.0f) * pixelsPerUnit)), 96, 320);
+    collection->objectPreviewPrefab = JourneyParts::PreviewRig(*store, cardPixels);
     collection->cardSpacing = cardSize.x + 20.0f;
     // Cards that can overlap the window at once, plus the selected one.
     collection->pooledRenderTextures =
