@@ -36,7 +36,7 @@ void MusicManager::OnDestroy() {
 }
 
 void MusicManager::Start() {
-    // A later scene's copy removes itself at the end of its first frame; its loops would outlive it.
+    // A later scene's copy removes itself at the end of its first frame: no loops to outlive it.
     if (m_instance.Get() != this) return;
     sourcesBiomes.clear();
     sourcesVolumes.clear();

@@ -27,8 +27,7 @@ void ObjectPreview::Update() {
     const float dt = world().time().deltaTime;
     if (engine::GameObject* pivot = camPivot.Get()) {
         const float yaw = engine::QuatToEuler(pivot->transform().rotation()).y;
-        pivot->transform().SetRotation(
-            engine::AngleAxis(yaw + rot_speed * dt, glm::vec3(0, 1, 0)));
+        pivot->transform().SetRotation(engine::AngleAxis(yaw + rot_speed * dt, glm::vec3(0, 1, 0)));
     }
     rot_speed = std::min(rot_speed + rot_accel * dt, rot_max_speed);
 }

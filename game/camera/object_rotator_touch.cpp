@@ -61,7 +61,8 @@ void ObjectRotatorTouch::Update() {
     rotY_current_speed = std::clamp(rotY_current_speed, -kMaxSpeed, kMaxSpeed);
 
     if (engine::AudioSource* loop = island_rotate_loop_source.Get(); useSound && loop) {
-        loop->SetVolume(island_rotate_intensity.Evaluate(std::fabs(rotY_current_speed) / kMaxSpeed));
+        loop->SetVolume(
+            island_rotate_intensity.Evaluate(std::fabs(rotY_current_speed) / kMaxSpeed));
     }
 
     const float n = engine::Noise::Perlin(0.0f, offset + noise_freq * T);

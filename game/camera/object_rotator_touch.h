@@ -23,7 +23,7 @@ public:
     float noise_amp = 1.0f;
     bool allow_user_control = true;
     bool rotY_apply_boost = false;
-    float objectRotationSpeed = 0.0f;     // self-turning acceleration at the end of the ramp
+    float objectRotationSpeed = 0.0f;      // self-turning acceleration at the end of the ramp
     float objectRotationAccelTime = 0.0f;  // seconds of the ramp
     bool invertTouchRotation = false;
     engine::AnimationCurve acceleration_curve;  // ramp shape over 0..1

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/data/input_toggler.h"
 #include "engine/core/world.h"
+#include "game/data/input_toggler.h"
 #include "game/meta/challenge_map.h"
 #include "game/meta/collection_screen.h"
 #include "game/meta/unlock_screen.h"

@@ -55,7 +55,8 @@ JourneyPlayer* JourneyPlayer::Install(engine::World& world, int quests) {
 }
 
 void JourneyPlayer::Awake() {
-    m_complete = GameManager::OnIslandComplete.Subscribe(this, &JourneyPlayer::HandleIslandComplete);
+    m_complete =
+        GameManager::OnIslandComplete.Subscribe(this, &JourneyPlayer::HandleIslandComplete);
 }
 
 void JourneyPlayer::OnDestroy() {
@@ -117,17 +118,18 @@ void JourneyPlayer::CheckQuestDone() {
                     r.quest.c_str(), r.islands, r.keysBefore, r.keysAfter);
         std::fflush(stdout);
     }
-    m_collectionPending = collectionEvery > 0 &&
-                          static_cast<int>(m_quests.size()) % collectionEvery == 0;
-    if (questsToPlay > 0 && static_cast<int>(m_quests.size()) >= questsToPlay) world().RequestQuit();
+    m_collectionPending =
+        collectionEvery > 0 && static_cast<int>(m_quests.size()) % collectionEvery == 0;
+    if (questsToPlay > 0 && static_cast<int>(m_quests.size()) >= questsToPlay)
+        world().RequestQuit();
 }
 
 void JourneyPlayer::OnMap(ChallengeMap& map) {
     ChallengePopUp* popUp = map.popUp.Get();
     ChallengeMapNode* selected = map.Selected();
     // The pop-up shows the selection once it has slid in.
-    const bool popUpIn = popUp && selected && popUp->CurrentNode() == selected &&
-                         Now() - m_sceneSince > 1.2;
+    const bool popUpIn =
+        popUp && selected && popUp->CurrentNode() == selected && Now() - m_sceneSince > 1.2;
     if (popUpIn && selected->state != NodeState::completed &&
         selected->state != NodeState::locked) {
         engine::Button* action = FindButton(popUp->gameObject(), "Action");
@@ -190,7 +192,8 @@ void JourneyPlayer::OnMap(ChallengeMap& map) {
     if (next == selected) return;  // the pop-up is still sliding in
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
-    const glm::vec3 s = cam->WorldToScreenPoint(next->transform().position() + glm::vec3(0, 0.6f, 0));
+    const glm::vec3 s =
+        cam->WorldToScreenPoint(next->transform().position() + glm::vec3(0, 0.6f, 0));
     const glm::vec2 p(s.x, s.y);
     const glm::vec2 size = engine::Screen::Size();
     const bool onScreen = s.z > 0 && p.x > 0 && p.y > 0 && p.x < size.x && p.y < size.y;
@@ -253,12 +256,18 @@ void JourneyPlayer::Update() {
     UnlockScreen* unlock = map ? nullptr : world().FindObjectOfType<UnlockScreen>();
     CollectionScreen* collection =
         map || unlock ? nullptr : world().FindObjectOfType<CollectionScreen>();
-    engine::Component* screen = map ? static_cast<engine::Component*>(map)
+    engine::Component* screen = map      ? static_cast<engine::Component*>(map)
                                 : unlock ? static_cast<engine::Component*>(unlock)
                                          : static_cast<engine::Component*>(collection);
     if (m_seenScreen != screen) {
         m_seenScreen = screen;
-        engine::Log::Debug("journey: " + std::string(map ? "map" : unlock ? "unlock" : collection ? "collection" : "other") + ", " + std::to_string(engine::AudioDevice::LiveSources()) + " audio sources");
+        engine::Log::Debug("journey: " +
+                           std::string(map          ? "map"
+                                       : unlock     ? "unlock"
+                                       : collection ? "collection"
+                                                    : "other") +
+                           ", " + std::to_string(engine::AudioDevice::LiveSources()) +
+                           " audio sources");
         m_sceneSince = Now();
         if (collection) {
             m_collectionThemesSeen = 0;

@@ -71,9 +71,9 @@ private:
 
     std::vector<Action> m_queue;
     double m_nextAction = 0;
-    double m_sceneSince = -1;  // real time the current screen was first seen
+    double m_sceneSince = -1;                     // real time the current screen was first seen
     engine::Ref<engine::Component> m_seenScreen;  // a new screen at a dead one's address is new
-    std::string m_questId;  // the quest being played, until reported
+    std::string m_questId;                        // the quest being played, until reported
     int m_questKeysBefore = 0;
     int m_questIslands = 0;
     bool m_collectionPending = false;

@@ -89,9 +89,9 @@ void CardMovement::Start() {
 
 void CardMovement::Update() {
     const float T = static_cast<float>(world().time().time);
-    transform().SetRotation(engine::EulerToQuat(
-        glm::vec3(std::sin(T * speed_rot_x) * amp_rot_x, (std::sin(T * speed_rot_y) + 1) * amp_rot_y,
-                  std::sin(T * speed_rot_z) * amp_rot_z)));
+    transform().SetRotation(engine::EulerToQuat(glm::vec3(
+        std::sin(T * speed_rot_x) * amp_rot_x, (std::sin(T * speed_rot_y) + 1) * amp_rot_y,
+        std::sin(T * speed_rot_z) * amp_rot_z)));
 }
 
 void CardMovement::SetObject(ThemedObject* to, NodeState state) {

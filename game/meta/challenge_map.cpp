@@ -51,7 +51,8 @@ void ChallengeMap::Start() {
     } else {
         InputToggler::Allow_input(true);
     }
-    if (ChallengeMapKeyCounter* counter = key_counter.Get()) counter->UpdateCounter(Currency::Keys());
+    if (ChallengeMapKeyCounter* counter = key_counter.Get())
+        counter->UpdateCounter(Currency::Keys());
     std::string last = LastQuestSelected();
     if (last.find_first_not_of(" \t\r\n") != std::string::npos) {
         if (ChallengeMapNode* node = FindNode(last)) OnNodeClicked(node, true);
@@ -103,8 +104,7 @@ void ChallengeMap::CreateLines() {
             glm::quat look = glm::length(to) > 1e-5f
                                  ? engine::LookRotation(glm::normalize(to), glm::vec3(0, 1, 0))
                                  : glm::quat(1, 0, 0, 0);
-            line->transform().SetRotation(look *
-                                          engine::AngleAxis(90.0f, glm::vec3(0, 1, 0)));
+            line->transform().SetRotation(look * engine::AngleAxis(90.0f, glm::vec3(0, 1, 0)));
             line->transform().SetLocalScale(glm::vec3(length, 1.0f, line_width));
             const bool open = a->state != NodeState::locked && b->state != NodeState::locked;
             if (auto* l = line->GetComponent<ChallengeMapLine>()) {
@@ -122,8 +122,8 @@ void ChallengeMap::OnNodeClicked(ChallengeMapNode* node, bool moveCameraInstant)
     if (SelectionEffect* live = selecition_instance.Get()) live->Close();
     selecition_instance.Reset();
     if (const engine::GameObject* t = selection_prefab.Get()) {
-        engine::GameObject* fx = world().Instantiate(*t, node->transform().position(),
-                                                     glm::quat(1, 0, 0, 0));
+        engine::GameObject* fx =
+            world().Instantiate(*t, node->transform().position(), glm::quat(1, 0, 0, 0));
         if (auto* effect = fx->GetComponent<SelectionEffect>()) {
             selecition_instance = effect;
             effect->StartRoutine(effect->Show());

@@ -101,10 +101,12 @@ void ChallengeMapCamera::Update() {
         engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
         engine::Camera* c = cam.Get();
         if (physics && c) {
-            if (auto hit = physics->RaycastFromScreen(*c, input.PointerPosition(), c->cullingMask)) {
+            if (auto hit =
+                    physics->RaycastFromScreen(*c, input.PointerPosition(), c->cullingMask)) {
                 engine::Collider* collider = hit->collider.Get();
-                auto* node = collider ? collider->gameObject().GetComponentInParent<ChallengeMapNode>()
-                                      : nullptr;
+                auto* node = collider
+                                 ? collider->gameObject().GetComponentInParent<ChallengeMapNode>()
+                                 : nullptr;
                 if (node && map) map->OnNodeClicked(node, false);
             }
         }

@@ -173,9 +173,11 @@ void CollectionScreen::SelectTheme(int index) {
     for (size_t k = 0; k < theme->ObjectsList.size(); ++k) {
         ThemedObject* object = theme->ObjectsList[k].Get();
         if (!object || !faceTemplate || !rigTemplate || !container) continue;
-        engine::GameObject* faceObject = world().Instantiate(*faceTemplate, &container->gameObject());
+        engine::GameObject* faceObject =
+            world().Instantiate(*faceTemplate, &container->gameObject());
         if (auto* rt = faceObject->GetComponent<engine::RectTransform>())
-            rt->anchoredPosition = glm::vec2(cardSpacing * (static_cast<float>(currentCards.size()) + 0.5f), 0.0f);
+            rt->anchoredPosition =
+                glm::vec2(cardSpacing * (static_cast<float>(currentCards.size()) + 0.5f), 0.0f);
         // The rigs stand 25 units apart, far below everything else.
         engine::GameObject* rigObject = world().Instantiate(
             *rigTemplate, glm::vec3(25.0f * static_cast<float>(currentCards.size()), -80.0f, 0.0f),
@@ -198,7 +200,8 @@ void CollectionScreen::SelectTheme(int index) {
         SelectObject(card);
         float window = 0.0f;
         if (engine::ScrollRect* scroll = scrollRect.Get()) {
-            if (auto* view = scroll->GetComponent<engine::RectTransform>()) window = view->rect().width;
+            if (auto* view = scroll->GetComponent<engine::RectTransform>())
+                window = view->rect().width;
         }
         float cardLeft = 0.0f;
         if (CardCanvas* face = card->Card_canvas()) {
@@ -220,7 +223,8 @@ void CollectionScreen::SelectObject(CollectionCard* card) {
     if (!object) return;
     const bool collected = object->IsUnlocked();
     if (engine::Text* t = t_objectDescription.Get())
-        t->text = engine::Localization::Get(collected ? object->id + "_desc" : lockedObjectDescription);
+        t->text =
+            engine::Localization::Get(collected ? object->id + "_desc" : lockedObjectDescription);
     if (engine::Text* t = t_objectName.Get())
         t->text = engine::Localization::Get(collected ? object->id : lockedObjectName);
     ObjectPreview* rig = card->Preview();

@@ -4,8 +4,8 @@
 // selected card, and theme buttons (`CollectionButton`). It owns the cards, rigs and pool.
 #pragma once
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,8 +84,8 @@ public:
     engine::Ref<engine::GameObject> previewCamPivot;
     engine::Ref<engine::RectTransform> selectButtonContainer;
     engine::Ref<engine::RectTransform> cardCarouselContainer;
-    engine::Ref<engine::GameObject> buttonPrefab;       // CollectionButton template
-    engine::Ref<engine::GameObject> cardCanvasPrefab;   // CardCanvas template
+    engine::Ref<engine::GameObject> buttonPrefab;         // CollectionButton template
+    engine::Ref<engine::GameObject> cardCanvasPrefab;     // CardCanvas template
     engine::Ref<engine::GameObject> objectPreviewPrefab;  // ObjectPreview template
     engine::Ref<engine::ScrollRect> scrollRect;
     engine::Ref<engine::Text> t_objectName;

@@ -29,8 +29,7 @@ void NodePriceUI::LateUpdate() {
     if (!n || !c || !self || !canvasRect) return;
     const glm::vec3 v = c->WorldToViewportPoint(n->transform().position());
     const glm::vec2 size = canvasRect->rect().size();
-    self->anchoredPosition =
-        glm::vec2(v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f);
+    self->anchoredPosition = glm::vec2(v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f);
 }
 
 void NodePriceUI::is_visible(bool value) {
@@ -65,7 +64,8 @@ void PriceUIManager::Awake() {
 
 PriceUIManager* PriceUIManager::Instance() {
     if (!s_instance) {
-        if (engine::World* w = engine::World::Current()) s_instance = w->FindObjectOfType<PriceUIManager>();
+        if (engine::World* w = engine::World::Current())
+            s_instance = w->FindObjectOfType<PriceUIManager>();
     }
     return s_instance.Get();
 }

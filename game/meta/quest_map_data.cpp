@@ -55,8 +55,8 @@ std::shared_ptr<QuestMapData> QuestMapData::Load(const std::string& file, const 
 }
 
 std::shared_ptr<QuestMapData> QuestMapData::Parse(const nlohmann::json& doc,
-                                                  const std::string& file,
-                                                  const QuestList& quests, AssetReport& report) {
+                                                  const std::string& file, const QuestList& quests,
+                                                  AssetReport& report) {
     JsonReader r(doc, file, report);
     if (!r.ExpectObject()) return nullptr;
     auto map = std::make_shared<QuestMapData>();

@@ -19,11 +19,11 @@ class Challenge;
 class QuestList;
 
 struct QuestMapNodeData {
-    std::string id;                      // the quest's id
+    std::string id;  // the quest's id
     std::shared_ptr<Challenge> challenge;
-    glm::vec2 position{0.0f};            // map x and z
-    std::vector<std::string> links;      // ids of other nodes
-    int cost = 10;                       // keys to open it
+    glm::vec2 position{0.0f};             // map x and z
+    std::vector<std::string> links;       // ids of other nodes
+    int cost = 10;                        // keys to open it
     NodeState state = NodeState::locked;  // authored starting state
 };
 

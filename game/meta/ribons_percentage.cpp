@@ -15,16 +15,17 @@ namespace twin {
 
 std::string RibonPercentage::PercentText(int completed, int total) {
     const int p =
-        total > 0 ? static_cast<int>(static_cast<float>(completed) / static_cast<float>(total) *
-                                     100.0f)
-                  : 0;
+        total > 0
+            ? static_cast<int>(static_cast<float>(completed) / static_cast<float>(total) * 100.0f)
+            : 0;
     return std::to_string(p) + "%";
 }
 
 void RibonPercentage::SetTheme(const Theme& theme) {
     if (engine::Image* i = icon.Get()) i->sprite = UiKit::Sprite(theme.icon);
     if (engine::Text* t = percentage.Get())
-        t->text = PercentText(theme.GetCompletedCount(), static_cast<int>(theme.ObjectsList.size()));
+        t->text =
+            PercentText(theme.GetCompletedCount(), static_cast<int>(theme.ObjectsList.size()));
 }
 
 void RibonsPercentage::Start() {
@@ -43,7 +44,8 @@ void RibonsPercentage::Start() {
         engine::GameObject* copy = world().Instantiate(*t, &gameObject());
         // Laid out in a row, centred on this object.
         if (auto* rt = copy->GetComponent<engine::RectTransform>())
-            rt->anchoredPosition = glm::vec2((static_cast<float>(k) - (count - 1) * 0.5f) * spacing, 0.0f);
+            rt->anchoredPosition =
+                glm::vec2((static_cast<float>(k) - (count - 1) * 0.5f) * spacing, 0.0f);
         if (auto* ribbon = copy->GetComponent<RibonPercentage>()) ribbon->SetTheme(*theme);
         ++k;
     }

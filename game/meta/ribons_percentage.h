@@ -28,7 +28,7 @@ public:
 class RibonsPercentage : public engine::ComponentOf<RibonsPercentage> {
 public:
     engine::Ref<engine::GameObject> ribon_prefab;  // template with a RibonPercentage
-    float spacing = 150.0f;                         // canvas units between ribbons
+    float spacing = 150.0f;                        // canvas units between ribbons
 
     void Start() override;
 };

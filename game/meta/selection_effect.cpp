@@ -30,14 +30,16 @@ void SelectionEffect::SetOffset(float v) {
 engine::Routine SelectionEffect::Show() {
     GrabMat();
     SetOffset(0.6f);
-    co_await engine::Tween({.duration = duration},
-                           [this](float x) { SetOffset(0.6f + (0.2f - 0.6f) * std::min(x, 1.0f)); });
+    co_await engine::Tween({.duration = duration}, [this](float x) {
+        SetOffset(0.6f + (0.2f - 0.6f) * std::min(x, 1.0f));
+    });
 }
 
 engine::Routine SelectionEffect::Hide() {
     GrabMat();
-    co_await engine::Tween({.duration = duration},
-                           [this](float x) { SetOffset(0.2f + (0.6f - 0.2f) * std::min(x, 1.0f)); });
+    co_await engine::Tween({.duration = duration}, [this](float x) {
+        SetOffset(0.2f + (0.6f - 0.2f) * std::min(x, 1.0f));
+    });
     my_mat.reset();
     world().Destroy(&gameObject());
 }

@@ -46,8 +46,8 @@ void UnlockScreen::SetAndShowObject() {
     const engine::GameObject* t = objectPreviewPrefab.Get();
     engine::GameObject* at = objectPosition.Get();
     if (t && at) {
-        engine::GameObject* rigObject = world().Instantiate(*t, at->transform().position(),
-                                                            at->transform().rotation(), at);
+        engine::GameObject* rigObject =
+            world().Instantiate(*t, at->transform().position(), at->transform().rotation(), at);
         if (auto* rig = rigObject->GetComponent<ObjectPreview>()) {
             currentPreview = rig;
             rig->SetObject(object->gameObject());
@@ -57,12 +57,14 @@ void UnlockScreen::SetAndShowObject() {
         }
     }
     std::shared_ptr<Theme> theme = object->GetTheme();
-    if (engine::Image* icon = themeIcon.Get(); icon && theme) icon->sprite = UiKit::Sprite(theme->icon);
+    if (engine::Image* icon = themeIcon.Get(); icon && theme)
+        icon->sprite = UiKit::Sprite(theme->icon);
     if (engine::Text* text = t_objectName.Get()) text->text = engine::Localization::Get(object->id);
     if (engine::Text* text = t_objectDescription.Get())
         text->text = engine::Localization::Get(object->id + "_desc");
     if (engine::Text* text = t_prizeAmount.Get()) text->text = "+" + std::to_string(rewardToGive);
-    if (engine::Text* text = t_themeTitle.Get(); text && theme) text->text = theme->ReadableThemeName();
+    if (engine::Text* text = t_themeTitle.Get(); text && theme)
+        text->text = theme->ReadableThemeName();
     const bool hints = hintsToGive > 0;
     if (engine::Image* icon = i_hintIcon.Get()) icon->gameObject().SetActive(hints);
     if (engine::Text* text = t_hintAmount.Get()) {

@@ -31,8 +31,8 @@ engine::GameObject* ThemeButtonTemplate(TemplateStore& store) {
     auto* rt = t->AddComponent<engine::RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.5f);
     rt->sizeDelta = glm::vec2(100.0f);
-    engine::Image* ring = UiKit::Plate(t.get(), "Selected", glm::vec2(0.0f), glm::vec2(108.0f),
-                                       UiKit::kGold);
+    engine::Image* ring =
+        UiKit::Plate(t.get(), "Selected", glm::vec2(0.0f), glm::vec2(108.0f), UiKit::kGold);
     ring->raycastTarget = false;
     engine::Image* icon = t->AddComponent<engine::Image>();
     icon->preserveAspect = true;
@@ -63,7 +63,8 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
 
     engine::RenderSettings::ambientLight = engine::Color(0.50f, 0.52f, 0.60f, 1.0f);
     engine::GameObject* sun = world.CreateGameObject("Sun");
-    sun->transform().SetRotation(engine::LookRotation(glm::normalize(glm::vec3(0.3f, -0.75f, 0.6f))));
+    sun->transform().SetRotation(
+        engine::LookRotation(glm::normalize(glm::vec3(0.3f, -0.75f, 0.6f))));
     sun->AddComponent<engine::Light>()->intensity = 1.1f;
     // Only the backdrop: every landmark is drawn by its rig into a texture.
     engine::GameObject* camObject = world.CreateGameObject("Main Camera");
@@ -73,11 +74,11 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
     mainCam->backgroundColor = engine::Color(0.20f, 0.26f, 0.40f, 1.0f);
 
     engine::GameObject* canvas = UiKit::ScreenCanvas(world, "Collection Canvas", 10);
-    engine::Button* back = UiKit::IconButton(canvas, "Back", "icons/back.png", glm::vec2(24.0f, -24.0f),
-                                             88.0f, glm::vec2(0.0f, 1.0f));
-    engine::Text* title = UiKit::LocalizedLabel(canvas, "Title", "collection_title",
-                                                glm::vec2(132.0f, -38.0f), glm::vec2(380.0f, 72.0f),
-                                                46, true, engine::Color::kWhite, glm::vec2(0.0f, 1.0f));
+    engine::Button* back = UiKit::IconButton(
+        canvas, "Back", "icons/back.png", glm::vec2(24.0f, -24.0f), 88.0f, glm::vec2(0.0f, 1.0f));
+    engine::Text* title = UiKit::LocalizedLabel(
+        canvas, "Title", "collection_title", glm::vec2(132.0f, -38.0f), glm::vec2(380.0f, 72.0f),
+        46, true, engine::Color::kWhite, glm::vec2(0.0f, 1.0f));
     title->alignment = engine::TextAnchor::MiddleLeft;
 
     engine::GameObject* screenObject = world.CreateGameObject("CollectionScreen");
@@ -85,10 +86,9 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
     auto* collection = screenObject->AddComponent<CollectionScreen>();
 
     // Theme buttons: top right on a wide screen, under the title on a tall one.
-    engine::RectTransform* buttons =
-        UiKit::Rect(canvas, "ThemeButtons", tall ? glm::vec2(0.5f, 1.0f) : glm::vec2(1.0f, 1.0f),
-                    tall ? glm::vec2(0.0f, -110.0f) : glm::vec2(-200.0f, -22.0f),
-                    glm::vec2(340.0f, 100.0f));
+    engine::RectTransform* buttons = UiKit::Rect(
+        canvas, "ThemeButtons", tall ? glm::vec2(0.5f, 1.0f) : glm::vec2(1.0f, 1.0f),
+        tall ? glm::vec2(0.0f, -110.0f) : glm::vec2(-200.0f, -22.0f), glm::vec2(340.0f, 100.0f));
     collection->selectButtonContainer = buttons;
     collection->buttonPrefab = ThemeButtonTemplate(*store);
 
@@ -122,17 +122,19 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
     collection->previewCamPivot = pivot;
 
     const glm::vec2 wordsAnchor = tall ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.0f, 1.0f);
-    const glm::vec2 wordsAt = tall ? glm::vec2(0.0f, -250.0f - bigSize) : glm::vec2(470.0f, -140.0f);
-    const glm::vec2 wordsSize = tall ? glm::vec2(canvasSize.x - 60.0f, 300.0f) : glm::vec2(720.0f, 360.0f);
+    const glm::vec2 wordsAt =
+        tall ? glm::vec2(0.0f, -250.0f - bigSize) : glm::vec2(470.0f, -140.0f);
+    const glm::vec2 wordsSize =
+        tall ? glm::vec2(canvasSize.x - 60.0f, 300.0f) : glm::vec2(720.0f, 360.0f);
     engine::RectTransform* words = UiKit::Rect(canvas, "Words", wordsAnchor, wordsAt, wordsSize);
     engine::GameObject* w = &words->gameObject();
-    engine::Image* themeIcon = UiKit::Icon(w, "ThemeIcon", "icons/theme_kings.png", glm::vec2(0.0f, 0.0f),
-                                           64.0f, glm::vec2(0.0f, 1.0f));
+    engine::Image* themeIcon = UiKit::Icon(w, "ThemeIcon", "icons/theme_kings.png",
+                                           glm::vec2(0.0f, 0.0f), 64.0f, glm::vec2(0.0f, 1.0f));
     collection->currentThemeIcon = themeIcon;
-    collection->t_themeTitle =
-        UiKit::Label(w, "ThemeTitle", glm::vec2(80.0f, -4.0f), glm::vec2(wordsSize.x - 220.0f, 56.0f), 30,
-                     true, engine::Color(0.85f, 0.89f, 0.97f, 1.0f), engine::TextAnchor::MiddleLeft,
-                     glm::vec2(0.0f, 1.0f));
+    collection->t_themeTitle = UiKit::Label(w, "ThemeTitle", glm::vec2(80.0f, -4.0f),
+                                            glm::vec2(wordsSize.x - 220.0f, 56.0f), 30, true,
+                                            engine::Color(0.85f, 0.89f, 0.97f, 1.0f),
+                                            engine::TextAnchor::MiddleLeft, glm::vec2(0.0f, 1.0f));
     collection->t_objectCount =
         UiKit::Label(w, "Count", glm::vec2(0.0f, -4.0f), glm::vec2(130.0f, 56.0f), 34, true,
                      UiKit::kGold, engine::TextAnchor::MiddleRight, glm::vec2(1.0f, 1.0f));
@@ -149,9 +151,9 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
     // The carousel along the bottom, clipped to its window.
     const glm::vec2 cardSize = tall ? glm::vec2(150.0f, 200.0f) : glm::vec2(160.0f, 210.0f);
     const float viewW = canvasSize.x - 48.0f;
-    engine::Image* strip = UiKit::Plate(canvas, "Carousel", glm::vec2(0.0f, 20.0f),
-                                        glm::vec2(viewW, cardSize.y + 28.0f),
-                                        engine::Color(0.12f, 0.16f, 0.27f, 0.55f), glm::vec2(0.5f, 0.0f));
+    engine::Image* strip = UiKit::Plate(
+        canvas, "Carousel", glm::vec2(0.0f, 20.0f), glm::vec2(viewW, cardSize.y + 28.0f),
+        engine::Color(0.12f, 0.16f, 0.27f, 0.55f), glm::vec2(0.5f, 0.0f));
     engine::GameObject* viewObject = &strip->gameObject();
     viewObject->AddComponent<engine::RectMask>();
     auto* scroll = viewObject->AddComponent<engine::ScrollRect>();
@@ -171,8 +173,7 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
     collection->objectPreviewPrefab = JourneyParts::PreviewRig(*store, cardPixels);
     collection->cardSpacing = cardSize.x + 20.0f;
     // Cards that can overlap the window at once, plus the selected one.
-    collection->pooledRenderTextures =
-        static_cast<int>(viewW / collection->cardSpacing) + 3;
+    collection->pooledRenderTextures = static_cast<int>(viewW / collection->cardSpacing) + 3;
 
     back->onClick.Subscribe(collection, &CollectionScreen::OnLeavePressed);
     screenObject->SetActive(true);

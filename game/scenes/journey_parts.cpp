@@ -105,7 +105,8 @@ engine::GameObject* JourneyParts::PreviewRig(TemplateStore& store, int texturePi
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
     cam->depth = -10.0f;
-    if (texturePixels > 0) cam->targetTexture = engine::RenderTexture::Create(texturePixels, texturePixels);
+    if (texturePixels > 0)
+        cam->targetTexture = engine::RenderTexture::Create(texturePixels, texturePixels);
     preview->cont = cont;
     preview->cam = cam;
     preview->camPivot = pivot;
@@ -140,26 +141,25 @@ engine::GameObject* JourneyParts::CardFace(TemplateStore& store, glm::vec2 size)
     raw->raycastTarget = false;
     face->rawImage = raw;
 
-    engine::Image* ribbon = UiKit::Plate(root, "Ribbon", glm::vec2(0.0f, 8.0f),
-                                         glm::vec2(size.x - 16.0f, ribbonH), UiKit::kGold,
-                                         glm::vec2(0.5f, 0.0f));
+    engine::Image* ribbon =
+        UiKit::Plate(root, "Ribbon", glm::vec2(0.0f, 8.0f), glm::vec2(size.x - 16.0f, ribbonH),
+                     UiKit::kGold, glm::vec2(0.5f, 0.0f));
     ribbon->raycastTarget = false;
     face->ribon = ribbon;
-    engine::Text* name =
-        UiKit::Label(&ribbon->gameObject(), "Name", glm::vec2(0.0f), glm::vec2(size.x - 36.0f, ribbonH - 8.0f),
-                     static_cast<int>(ribbonH * 0.38f), true, engine::Color::kWhite);
+    engine::Text* name = UiKit::Label(
+        &ribbon->gameObject(), "Name", glm::vec2(0.0f), glm::vec2(size.x - 36.0f, ribbonH - 8.0f),
+        static_cast<int>(ribbonH * 0.38f), true, engine::Color::kWhite);
     face->object_name = name;
-    engine::Image* icon = UiKit::Icon(root, "ThemeIcon", "icons/theme_kings.png",
-                                      glm::vec2(6.0f, -6.0f), std::round(size.x * 0.24f),
-                                      glm::vec2(0.0f, 1.0f));
+    engine::Image* icon =
+        UiKit::Icon(root, "ThemeIcon", "icons/theme_kings.png", glm::vec2(6.0f, -6.0f),
+                    std::round(size.x * 0.24f), glm::vec2(0.0f, 1.0f));
     face->themeIcons.emplace_back(icon);
     face->frontObjects.emplace_back(&ribbon->gameObject());
     face->frontObjects.emplace_back(&icon->gameObject());
 
-    engine::Text* unknown = UiKit::Label(root, "Unknown", glm::vec2(0.0f, -ribbonH * 0.3f),
-                                         glm::vec2(size.x, size.y * 0.5f),
-                                         static_cast<int>(size.y * 0.3f), true,
-                                         engine::Color(1.0f, 1.0f, 1.0f, 0.85f));
+    engine::Text* unknown = UiKit::Label(
+        root, "Unknown", glm::vec2(0.0f, -ribbonH * 0.3f), glm::vec2(size.x, size.y * 0.5f),
+        static_cast<int>(size.y * 0.3f), true, engine::Color(1.0f, 1.0f, 1.0f, 0.85f));
     unknown->text = "?";
     face->hiddenObjects.emplace_back(&unknown->gameObject());
     unknown->gameObject().SetActive(false);

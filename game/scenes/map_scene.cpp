@@ -135,8 +135,9 @@ engine::GameObject* PriceTemplate(TemplateStore& store) {
     auto* group = t->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
     auto* label = t->AddComponent<NodePriceUI>();
-    engine::Image* plate = UiKit::Plate(t.get(), "Plate", glm::vec2(0.0f, -58.0f),
-                                        glm::vec2(110.0f, 52.0f), engine::Color(0.13f, 0.17f, 0.27f, 0.86f));
+    engine::Image* plate =
+        UiKit::Plate(t.get(), "Plate", glm::vec2(0.0f, -58.0f), glm::vec2(110.0f, 52.0f),
+                     engine::Color(0.13f, 0.17f, 0.27f, 0.86f));
     plate->raycastTarget = false;
     UiKit::Icon(&plate->gameObject(), "Key", "icons/key.png", glm::vec2(8.0f, 0.0f), 42.0f,
                 glm::vec2(0.0f, 0.5f));
@@ -159,7 +160,8 @@ struct PopUpParts {
 
 PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canvasSize, bool tall) {
     engine::GameObject* canvas = UiKit::ScreenCanvas(world, "PopUp Canvas", 20);
-    const glm::vec2 size = tall ? glm::vec2(canvasSize.x - 24.0f, 520.0f) : glm::vec2(440.0f, 600.0f);
+    const glm::vec2 size =
+        tall ? glm::vec2(canvasSize.x - 24.0f, 520.0f) : glm::vec2(440.0f, 600.0f);
     // Bottom right, clear of the key counter above it.
     const glm::vec2 anchor(1.0f, 0.0f);
     engine::RectTransform* rt = UiKit::Rect(canvas, "PopUp", anchor, glm::vec2(0.0f), size);
@@ -176,9 +178,9 @@ PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canv
     engine::GameObject* s = &sheet->gameObject();
     const glm::vec2 sheetSize = size - glm::vec2(12.0f, 12.0f);
 
-    engine::Text* title = UiKit::Label(s, "Title", glm::vec2(0.0f, -24.0f),
-                                       glm::vec2(sheetSize.x - 120.0f, 50.0f), 36, true, UiKit::kInk,
-                                       engine::TextAnchor::MiddleCenter, glm::vec2(0.5f, 1.0f));
+    engine::Text* title = UiKit::Label(
+        s, "Title", glm::vec2(0.0f, -24.0f), glm::vec2(sheetSize.x - 120.0f, 50.0f), 36, true,
+        UiKit::kInk, engine::TextAnchor::MiddleCenter, glm::vec2(0.5f, 1.0f));
     popUp->title_text = title;
     PopUpParts parts;
     parts.popUp = popUp;
@@ -189,8 +191,8 @@ PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canv
     const glm::vec2 cardSize(200.0f, 250.0f);
     const float cardY = tall ? 40.0f : 50.0f;
     const glm::vec2 cardAnchor = tall ? glm::vec2(0.25f, 0.5f) : glm::vec2(0.5f, 0.5f);
-    engine::RectTransform* cardRect = UiKit::Rect(s, "CardMovement", cardAnchor,
-                                                  glm::vec2(600.0f, cardY), cardSize);
+    engine::RectTransform* cardRect =
+        UiKit::Rect(s, "CardMovement", cardAnchor, glm::vec2(600.0f, cardY), cardSize);
     auto* mov = cardRect->gameObject().AddComponent<CardMovement>();
     mov->inside_pos = glm::vec2(0.0f, cardY);
     mov->outside_pos = glm::vec2(700.0f, cardY);
@@ -223,7 +225,8 @@ PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canv
         UiKit::Rect(s, "Rewards", infoAnchor, glm::vec2(0.0f, rewardsY), glm::vec2(340.0f, 60.0f));
     popUp->rewards_cont = &rewards->gameObject();
     UiKit::LocalizedLabel(&rewards->gameObject(), "Label", "rewards", glm::vec2(0.0f, 0.0f),
-                          glm::vec2(130.0f, 50.0f), 26, true, UiKit::kInkSoft, glm::vec2(0.0f, 0.5f));
+                          glm::vec2(130.0f, 50.0f), 26, true, UiKit::kInkSoft,
+                          glm::vec2(0.0f, 0.5f));
     UiKit::Icon(&rewards->gameObject(), "KeyIcon", "icons/key.png", glm::vec2(130.0f, 0.0f), 54.0f,
                 glm::vec2(0.0f, 0.5f));
     popUp->reward_keys = UiKit::Label(&rewards->gameObject(), "Keys", glm::vec2(186.0f, 0.0f),
@@ -235,21 +238,21 @@ PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canv
                                        glm::vec2(50.0f, 50.0f), 32, true, UiKit::kInk,
                                        engine::TextAnchor::MiddleLeft, glm::vec2(0.0f, 0.5f));
     const float statusY = tall ? 30.0f : -158.0f;
-    popUp->status_text = UiKit::Label(s, "Status", glm::vec2(0.0f, statusY), glm::vec2(infoW, 60.0f),
-                                      22, false, UiKit::kInkSoft, engine::TextAnchor::MiddleCenter,
-                                      infoAnchor);
+    popUp->status_text =
+        UiKit::Label(s, "Status", glm::vec2(0.0f, statusY), glm::vec2(infoW, 60.0f), 22, false,
+                     UiKit::kInkSoft, engine::TextAnchor::MiddleCenter, infoAnchor);
 
     // One action button at the bottom: its caption, or the price with a key.
     const glm::vec2 buttonSize(tall ? infoW : 300.0f, 88.0f);
     const glm::vec2 buttonAnchor = tall ? glm::vec2(0.74f, 0.0f) : glm::vec2(0.5f, 0.0f);
-    engine::Image* button = UiKit::Plate(s, "Action", glm::vec2(0.0f, 16.0f), buttonSize,
-                                         UiKit::kGreen, buttonAnchor);
+    engine::Image* button =
+        UiKit::Plate(s, "Action", glm::vec2(0.0f, 16.0f), buttonSize, UiKit::kGreen, buttonAnchor);
     button->pixelsPerUnitMultiplier = 128.0f / buttonSize.y;
     parts.action = button->gameObject().AddComponent<engine::Button>();
     popUp->button_image = button;
-    popUp->button_text = UiKit::Label(&button->gameObject(), "Caption", glm::vec2(0.0f, 2.0f),
-                                      buttonSize - glm::vec2(28.0f, 24.0f), 36, true,
-                                      engine::Color::kWhite);
+    popUp->button_text =
+        UiKit::Label(&button->gameObject(), "Caption", glm::vec2(0.0f, 2.0f),
+                     buttonSize - glm::vec2(28.0f, 24.0f), 36, true, engine::Color::kWhite);
     popUp->cost_text = UiKit::Label(&button->gameObject(), "Cost", glm::vec2(-44.0f, 2.0f),
                                     glm::vec2(90.0f, 70.0f), 44, true, engine::Color::kWhite,
                                     engine::TextAnchor::MiddleRight, glm::vec2(0.5f, 0.5f));
@@ -273,7 +276,8 @@ ChallengeMap* BuildMapScene(engine::World& world) {
 
     engine::RenderSettings::ambientLight = engine::Color(0.50f, 0.53f, 0.60f, 1.0f);
     engine::GameObject* sun = world.CreateGameObject("Sun");
-    sun->transform().SetRotation(engine::LookRotation(glm::normalize(glm::vec3(0.4f, -0.85f, 0.45f))));
+    sun->transform().SetRotation(
+        engine::LookRotation(glm::normalize(glm::vec3(0.4f, -0.85f, 0.45f))));
     auto* light = sun->AddComponent<engine::Light>();
     light->color = engine::Color(1.0f, 0.97f, 0.9f, 1.0f);
     light->intensity = 1.0f;
@@ -359,7 +363,8 @@ ChallengeMap* BuildMapScene(engine::World& world) {
         for (const QuestMapNodeData& d : data->nodes) {
             ChallengeMapNode* node = byId[d.id];
             for (const std::string& link : d.links) {
-                if (auto it = byId.find(link); it != byId.end()) node->links.emplace_back(it->second);
+                if (auto it = byId.find(link); it != byId.end())
+                    node->links.emplace_back(it->second);
             }
         }
     } else {
@@ -375,28 +380,28 @@ ChallengeMap* BuildMapScene(engine::World& world) {
     map->price_manager = priceManager;
 
     engine::GameObject* hud = UiKit::ScreenCanvas(world, "Map Canvas", 10);
-    engine::Button* home = UiKit::IconButton(hud, "Home", "icons/home.png", glm::vec2(24.0f, -24.0f),
-                                             88.0f, glm::vec2(0.0f, 1.0f));
-    engine::Image* keysPlate = UiKit::Plate(hud, "Keys", glm::vec2(-24.0f, -24.0f),
-                                            glm::vec2(180.0f, 88.0f), UiKit::kHudPlate,
-                                            glm::vec2(1.0f, 1.0f));
+    engine::Button* home = UiKit::IconButton(
+        hud, "Home", "icons/home.png", glm::vec2(24.0f, -24.0f), 88.0f, glm::vec2(0.0f, 1.0f));
+    engine::Image* keysPlate =
+        UiKit::Plate(hud, "Keys", glm::vec2(-24.0f, -24.0f), glm::vec2(180.0f, 88.0f),
+                     UiKit::kHudPlate, glm::vec2(1.0f, 1.0f));
     keysPlate->raycastTarget = false;
     UiKit::Icon(&keysPlate->gameObject(), "Icon", "icons/key.png", glm::vec2(8.0f, 0.0f), 72.0f,
                 glm::vec2(0.0f, 0.5f));
-    engine::Text* keysText = UiKit::Label(&keysPlate->gameObject(), "Count", glm::vec2(-18.0f, 1.0f),
-                                          glm::vec2(86.0f, 70.0f), 44, true, engine::Color::kWhite,
-                                          engine::TextAnchor::MiddleRight, glm::vec2(1.0f, 0.5f));
+    engine::Text* keysText = UiKit::Label(
+        &keysPlate->gameObject(), "Count", glm::vec2(-18.0f, 1.0f), glm::vec2(86.0f, 70.0f), 44,
+        true, engine::Color::kWhite, engine::TextAnchor::MiddleRight, glm::vec2(1.0f, 0.5f));
     auto* counter = keysPlate->gameObject().AddComponent<ChallengeMapKeyCounter>();
     counter->text = keysText;
     map->key_counter = counter;
-    engine::Button* collection = UiKit::IconButton(hud, "Collection", "icons/collection.png",
-                                                   glm::vec2(-220.0f, -24.0f), 88.0f,
-                                                   glm::vec2(1.0f, 1.0f));
+    engine::Button* collection =
+        UiKit::IconButton(hud, "Collection", "icons/collection.png", glm::vec2(-220.0f, -24.0f),
+                          88.0f, glm::vec2(1.0f, 1.0f));
 
     // The lands' progress, centred in the top bar (under it on a tall screen).
-    engine::RectTransform* ribbons = UiKit::Rect(hud, "Ribbons", glm::vec2(0.5f, 1.0f),
-                                                 glm::vec2(0.0f, tall ? -150.0f : -24.0f),
-                                                 glm::vec2(10.0f, 80.0f));
+    engine::RectTransform* ribbons =
+        UiKit::Rect(hud, "Ribbons", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, tall ? -150.0f : -24.0f),
+                    glm::vec2(10.0f, 80.0f));
     auto* ribbonRow = ribbons->gameObject().AddComponent<RibonsPercentage>();
     {
         std::unique_ptr<engine::GameObject> t = engine::GameObject::CreateTemplate("Ribbon");

@@ -14,9 +14,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/camera/object_rotator_unlock.h"
+#include "game/generation/challenge.h"
 #include "game/generation/mesh_circle.h"
 #include "game/generation/quest_list.h"
-#include "game/generation/challenge.h"
 #include "game/meta/unlock_screen.h"
 #include "game/scenes/game_hud.h"
 #include "game/scenes/journey_parts.h"
@@ -32,15 +32,18 @@ UnlockScreen* BuildUnlockScene(engine::World& world) {
 
     engine::RenderSettings::ambientLight = engine::Color(0.48f, 0.50f, 0.60f, 1.0f);
     engine::GameObject* sun = world.CreateGameObject("Sun");
-    sun->transform().SetRotation(engine::LookRotation(glm::normalize(glm::vec3(0.35f, -0.7f, 0.6f))));
+    sun->transform().SetRotation(
+        engine::LookRotation(glm::normalize(glm::vec3(0.35f, -0.7f, 0.6f))));
     sun->AddComponent<engine::Light>()->intensity = 1.1f;
 
     // The stage stands off to the left on a wide screen, in the upper half on a tall one.
     engine::GameObject* camObject = world.CreateGameObject("Main Camera");
     camObject->SetTag("MainCamera");
     const glm::vec3 target = tall ? glm::vec3(0.0f, -2.8f, 0.0f) : glm::vec3(4.2f, 1.7f, 0.0f);
-    const glm::vec3 eye = target + (tall ? glm::vec3(0.0f, 4.6f, -21.0f) : glm::vec3(0.0f, 3.6f, -17.0f));
-    camObject->transform().SetPositionAndRotation(eye, engine::LookRotation(glm::normalize(target - eye)));
+    const glm::vec3 eye =
+        target + (tall ? glm::vec3(0.0f, 4.6f, -21.0f) : glm::vec3(0.0f, 3.6f, -17.0f));
+    camObject->transform().SetPositionAndRotation(
+        eye, engine::LookRotation(glm::normalize(target - eye)));
     auto* cam = camObject->AddComponent<engine::Camera>();
     cam->fieldOfView = tall ? 44.0f : 34.0f;
     cam->backgroundColor = engine::Color(0.16f, 0.21f, 0.34f, 1.0f);
@@ -103,50 +106,54 @@ UnlockScreen* BuildUnlockScene(engine::World& world) {
     engine::GameObject* canvas = UiKit::ScreenCanvas(world, "Unlock Canvas", 10);
     const glm::vec2 infoAnchor = tall ? glm::vec2(0.5f, 0.0f) : glm::vec2(1.0f, 0.5f);
     const glm::vec2 infoSize = tall ? glm::vec2(600.0f, 640.0f) : glm::vec2(560.0f, 600.0f);
-    engine::RectTransform* info = UiKit::Rect(canvas, "Info", infoAnchor,
-                                              tall ? glm::vec2(0.0f, 24.0f) : glm::vec2(-40.0f, 0.0f),
-                                              infoSize);
+    engine::RectTransform* info =
+        UiKit::Rect(canvas, "Info", infoAnchor,
+                    tall ? glm::vec2(0.0f, 24.0f) : glm::vec2(-40.0f, 0.0f), infoSize);
     engine::GameObject* i = &info->gameObject();
-    engine::Text* headline = UiKit::LocalizedLabel(i, "Headline", "new_landmark", glm::vec2(0.0f, -10.0f),
-                                                   glm::vec2(infoSize.x, 56.0f), 44, true, UiKit::kGold,
-                                                   glm::vec2(0.5f, 1.0f));
+    engine::Text* headline = UiKit::LocalizedLabel(
+        i, "Headline", "new_landmark", glm::vec2(0.0f, -10.0f), glm::vec2(infoSize.x, 56.0f), 44,
+        true, UiKit::kGold, glm::vec2(0.5f, 1.0f));
     (void)headline;
-    engine::Image* themeIcon = UiKit::Icon(i, "ThemeIcon", "icons/theme_kings.png",
-                                           glm::vec2(-150.0f, -104.0f), 64.0f, glm::vec2(0.5f, 1.0f));
-    engine::Text* themeTitle = UiKit::Label(i, "ThemeTitle", glm::vec2(40.0f, -104.0f),
-                                            glm::vec2(320.0f, 56.0f), 30, true,
-                                            engine::Color(0.85f, 0.89f, 0.97f, 1.0f),
-                                            engine::TextAnchor::MiddleLeft, glm::vec2(0.5f, 1.0f));
-    engine::Text* name = UiKit::Label(i, "Name", glm::vec2(0.0f, -180.0f), glm::vec2(infoSize.x, 80.0f),
-                                      62, true, engine::Color::kWhite, engine::TextAnchor::MiddleCenter,
-                                      glm::vec2(0.5f, 1.0f));
+    engine::Image* themeIcon =
+        UiKit::Icon(i, "ThemeIcon", "icons/theme_kings.png", glm::vec2(-150.0f, -104.0f), 64.0f,
+                    glm::vec2(0.5f, 1.0f));
+    engine::Text* themeTitle =
+        UiKit::Label(i, "ThemeTitle", glm::vec2(40.0f, -104.0f), glm::vec2(320.0f, 56.0f), 30, true,
+                     engine::Color(0.85f, 0.89f, 0.97f, 1.0f), engine::TextAnchor::MiddleLeft,
+                     glm::vec2(0.5f, 1.0f));
+    engine::Text* name = UiKit::Label(i, "Name", glm::vec2(0.0f, -180.0f),
+                                      glm::vec2(infoSize.x, 80.0f), 62, true, engine::Color::kWhite,
+                                      engine::TextAnchor::MiddleCenter, glm::vec2(0.5f, 1.0f));
     engine::Text* description = UiKit::Label(
-        i, "Description", glm::vec2(0.0f, -270.0f), glm::vec2(infoSize.x - 40.0f, 110.0f), 28, false,
-        engine::Color(0.86f, 0.89f, 0.95f, 1.0f), engine::TextAnchor::UpperCenter, glm::vec2(0.5f, 1.0f));
+        i, "Description", glm::vec2(0.0f, -270.0f), glm::vec2(infoSize.x - 40.0f, 110.0f), 28,
+        false, engine::Color(0.86f, 0.89f, 0.95f, 1.0f), engine::TextAnchor::UpperCenter,
+        glm::vec2(0.5f, 1.0f));
     description->resizeTextMinSize = 18;
 
-    engine::Image* rewards = UiKit::Plate(i, "Rewards", glm::vec2(0.0f, -400.0f), glm::vec2(360.0f, 80.0f),
-                                          UiKit::kHudPlate, glm::vec2(0.5f, 1.0f));
+    engine::Image* rewards =
+        UiKit::Plate(i, "Rewards", glm::vec2(0.0f, -400.0f), glm::vec2(360.0f, 80.0f),
+                     UiKit::kHudPlate, glm::vec2(0.5f, 1.0f));
     rewards->raycastTarget = false;
     engine::GameObject* r = &rewards->gameObject();
-    UiKit::Icon(r, "KeyIcon", "icons/key.png", glm::vec2(20.0f, 0.0f), 64.0f, glm::vec2(0.0f, 0.5f));
-    engine::Text* keys = UiKit::Label(r, "Keys", glm::vec2(90.0f, 0.0f), glm::vec2(90.0f, 60.0f), 40, true,
-                                      engine::Color::kWhite, engine::TextAnchor::MiddleLeft,
-                                      glm::vec2(0.0f, 0.5f));
-    engine::Image* hintIcon = UiKit::Icon(r, "HintIcon", "icons/hint.png", glm::vec2(190.0f, 0.0f), 64.0f,
-                                          glm::vec2(0.0f, 0.5f));
-    engine::Text* hints = UiKit::Label(r, "Hints", glm::vec2(260.0f, 0.0f), glm::vec2(90.0f, 60.0f), 40,
-                                       true, engine::Color::kWhite, engine::TextAnchor::MiddleLeft,
-                                       glm::vec2(0.0f, 0.5f));
+    UiKit::Icon(r, "KeyIcon", "icons/key.png", glm::vec2(20.0f, 0.0f), 64.0f,
+                glm::vec2(0.0f, 0.5f));
+    engine::Text* keys =
+        UiKit::Label(r, "Keys", glm::vec2(90.0f, 0.0f), glm::vec2(90.0f, 60.0f), 40, true,
+                     engine::Color::kWhite, engine::TextAnchor::MiddleLeft, glm::vec2(0.0f, 0.5f));
+    engine::Image* hintIcon = UiKit::Icon(r, "HintIcon", "icons/hint.png", glm::vec2(190.0f, 0.0f),
+                                          64.0f, glm::vec2(0.0f, 0.5f));
+    engine::Text* hints =
+        UiKit::Label(r, "Hints", glm::vec2(260.0f, 0.0f), glm::vec2(90.0f, 60.0f), 40, true,
+                     engine::Color::kWhite, engine::TextAnchor::MiddleLeft, glm::vec2(0.0f, 0.5f));
 
-    engine::Button* toMap = UiKit::PlateButton(i, "Map", UiKit::kGreen, "go_to_map", "icons/map.png",
-                                               glm::vec2(-100.0f, 24.0f), glm::vec2(250.0f, 96.0f),
-                                               glm::vec2(0.5f, 0.0f));
-    engine::Button* toCollection = UiKit::PlateButton(i, "Collection", UiKit::kBlue, "collection",
-                                                      "icons/collection.png", glm::vec2(170.0f, 24.0f),
-                                                      glm::vec2(250.0f, 96.0f), glm::vec2(0.5f, 0.0f));
-    engine::Button* home = UiKit::IconButton(canvas, "Home", "icons/home.png", glm::vec2(24.0f, -24.0f),
-                                             88.0f, glm::vec2(0.0f, 1.0f));
+    engine::Button* toMap = UiKit::PlateButton(i, "Map", UiKit::kGreen, "go_to_map",
+                                               "icons/map.png", glm::vec2(-100.0f, 24.0f),
+                                               glm::vec2(250.0f, 96.0f), glm::vec2(0.5f, 0.0f));
+    engine::Button* toCollection = UiKit::PlateButton(
+        i, "Collection", UiKit::kBlue, "collection", "icons/collection.png",
+        glm::vec2(170.0f, 24.0f), glm::vec2(250.0f, 96.0f), glm::vec2(0.5f, 0.0f));
+    engine::Button* home = UiKit::IconButton(
+        canvas, "Home", "icons/home.png", glm::vec2(24.0f, -24.0f), 88.0f, glm::vec2(0.0f, 1.0f));
 
     engine::GameObject* screenObject = world.CreateGameObject("UnlockScreen");
     screenObject->SetActive(false);

@@ -204,9 +204,10 @@ int main(int argc, char** argv) {
                 }
             }
         } else {
-            std::printf("bake_meshes: note: no quest map at %s; the map's scenery is placed "
-                        "without it\n",
-                        mapFile.string().c_str());
+            std::printf(
+                "bake_meshes: note: no quest map at %s; the map's scenery is placed "
+                "without it\n",
+                mapFile.string().c_str());
         }
         meshkit::BuildJourneyMeshes(journey, nodes, roads);
     }

@@ -62,15 +62,16 @@ struct Clearing {
             if (glm::distance(p, n) < 3.2f + room) return false;
         for (const auto& [a, b] : roads) {
             const glm::vec2 ab = b - a;
-            const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            const float t =
+                std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
             if (glm::distance(p, a + ab * t) < 1.4f + room) return false;
         }
         return true;
     }
 };
 
-std::vector<glm::vec2> Scatter(const Land& land, int count, float inner, float outer,
-                               uint32_t seed, const Clearing& clear, float room = 0.0f) {
+std::vector<glm::vec2> Scatter(const Land& land, int count, float inner, float outer, uint32_t seed,
+                               const Clearing& clear, float room = 0.0f) {
     Rng rng(seed);
     std::vector<glm::vec2> at;
     for (int i = 0; i < count * 4 && static_cast<int>(at.size()) < count; ++i) {
@@ -94,8 +95,8 @@ Model LandMass(const Land& land) {
         const float r = land.radius * rng.Range(0.15f, 0.6f);
         Model hill = GroundPatch(land.radius * rng.Range(0.18f, 0.3f), land.seed + 11 + i,
                                  land.groundDark, 0.35f);
-        hill.Translate(glm::vec3(land.centre.x + std::cos(a) * r, 0.0f,
-                                 land.centre.y + std::sin(a) * r));
+        hill.Translate(
+            glm::vec3(land.centre.x + std::cos(a) * r, 0.0f, land.centre.y + std::sin(a) * r));
         m.Add(hill);
     }
     return m;
@@ -124,8 +125,8 @@ Model Dune(float h, uint32_t seed) {
 Model Palm(float h, uint32_t seed) {
     Model p = Cylinder(0.08f * h, 0.8f * h, 5, forest::kBark);
     for (int i = 0; i < 5; ++i) {
-        Model leaf = Block(glm::vec3(0.0f, -0.04f, -0.1f), glm::vec3(0.55f * h, 0.04f, 0.1f),
-                           desert::kPalm);
+        Model leaf =
+            Block(glm::vec3(0.0f, -0.04f, -0.1f), glm::vec3(0.55f * h, 0.04f, 0.1f), desert::kPalm);
         leaf.RotateZ(-18.0f).RotateY(72.0f * static_cast<float>(i) + static_cast<float>(seed % 30));
         leaf.Translate(glm::vec3(0.0f, 0.8f * h, 0.0f));
         p.Add(leaf);
@@ -187,8 +188,7 @@ Model MapTerrain(const Clearing& clear) {
 Model NodeDisc() {
     // A coin with a raised rim; the game tints it by state.
     Model m = Lathe({{0.0f, 0.0f}, {1.25f, 0.0f}, {1.3f, 0.18f}, {1.05f, 0.3f}, {0.0f, 0.24f}},
-                    {Shade(kWhite, 0.82f), kWhite, Shade(kWhite, 0.92f), kWhite},
-                    {.sides = 14});
+                    {Shade(kWhite, 0.82f), kWhite, Shade(kWhite, 0.92f), kWhite}, {.sides = 14});
     return m;
 }
 
@@ -286,8 +286,8 @@ Model Pedestal() {
                      {2.45f, -0.15f},
                      {2.45f, 0.0f},
                      {0.0f, 0.0f}},
-                    {Hex(0x222B40), Hex(0x2C3752), Hex(0x5A667E), Hex(0x75819A), Hex(0x65718A), Hex(0x7F8BA4), Hex(0x97A3BC),
-                     Hex(0xA3AEC6), Hex(0x8E9AB4)},
+                    {Hex(0x222B40), Hex(0x2C3752), Hex(0x5A667E), Hex(0x75819A), Hex(0x65718A),
+                     Hex(0x7F8BA4), Hex(0x97A3BC), Hex(0xA3AEC6), Hex(0x8E9AB4)},
                     {.sides = 18});
     return m;
 }

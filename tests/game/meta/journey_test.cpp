@@ -83,9 +83,8 @@ TEST_F(JourneyTest, MapAssetProblemsNameTheFileAndTheEntry) {
          R"({"nodes": [{"challenge": "kings_1", "position": [0, 0]},
                        {"challenge": "kings_1", "position": [4, 0]}]})",
          "$.nodes[1].challenge", "another node already stands for \"kings_1\"", 1},
-        {"no such quest",
-         R"({"nodes": [{"challenge": "kings_99", "position": [0, 0]}]})", "$.nodes[0].challenge",
-         "no quest called \"kings_99\"", 0},
+        {"no such quest", R"({"nodes": [{"challenge": "kings_99", "position": [0, 0]}]})",
+         "$.nodes[0].challenge", "no quest called \"kings_99\"", 0},
         {"no challenge at all", R"({"nodes": [{"position": [0, 0], "cost": 3}]})", "$.nodes[0]",
          "challenge", 0},
         {"unknown state",
@@ -97,8 +96,8 @@ TEST_F(JourneyTest, MapAssetProblemsNameTheFileAndTheEntry) {
         twin::AssetReport report;
         auto doc = twin::JsonReader::ParseText(c.json, "quest_map.json", report);
         ASSERT_TRUE(doc);
-        auto map = twin::QuestMapData::Parse(*doc, "quest_map.json", *twin::QuestList::Instance(),
-                                             report);
+        auto map =
+            twin::QuestMapData::Parse(*doc, "quest_map.json", *twin::QuestList::Instance(), report);
         ASSERT_TRUE(map);
         EXPECT_EQ(map->nodes.size(), c.nodesKept);
         bool found = false;
@@ -115,8 +114,8 @@ TEST_F(JourneyTest, MapAssetProblemsNameTheFileAndTheEntry) {
 // and opens what the keys allow finishes the whole campaign from a fresh save.
 TEST_F(JourneyTest, AuthoredMapIsCleanAndTheCampaignCanBeFinished) {
     twin::AssetReport report;
-    auto map = twin::QuestMapData::Load(twin::QuestMapData::kFile, *twin::QuestList::Instance(),
-                                        report);
+    auto map =
+        twin::QuestMapData::Load(twin::QuestMapData::kFile, *twin::QuestList::Instance(), report);
     ASSERT_TRUE(map);
     for (const twin::AssetProblem& p : report.Problems())
         ADD_FAILURE() << p.Message();
@@ -220,7 +219,8 @@ TEST_F(JourneyTest, NodeStatesFollowTheSaves) {
 TEST_F(JourneyTest, OpeningWithAndWithoutEnoughKeys) {
     for (const int spare : {0, -1}) {
         SCOPED_TRACE(spare == 0 ? "exactly the price" : "one key short");
-        const std::string dbPath = (prefsDir->Path() / ("open" + std::to_string(-spare) + ".db")).string();
+        const std::string dbPath =
+            (prefsDir->Path() / ("open" + std::to_string(-spare) + ".db")).string();
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(dbPath));
         Unlock("kings_castle");  // kings_4, emperors_1 and pharaohs_1 stand closed
         twin::ChallengeMap::LastQuestSelected("emperors_1");
@@ -353,7 +353,8 @@ TEST_F(JourneyTest, TheUnlockScreenButtonsLeadOn) {
         const char* button;
         const char* scene;
     };
-    for (const Case& c : {Case{"Map", "Map"}, Case{"Collection", "Collection"}, Case{"Home", "Menu"}}) {
+    for (const Case& c :
+         {Case{"Map", "Map"}, Case{"Collection", "Collection"}, Case{"Home", "Menu"}}) {
         SCOPED_TRACE(c.button);
         Unlock("kings_castle");
         twin::ThemedObject* castle =
