@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/resources.h"
 #include "game/generation/challenge.h"
 #include "game/generation/quest_list.h"
 
@@ -49,6 +50,12 @@ const QuestMapNodeData* QuestMapData::Find(std::string_view id) const {
 
 std::shared_ptr<QuestMapData> QuestMapData::Load(const std::string& file, const QuestList& quests,
                                                  AssetReport& report) {
+    // Without a map the islands still play; only a map that is there and broken stops the game.
+    if (!engine::Resources::Find(file)) {
+        report.Add(AssetSeverity::Warning, file, "$",
+                   "file not found; the quest map shows no quests");
+        return std::make_shared<QuestMapData>();
+    }
     std::optional<nlohmann::json> doc = JsonReader::ParseFile(file, report);
     if (!doc) return nullptr;
     return Parse(*doc, file, quests, report);

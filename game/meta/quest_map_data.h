@@ -39,8 +39,8 @@ public:
 
     // Reads the map. A node naming no quest of `quests`, a second node for the same quest or a
     // bad field leaves that node out, a link to an unknown node is dropped, and a quest with no
-    // node is named: all as warnings naming the file and the entry. Null (fatal) only when the
-    // file cannot be read at all.
+    // node is named: all as warnings naming the file and the entry. A missing file gives an
+    // empty map (a warning); null (fatal) when the file is there but cannot be parsed.
     static std::shared_ptr<QuestMapData> Load(const std::string& file, const QuestList& quests,
                                               AssetReport& report);
     static std::shared_ptr<QuestMapData> Parse(const nlohmann::json& doc, const std::string& file,
