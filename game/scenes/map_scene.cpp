@@ -222,11 +222,14 @@ PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canv
     const float infoW = tall ? sheetSize.x * 0.5f : sheetSize.x - 40.0f;
     const float rewardsY = tall ? 110.0f : -100.0f;
     engine::RectTransform* rewards =
-        UiKit::Rect(s, "Rewards", infoAnchor, glm::vec2(0.0f, rewardsY), glm::vec2(340.0f, 60.0f));
+        UiKit::Rect(s, "Rewards", infoAnchor, glm::vec2(tall ? -66.0f : 0.0f, rewardsY), glm::vec2(340.0f, 60.0f));
     popUp->rewards_cont = &rewards->gameObject();
-    UiKit::LocalizedLabel(&rewards->gameObject(), "Label", "rewards", glm::vec2(0.0f, 0.0f),
-                          glm::vec2(130.0f, 50.0f), 26, true, UiKit::kInkSoft,
-                          glm::vec2(0.0f, 0.5f));
+    // Beside the card on a tall sheet the icons speak for themselves.
+    if (!tall) {
+        UiKit::LocalizedLabel(&rewards->gameObject(), "Label", "rewards", glm::vec2(0.0f, 0.0f),
+                              glm::vec2(130.0f, 50.0f), 26, true, UiKit::kInkSoft,
+                              glm::vec2(0.0f, 0.5f));
+    }
     UiKit::Icon(&rewards->gameObject(), "KeyIcon", "icons/key.png", glm::vec2(130.0f, 0.0f), 54.0f,
                 glm::vec2(0.0f, 0.5f));
     popUp->reward_keys = UiKit::Label(&rewards->gameObject(), "Keys", glm::vec2(186.0f, 0.0f),
@@ -307,7 +310,7 @@ ChallengeMap* BuildMapScene(engine::World& world) {
     pinch->zoomMin = 6.0f;
     pinch->zoomMax = tall ? 44.0f : 28.0f;
     // On a tall screen the pop-up covers the lower part: the selected node stands above it.
-    pinch->lookUp = tall ? 0.42f : 0.0f;
+    pinch->lookUp = tall ? 0.3f : 0.0f;
     auto* drag = camObject->AddComponent<DragCamera>();
     drag->pinch = pinch;
     auto* mapCam = camObject->AddComponent<ChallengeMapCamera>();
