@@ -222,7 +222,8 @@ PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canv
     const float infoW = tall ? sheetSize.x * 0.5f : sheetSize.x - 40.0f;
     const float rewardsY = tall ? 110.0f : -100.0f;
     engine::RectTransform* rewards =
-        UiKit::Rect(s, "Rewards", infoAnchor, glm::vec2(tall ? -66.0f : 0.0f, rewardsY), glm::vec2(340.0f, 60.0f));
+        UiKit::Rect(s, "Rewards", infoAnchor, glm::vec2(tall ? -66.0f : 0.0f, rewardsY),
+                    glm::vec2(340.0f, 60.0f));
     popUp->rewards_cont = &rewards->gameObject();
     // Beside the card on a tall sheet the icons speak for themselves.
     if (!tall) {
