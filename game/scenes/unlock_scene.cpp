@@ -115,7 +115,7 @@ UnlockScreen* BuildUnlockScene(engine::World& world) {
         true, UiKit::kGold, glm::vec2(0.5f, 1.0f));
     (void)headline;
     engine::Image* themeIcon =
-        UiKit::Icon(i, "ThemeIcon", "icons/theme_kings.png", glm::vec2(-150.0f, -104.0f), 64.0f,
+        UiKit::Icon(i, "ThemeIcon", "icons/theme_kings.png", glm::vec2(-178.0f, -104.0f), 64.0f,
                     glm::vec2(0.5f, 1.0f));
     engine::Text* themeTitle =
         UiKit::Label(i, "ThemeTitle", glm::vec2(40.0f, -104.0f), glm::vec2(320.0f, 56.0f), 30, true,

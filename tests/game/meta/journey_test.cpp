@@ -8,6 +8,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/platform/localization.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/camera/object_preview.h"
 #include "game/generation/theme.h"
@@ -18,6 +19,7 @@
 #include "game/meta/challenge_map_node.h"
 #include "game/meta/challenge_pop_up.h"
 #include "game/meta/collection_screen.h"
+#include "game/meta/node_price_ui.h"
 #include "game/meta/quest_map_data.h"
 #include "game/meta/unlock_screen.h"
 #include "tests/game/scenes/game_scene_fixture.h"
@@ -296,6 +298,32 @@ TEST_F(JourneyTest, TheSelectionIsRememberedAcrossVisits) {
     EXPECT_EQ(map->popUp->CurrentNode(), map->Selected());
     const glm::vec3 rig = engine::Camera::main()->transform().parent()->position();
     EXPECT_NEAR(glm::distance(rig, map->Selected()->transform().position()), 0.0f, 0.3f);
+}
+
+// Flags and price labels follow the zoom: shown up to the threshold, gone past it, back again
+// when the map comes closer (a label only fades in after it was once hidden).
+TEST_F(JourneyTest, FlagsAndPricesHidePastTheZoomThreshold) {
+    Unlock("kings_castle");
+    twin::ChallengeMap* map = LoadMap();
+    auto* pinch = world->FindObjectOfType<twin::PinchCamera>();
+    ASSERT_TRUE(pinch);
+    twin::ChallengeMapNode* closed = map->FindNode("emperors_1");
+    ASSERT_EQ(closed->state, NodeState::unlocked_closed);
+    auto flagScale = [closed] {
+        return closed->CurrentVisual()->flag->transform().localScale().x;
+    };
+    auto priceAlpha = [closed] { return closed->PriceLabel()->c_group->alpha; };
+    pinch->SetZoom(twin::ChallengeMap::kFlagZoomLimit);
+    Step(30);
+    EXPECT_FLOAT_EQ(flagScale(), 1.0f);
+    EXPECT_FLOAT_EQ(priceAlpha(), 0.0f);
+    pinch->SetZoom(twin::ChallengeMap::kFlagZoomLimit + 0.5f);
+    Step(30);
+    EXPECT_NEAR(flagScale(), 0.0f, 1e-4f);
+    pinch->SetZoom(twin::ChallengeMap::kFlagZoomLimit - 2.0f);
+    Step(30);
+    EXPECT_NEAR(flagScale(), 1.0f, 1e-4f);
+    EXPECT_NEAR(priceAlpha(), 1.0f, 1e-4f);
 }
 
 // Each land's cards: exactly its unlocked landmarks are known, the others hidden and locked.
