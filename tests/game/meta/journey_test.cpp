@@ -309,9 +309,7 @@ TEST_F(JourneyTest, FlagsAndPricesHidePastTheZoomThreshold) {
     ASSERT_TRUE(pinch);
     twin::ChallengeMapNode* closed = map->FindNode("emperors_1");
     ASSERT_EQ(closed->state, NodeState::unlocked_closed);
-    auto flagScale = [closed] {
-        return closed->CurrentVisual()->flag->transform().localScale().x;
-    };
+    auto flagScale = [closed] { return closed->CurrentVisual()->flag->transform().localScale().x; };
     auto priceAlpha = [closed] { return closed->PriceLabel()->c_group->alpha; };
     pinch->SetZoom(twin::ChallengeMap::kFlagZoomLimit);
     Step(30);
