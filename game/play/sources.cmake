@@ -1,6 +1,5 @@
 target_sources(game PRIVATE
   play/coroutinator.cpp
-  play/currency.cpp
   play/current_level_sign.cpp
   play/current_level_text.cpp
   play/current_level_tittle.cpp
