@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
     engine::Input::Install(app, world);
     engine::PhysicsWorld::Install(world);
     twin::RegisterScenes(world);
-    // A campaign run starts where the campaign does.
-    std::string scene = commandLine.Value("scene").value_or(start.quests > 0 ? "Map" : "Menu");
+    std::string scene = commandLine.Value("scene").value_or("Menu");
     int sceneIndex = world.SceneIndex(scene);
     if (sceneIndex < 0) {
         std::string known;
@@ -97,6 +96,7 @@ int main(int argc, char** argv) {
     if (start.autoplay) {
         bot = twin::AutoPlayer::Install(world, start.islands);
         bot->shotsDir = start.shotsDir;
+        bot->playFromMenu = start.quests <= 0;
         journey = twin::JourneyPlayer::Install(world, start.quests);
     }
     engine::ScopedConnection focus = app.AddFocusListener([](bool focused) {

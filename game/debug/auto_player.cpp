@@ -225,6 +225,7 @@ bool AutoPlayer::ScreenPointFor(WorldObject& target, glm::vec2& point) {
 }
 
 void AutoPlayer::MenuStep() {
+    if (!playFromMenu) return;
     Menu* menu = world().FindObjectOfType<Menu>();
     if (!menu || m_seenMenu == menu || !menu->IslandReady() || !InputToggler::Allow_input()) return;
     OpenCloseMenuSlideAlpha* panel = menu->mainMenuSlider.Get();

@@ -14,12 +14,14 @@
 #include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
 #include "game/generation/currency.h"
+#include "game/menu/menu.h"
 #include "game/meta/challenge_map.h"
 #include "game/meta/challenge_map_node.h"
 #include "game/meta/challenge_pop_up.h"
 #include "game/meta/collection_screen.h"
 #include "game/meta/unlock_screen.h"
 #include "game/play/game_manager.h"
+#include "game/ui/open_close_menu_slide_alpha.h"
 
 namespace twin {
 
@@ -243,6 +245,14 @@ void JourneyPlayer::OnCollection(CollectionScreen& collection) {
     Press(FindButtonInScene("Back"));
 }
 
+// The campaign starts from the home screen, through its map button, as a player's would.
+void JourneyPlayer::OnMenu(Menu& menu) {
+    if (m_leftMenu.Get() == &menu || !menu.IslandReady()) return;
+    OpenCloseMenuSlideAlpha* panel = menu.mainMenuSlider.Get();
+    if (!panel || !panel->IsOpen()) return;
+    if (Press(FindButton(panel->gameObject(), "Map"))) m_leftMenu = &menu;
+}
+
 void JourneyPlayer::Update() {
     if (!m_queue.empty()) {
         Action a = m_queue.front();
@@ -281,6 +291,8 @@ void JourneyPlayer::Update() {
         OnUnlock(*unlock);
     } else if (collection) {
         OnCollection(*collection);
+    } else if (Menu* menu = world().FindObjectOfType<Menu>()) {
+        OnMenu(*menu);
     }
 }
 

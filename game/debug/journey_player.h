@@ -24,6 +24,7 @@ class World;
 namespace twin {
 
 class ChallengeMap;
+class Menu;
 class CollectionScreen;
 class UnlockScreen;
 
@@ -61,6 +62,7 @@ private:
     void Tap(glm::vec2 p);
     bool Press(engine::Button* button);
     void Drag(glm::vec2 from, glm::vec2 to, int steps);
+    void OnMenu(Menu& menu);
     void OnMap(ChallengeMap& map);
     void OnUnlock(UnlockScreen& unlock);
     void OnCollection(CollectionScreen& collection);
@@ -72,6 +74,7 @@ private:
     std::vector<Action> m_queue;
     double m_nextAction = 0;
     double m_sceneSince = -1;                     // real time the current screen was first seen
+    engine::Ref<Menu> m_leftMenu;                 // the menu whose map button was pressed
     engine::Ref<engine::Component> m_seenScreen;  // a new screen at a dead one's address is new
     std::string m_questId;                        // the quest being played, until reported
     int m_questKeysBefore = 0;
