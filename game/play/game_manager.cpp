@@ -49,7 +49,9 @@
 
 namespace twin {
 
-engine::Ref<GameManager> GameManager::m_instance;
+engine::Ref<GameManager>& GameManager::Registered() {
+    return engine::WorldInstance<GameManager>();
+}
 GameManagerEv GameManager::OnIslandIn;
 GameManagerEv GameManager::OnIslandComplete;
 
@@ -83,25 +85,25 @@ int SaturatingAdd(int a, int b) {
 // Scene start.
 
 void GameManager::Awake() {
-    if (m_instance && m_instance.Get() != this) {
+    if (Registered() && Registered().Get() != this) {
         world().Destroy(&gameObject());
         return;
     }
-    m_instance = this;
+    Registered() = this;
     TimeCounter::OnTimeEnd.Unsubscribe(this, &GameManager::HandleTimeEnd);
     TimeCounter::OnTimeEnd.Subscribe(this, &GameManager::HandleTimeEnd);
     WorldObject::OnDiffTapped.Subscribe(this, &GameManager::HandleDiffTapped);
 }
 
 void GameManager::OnDestroy() {
-    if (m_instance.Get() != this) return;
+    if (Registered().Get() != this) return;
     TimeCounter::OnTimeEnd.Unsubscribe(this, &GameManager::HandleTimeEnd);
     WorldObject::OnDiffTapped.Unsubscribe(this, &GameManager::HandleDiffTapped);
-    m_instance.Reset();
+    Registered().Reset();
 }
 
 void GameManager::Start() {
-    if (m_instance.Get() != this) return;
+    if (Registered().Get() != this) return;
     engine::Log::Debug(kDebugStart);
     island = world().FindObjectOfType<Island>(true);
     island_movement = world().FindObjectOfType<IslandMovement>(true);
