@@ -129,9 +129,9 @@ void ChallengeMap::OnNodeClicked(ChallengeMapNode* node, bool moveCameraInstant)
             effect->StartRoutine(effect->Show());
         }
     }
-    CollectionScreen::preselected.Reset();
+    CollectionScreen::preselected().Reset();
     if (node->challenge && node->challenge->IsCompleted())
-        CollectionScreen::preselected = node->challenge->to_prefab;
+        CollectionScreen::preselected() = node->challenge->to_prefab;
     if (ChallengePopUp* p = popUp.Get()) p->Show(node);
     WrapAnalytics::LogEvent(Settings::FTUEString("LevelSelected"));
     if (ChallengeMapCamera* cam = challenge_cam.Get())
@@ -149,7 +149,7 @@ void ChallengeMap::OnHome() {
 }
 
 void ChallengeMap::OnCollection() {
-    CollectionScreen::fromScreen = CollectionFromScreen::Map;
+    CollectionScreen::fromScreen() = CollectionFromScreen::Map;
     Transition::GoToScene("Collection");
 }
 

@@ -197,9 +197,9 @@ void ChallengePopUp::GoToGame() {
 
 void ChallengePopUp::GoToCollections() {
     ChallengeMapNode* n = current_node.Get();
-    CollectionScreen::preselected.Reset();
-    if (n && n->challenge) CollectionScreen::preselected = n->challenge->to_prefab;
-    CollectionScreen::fromScreen = CollectionFromScreen::Map;
+    CollectionScreen::preselected().Reset();
+    if (n && n->challenge) CollectionScreen::preselected() = n->challenge->to_prefab;
+    CollectionScreen::fromScreen() = CollectionFromScreen::Map;
     Transition::GoToScene("Collection");
 }
 

@@ -25,8 +25,20 @@
 
 namespace twin {
 
-engine::Ref<ThemedObject> CollectionScreen::preselected;
-CollectionFromScreen CollectionScreen::fromScreen = CollectionFromScreen::Map;
+namespace {
+struct HandOver {
+    engine::Ref<ThemedObject> preselected;
+    CollectionFromScreen fromScreen = CollectionFromScreen::Map;
+};
+}  // namespace
+
+engine::Ref<ThemedObject>& CollectionScreen::preselected() {
+    return engine::WorldState<HandOver>().preselected;
+}
+
+CollectionFromScreen& CollectionScreen::fromScreen() {
+    return engine::WorldState<HandOver>().fromScreen;
+}
 
 void CollectionCard::SetObject(ThemedObject& to, CardCanvas& cardCanvas, ObjectPreview& cardPreview,
                                CollectionScreen& screen) {
@@ -114,7 +126,7 @@ void CollectionScreen::Initialize() {
         }
     }
     std::shared_ptr<Theme> wanted;
-    if (ThemedObject* p = preselected.Get()) wanted = p->GetTheme();
+    if (ThemedObject* p = preselected().Get()) wanted = p->GetTheme();
     int start = 0;
     Settings* settings = Settings::Instance();
     if (settings) {
@@ -136,7 +148,7 @@ void CollectionScreen::Initialize() {
         }
     }
     SelectTheme(start);
-    preselected.Reset();
+    preselected().Reset();
 }
 
 void CollectionScreen::SelectTheme(int index) {
@@ -169,7 +181,7 @@ void CollectionScreen::SelectTheme(int index) {
     const engine::GameObject* faceTemplate = cardCanvasPrefab.Get();
     const engine::GameObject* rigTemplate = objectPreviewPrefab.Get();
     size_t selectedIndex = 0;
-    ThemedObject* wanted = preselected.Get();
+    ThemedObject* wanted = preselected().Get();
     for (size_t k = 0; k < theme->ObjectsList.size(); ++k) {
         ThemedObject* object = theme->ObjectsList[k].Get();
         if (!object || !faceTemplate || !rigTemplate || !container) continue;
@@ -211,7 +223,7 @@ void CollectionScreen::SelectTheme(int index) {
         const float offset = std::max(0.0f, std::min(cardLeft, container->sizeDelta.x - window));
         container->anchoredPosition.x = -offset;
     }
-    preselected.Reset();
+    preselected().Reset();
 }
 
 void CollectionScreen::SelectObject(CollectionCard* card) {
@@ -299,7 +311,7 @@ void CollectionScreen::Optimize() {
 }
 
 void CollectionScreen::OnLeavePressed() {
-    if (fromScreen == CollectionFromScreen::Menu) {
+    if (fromScreen() == CollectionFromScreen::Menu) {
         OnGoToHome();
     } else {
         OnGoToMap();

@@ -78,8 +78,9 @@ class CollectionScreen : public engine::ComponentOf<CollectionScreen> {
 public:
     static constexpr const char* kVisitsKey = "TimesVisitedCollection";
 
-    static engine::Ref<ThemedObject> preselected;
-    static CollectionFromScreen fromScreen;
+    // The hand-over from the screen that opens the collection, kept by the current world.
+    static engine::Ref<ThemedObject>& preselected();
+    static CollectionFromScreen& fromScreen();
 
     engine::Ref<engine::GameObject> previewCamPivot;
     engine::Ref<engine::RectTransform> selectButtonContainer;

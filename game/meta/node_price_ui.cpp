@@ -13,8 +13,6 @@
 
 namespace twin {
 
-engine::Ref<PriceUIManager> PriceUIManager::s_instance;
-
 void NodePriceUI::Start() {
     my_rect_transform = GetComponent<engine::RectTransform>();
     cam = engine::Camera::main();
@@ -59,15 +57,16 @@ engine::Routine NodePriceUI::HideC() {
 }
 
 void PriceUIManager::Awake() {
-    s_instance = this;
+    engine::WorldInstance<PriceUIManager>() = this;
 }
 
 PriceUIManager* PriceUIManager::Instance() {
-    if (!s_instance) {
+    engine::Ref<PriceUIManager>& instance = engine::WorldInstance<PriceUIManager>();
+    if (!instance) {
         if (engine::World* w = engine::World::Current())
-            s_instance = w->FindObjectOfType<PriceUIManager>();
+            instance = w->FindObjectOfType<PriceUIManager>();
     }
-    return s_instance.Get();
+    return instance.Get();
 }
 
 NodePriceUI* PriceUIManager::ShowPrice(ChallengeMapNode* node) {

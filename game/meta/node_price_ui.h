@@ -61,7 +61,6 @@ public:
 
 private:
     std::vector<engine::Ref<NodePriceUI>> prices_ui;
-    static engine::Ref<PriceUIManager> s_instance;
 };
 
 }  // namespace twin

@@ -124,8 +124,8 @@ engine::Routine UnlockScreen::ShowInterstitialAndContinue() {
 
 engine::Routine UnlockScreen::ShowInterstitialAndGoToCollection() {
     co_await CoverAndWait();
-    CollectionScreen::preselected = currentObjectPrefab;
-    CollectionScreen::fromScreen = CollectionFromScreen::Map;
+    CollectionScreen::preselected() = currentObjectPrefab;
+    CollectionScreen::fromScreen() = CollectionFromScreen::Map;
     world().LoadScene("Collection");
 }
 

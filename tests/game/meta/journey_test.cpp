@@ -32,8 +32,8 @@ using twin::NodeState;
 class JourneyTest : public GameSceneTest {
 protected:
     void TearDown() override {
-        twin::CollectionScreen::preselected.Reset();
-        twin::CollectionScreen::fromScreen = twin::CollectionFromScreen::Map;
+        twin::CollectionScreen::preselected().Reset();
+        twin::CollectionScreen::fromScreen() = twin::CollectionFromScreen::Map;
         GameSceneTest::TearDown();
     }
 
@@ -330,7 +330,7 @@ TEST_F(JourneyTest, TheCollectionShowsExactlyTheUnlockedObjects) {
                                        "pharaohs_obelisk"};
     for (const std::string& id : won)
         Unlock(id);
-    twin::CollectionScreen::preselected =
+    twin::CollectionScreen::preselected() =
         twin::WorldObjectManager::Instance()->FindThemedObject("emperors_torii");
     world->LoadSceneNow(world->SceneIndex("Collection"));
     Step(3);
@@ -342,7 +342,7 @@ TEST_F(JourneyTest, TheCollectionShowsExactlyTheUnlockedObjects) {
     EXPECT_EQ(themes[static_cast<size_t>(screen->SelectedTheme())]->id, "Emperors");
     ASSERT_TRUE(screen->CurrentCard());
     EXPECT_EQ(screen->CurrentCard()->Object()->id, "emperors_torii");
-    EXPECT_FALSE(twin::CollectionScreen::preselected);
+    EXPECT_FALSE(twin::CollectionScreen::preselected());
     WaitForInput();
 
     for (size_t t = 0; t < themes.size(); ++t) {
@@ -412,7 +412,7 @@ TEST_F(JourneyTest, TheUnlockScreenButtonsLeadOn) {
             auto* collection = world->FindObjectOfType<twin::CollectionScreen>();
             ASSERT_TRUE(collection && collection->CurrentCard());
             EXPECT_EQ(collection->CurrentCard()->Object(), castle);
-            EXPECT_EQ(twin::CollectionScreen::fromScreen, twin::CollectionFromScreen::Map);
+            EXPECT_EQ(twin::CollectionScreen::fromScreen(), twin::CollectionFromScreen::Map);
         }
     }
 }
