@@ -13,7 +13,9 @@
 
 namespace twin {
 
-engine::Ref<DayNightCycle> DayNightCycle::m_instance;
+engine::Ref<DayNightCycle>& DayNightCycle::Registered() {
+    return engine::WorldInstance<DayNightCycle>();
+}
 ColorPalette DayNightCycle::s_colorPalette;
 ColorPalette DayNightCycle::s_mixPalette;
 
@@ -52,8 +54,8 @@ float DayNightCycle::TimeForHour(float hour) const {
 }
 
 void DayNightCycle::Awake() {
-    if (m_instance) return;
-    m_instance = this;
+    if (Registered()) return;
+    Registered() = this;
     if (randomTime) {
         time = engine::Random::Range(0.0f, animTotalTime * static_cast<float>(palettes.size()));
     }
@@ -63,11 +65,11 @@ void DayNightCycle::Awake() {
 }
 
 void DayNightCycle::OnDestroy() {
-    if (m_instance.Get() == this) m_instance.Reset();
+    if (Registered().Get() == this) Registered().Reset();
 }
 
 void DayNightCycle::Update() {
-    if (m_instance.Get() != this) return;
+    if (Registered().Get() != this) return;
     if (autoUpdate) {
         time += world().time().deltaTime * cycleSpeed;
         UpdateColors();

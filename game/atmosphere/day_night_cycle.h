@@ -49,7 +49,7 @@ public:
     bool randomTime = true;
     bool firstUpdate = true;
 
-    static DayNightCycle* Instance() { return m_instance.Get(); }
+    static DayNightCycle* Instance() { return Registered().Get(); }
     // The current result of the blends and the scratch palette every blend writes into.
     static const ColorPalette& my_color_palette() { return s_colorPalette; }
 
@@ -72,7 +72,8 @@ public:
     void OnDestroy() override;
 
 private:
-    static engine::Ref<DayNightCycle> m_instance;
+    // The current world's single instance.
+    static engine::Ref<DayNightCycle>& Registered();
     static ColorPalette s_colorPalette;
     static ColorPalette s_mixPalette;
 };

@@ -12,20 +12,22 @@
 
 namespace twin {
 
-engine::Ref<WeatherManager> WeatherManager::m_instance;
+engine::Ref<WeatherManager>& WeatherManager::Registered() {
+    return engine::WorldInstance<WeatherManager>();
+}
 
 void WeatherManager::Awake() {
-    if (m_instance) return;
-    m_instance = this;
+    if (Registered()) return;
+    Registered() = this;
     thunder_manager = world().FindObjectOfType<ThunderManager>(true);
 }
 
 void WeatherManager::OnDestroy() {
-    if (m_instance.Get() == this) m_instance.Reset();
+    if (Registered().Get() == this) Registered().Reset();
 }
 
 void WeatherManager::Update() {
-    if (m_instance.Get() != this) return;
+    if (Registered().Get() != this) return;
     if (DayNightCycle* sky = DayNightCycle::Instance()) sky->rain_ratio = humidty;
     if (ParticleSystemSetters* rain = pss.Get()) rain->EmissionRate(RainRate(humidty));
 }
@@ -44,7 +46,7 @@ float WeatherManager::WindinessAt(float t, const WeatherRanges* ranges) const {
 }
 
 void WeatherManager::FixedUpdate() {
-    if (m_instance.Get() != this) return;
+    if (Registered().Get() != this) return;
     if (windiness > 0.6f && humidty > 0.6f && engine::Random::Value() < 0.005f) {
         if (ThunderManager* thunder = thunder_manager.Get()) thunder->DoThunder();
     }

@@ -44,7 +44,7 @@ public:
     // The current challenge's ranges, asked at every step; empty or nothing: no challenge.
     std::function<std::optional<WeatherRanges>()> currentRanges;
 
-    static WeatherManager* Instance() { return m_instance.Get(); }
+    static WeatherManager* Instance() { return Registered().Get(); }
 
     // Humidity and windiness at game time t within a challenge's ranges (null: no challenge),
     // as the drift sets them.
@@ -59,7 +59,8 @@ public:
     void OnDestroy() override;
 
 private:
-    static engine::Ref<WeatherManager> m_instance;
+    // The current world's single instance.
+    static engine::Ref<WeatherManager>& Registered();
 };
 
 }  // namespace twin

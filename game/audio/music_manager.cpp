@@ -40,6 +40,8 @@ void MusicManager::OnDestroy() {
 }
 
 void MusicManager::Start() {
+    // A later scene's copy removes itself at the end of its first frame: no loops to outlive it.
+    if (engine::WorldInstance<MusicManager>().Get() != this) return;
     sourcesBiomes.clear();
     sourcesVolumes.clear();
     // Every layer starts on the same sample, so layers of one biome stay in step for good.

@@ -20,11 +20,11 @@
 #include "game/camera/camera_control.h"
 #include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
+#include "game/generation/currency.h"
 #include "game/generation/island.h"
 #include "game/generation/settings.h"
 #include "game/generation/world_object.h"
 #include "game/menu/menu.h"
-#include "game/play/currency.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_counter.h"
@@ -249,6 +249,7 @@ bool AutoPlayer::ScreenPointFor(WorldObject& target, glm::vec2& point) {
 }
 
 void AutoPlayer::MenuStep() {
+    if (!playFromMenu) return;
     Menu* menu = world().FindObjectOfType<Menu>();
     if (!menu || m_seenMenu == menu || !menu->IslandReady() || !InputToggler::Allow_input()) return;
     OpenCloseMenuSlideAlpha* panel = menu->mainMenuSlider.Get();

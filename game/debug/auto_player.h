@@ -46,6 +46,8 @@ public:
     // hint.png with a hint running, found.png after the first find and end_level.png with the
     // end-of-level panel in place.
     std::string shotsDir;
+    // Off while the campaign bot plays: the menu then leads to the map, not to free play.
+    bool playFromMenu = true;
 
     // A bot on an object kept across scene loads.
     static AutoPlayer* Install(engine::World& world, int islands = -1);

@@ -5,6 +5,7 @@ target_sources(game PRIVATE
   debug/debug_manager.cpp
   debug/frame_report.cpp
   debug/input_field_cheats.cpp
+  debug/journey_player.cpp
   debug/post_proccesing_cheat.cpp
   debug/test_scene.cpp
 )

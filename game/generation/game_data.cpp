@@ -5,6 +5,7 @@
 #include "game/config/json_reader.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/quest_map_data.h"
 #include "game/generation/settings.h"
 #include "game/generation/world_object_manager.h"
 
@@ -20,10 +21,13 @@ bool LoadGameData(std::string& error) {
         settings = Settings::Load(kSettingsFile, *catalog, report);
         if (settings) quests = QuestList::Load(kQuestsFile, *catalog, settings->themes, report);
     }
+    // A bad map entry leaves that node out; only an unreadable map file stops the game.
+    std::shared_ptr<QuestMapData> map;
+    if (quests) map = QuestMapData::Load(QuestMapData::kFile, *quests, report);
     // Palettes are never fatal: an island without one gets plain colours.
     IslandColorPalette::List palettes = IslandColorPalette::Load(kIslandPalettesFile, report);
     report.LogWarnings();
-    if (!catalog || !settings || !quests || report.HasFatal()) {
+    if (!catalog || !settings || !quests || !map || report.HasFatal()) {
         error = report.FatalText();
         if (error.empty()) error = "game data: the assets could not be loaded";
         return false;
@@ -31,6 +35,7 @@ bool LoadGameData(std::string& error) {
     WorldObjectManager::SetInstance(std::move(catalog));
     settings->OnEnable();
     QuestList::SetInstance(std::move(quests));
+    QuestMapData::SetInstance(std::move(map));
     IslandColorPalette::SetRegistered(std::move(palettes));
     // Without the store every configuration variable reads its default: never fatal.
     AssetReport configReport;
@@ -45,6 +50,7 @@ void UnloadGameData() {
     if (Settings* s = Settings::Instance()) s->OnDisable();
     WorldObjectManager::SetInstance(nullptr);
     QuestList::SetInstance(nullptr);
+    QuestMapData::SetInstance(nullptr);
     IslandColorPalette::SetRegistered({});
     ConfigData::ConfigData::SetInstance(nullptr);
 }

@@ -30,6 +30,7 @@
 #include "game/generation/theme.h"
 #include "game/menu/island_menu.h"
 #include "game/menu/settings_menu.h"
+#include "game/meta/collection_screen.h"
 #include "game/services/wrap_analytics.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/transition.h"
@@ -188,6 +189,8 @@ void Menu::OnGoToMap() {
 }
 
 void Menu::OnGoToCollection() {
+    // Its back button then returns here rather than to the map.
+    CollectionScreen::fromScreen() = CollectionFromScreen::Menu;
     Transition::GoToScene("Collection");
 }
 

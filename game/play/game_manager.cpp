@@ -22,6 +22,7 @@
 #include "game/camera/inverse_curve.h"
 #include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
+#include "game/generation/currency.h"
 #include "game/generation/island.h"
 #include "game/generation/island_generator.h"
 #include "game/generation/island_movement.h"
@@ -32,7 +33,6 @@
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/meta/unlock_screen.h"
-#include "game/play/currency.h"
 #include "game/play/current_level_sign.h"
 #include "game/play/current_level_tittle.h"
 #include "game/play/diference_counter.h"
@@ -49,7 +49,9 @@
 
 namespace twin {
 
-engine::Ref<GameManager> GameManager::m_instance;
+engine::Ref<GameManager>& GameManager::Registered() {
+    return engine::WorldInstance<GameManager>();
+}
 GameManagerEv GameManager::OnIslandIn;
 GameManagerEv GameManager::OnIslandComplete;
 
@@ -83,25 +85,25 @@ int SaturatingAdd(int a, int b) {
 // Scene start.
 
 void GameManager::Awake() {
-    if (m_instance && m_instance.Get() != this) {
+    if (Registered() && Registered().Get() != this) {
         world().Destroy(&gameObject());
         return;
     }
-    m_instance = this;
+    Registered() = this;
     TimeCounter::OnTimeEnd.Unsubscribe(this, &GameManager::HandleTimeEnd);
     TimeCounter::OnTimeEnd.Subscribe(this, &GameManager::HandleTimeEnd);
     WorldObject::OnDiffTapped.Subscribe(this, &GameManager::HandleDiffTapped);
 }
 
 void GameManager::OnDestroy() {
-    if (m_instance.Get() != this) return;
+    if (Registered().Get() != this) return;
     TimeCounter::OnTimeEnd.Unsubscribe(this, &GameManager::HandleTimeEnd);
     WorldObject::OnDiffTapped.Unsubscribe(this, &GameManager::HandleDiffTapped);
-    m_instance.Reset();
+    Registered().Reset();
 }
 
 void GameManager::Start() {
-    if (m_instance.Get() != this) return;
+    if (Registered().Get() != this) return;
     engine::Log::Debug(kDebugStart);
     island = world().FindObjectOfType<Island>(true);
     island_movement = world().FindObjectOfType<IslandMovement>(true);

@@ -2,7 +2,6 @@ target_sources(game PRIVATE
   play/ads_rewarded_available.cpp
   play/banner_in_game.cpp
   play/coroutinator.cpp
-  play/currency.cpp
   play/current_level_sign.cpp
   play/current_level_text.cpp
   play/current_level_tittle.cpp

@@ -41,6 +41,8 @@ void GameStart::RegisterOptions(engine::CommandLine& commandLine) {
     commandLine.AddOption("level", "N", "Set the challenge's level counter to N first");
     commandLine.AddFlag("autoplay", "A bot plays through the real input path");
     commandLine.AddOption("islands", "N", "With --autoplay: quit after N won islands");
+    commandLine.AddOption("quests", "N",
+                          "With --autoplay: play the campaign from the map; quit after N quests");
     commandLine.AddOption("shots", "DIR", "With --autoplay: pictures of the first island in DIR");
     commandLine.AddOption("time-of-day", "H",
                           "Hold the sky at hour H (0 to 24; 12 noon, 18 dusk, 0 night, 6 dawn)");
@@ -88,6 +90,17 @@ bool GameStart::FromCommandLine(const engine::CommandLine& commandLine, GameStar
         if (!start.autoplay)
             engine::Log::Warning("--islands counts the bot's islands; it needs --autoplay");
         start.islands = *islands;
+    }
+    std::optional<int> quests = commandLine.IntValue("quests", error);
+    if (!error.empty()) return false;
+    if (quests) {
+        if (*quests < 1) {
+            error = "--quests: must be 1 or more";
+            return false;
+        }
+        if (!start.autoplay)
+            engine::Log::Warning("--quests counts the bot's quests; it needs --autoplay");
+        start.quests = *quests;
     }
     // Checked now: the pictures come minutes into a run, and a bot that cannot write them
     // must not end as if it had.

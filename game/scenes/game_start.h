@@ -27,8 +27,10 @@ struct GameStart {
     std::optional<glm::vec2> weather;  // humidity and windiness held, 0 to 1 each
     int strikeFrame = -1;              // a lightning strike at this frame; -1: none
 
+    int quests = -1;  // with --autoplay: completed quests to play, -1 plays on
+
     // The game's own options, after the engine's: --scene, --challenge, --level, --autoplay,
-    // --islands, --shots, --time-of-day, --weather, --strike, --verbose, --stats.
+    // --islands, --quests, --shots, --time-of-day, --weather, --strike, --verbose, --stats.
     static void RegisterOptions(engine::CommandLine& commandLine);
     // --challenge ID, --level N, --autoplay, --islands N, --shots DIR, --time-of-day H,
     // --weather H,W, --strike N. False with `error` set when a value is not usable (unknown

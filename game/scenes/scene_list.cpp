@@ -9,10 +9,13 @@
 #include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/play/queue_runner.h"
+#include "game/scenes/collection_scene.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/map_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/placeholder_scene.h"
 #include "game/scenes/test_scene_builder.h"
+#include "game/scenes/unlock_scene.h"
 #include "game/services/firebase_initer.h"
 #include "game/services/wrap_game_services.h"
 
@@ -25,6 +28,12 @@ void RegisterScenes(engine::World& world) {
             world.RegisterScene(n, [&world](engine::Scene&) { BuildMenuScene(world); });
         } else if (n == "Game") {
             world.RegisterScene(n, [&world](engine::Scene&) { BuildGameScene(world); });
+        } else if (n == "Map") {
+            world.RegisterScene(n, [&world](engine::Scene&) { BuildMapScene(world); });
+        } else if (n == "Collection") {
+            world.RegisterScene(n, [&world](engine::Scene&) { BuildCollectionScene(world); });
+        } else if (n == "Unlock") {
+            world.RegisterScene(n, [&world](engine::Scene&) { BuildUnlockScene(world); });
         } else if (n == "TestScene") {
             world.RegisterScene(n, [&world](engine::Scene&) { BuildTestScene(world); });
         } else {

@@ -15,6 +15,7 @@
 #include "game/menu/island_menu.h"
 #include "game/menu/menu.h"
 #include "game/menu/settings_menu.h"
+#include "game/meta/collection_screen.h"
 #include "tests/game/scenes/game_scene_fixture.h"
 
 using scene_test::GameSceneTest;
@@ -144,11 +145,16 @@ INSTANTIATE_TEST_SUITE_P(Table, FreePlayLock,
 TEST_F(MenuScene, MapAndCollectionLoadTheirScenes) {
     for (const char* name : {"Map", "Collection"}) {
         SCOPED_TRACE(name);
+        twin::CollectionScreen::fromScreen() = twin::CollectionFromScreen::Map;
         MenuReady();
         Press(MenuButton(name == std::string("Map") ? "Map" : "Collection"));
         EXPECT_FALSE(twin::InputToggler::Allow_input()) << "input stays open while leaving";
         RunUntil([&] { return !loads.empty(); }, 3.0f);
         EXPECT_EQ(loads, std::vector<std::string>{name});
+        // The collection's back button returns to where it was opened from.
+        EXPECT_EQ(twin::CollectionScreen::fromScreen(), name == std::string("Collection")
+                                                            ? twin::CollectionFromScreen::Menu
+                                                            : twin::CollectionFromScreen::Map);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "game/play/currency.h"
+#include "game/generation/currency.h"
 
 #include "engine/platform/pref_store.h"
 #include "game/generation/settings.h"
