@@ -57,12 +57,6 @@ std::string BoolText(bool b) {
     return b ? "True" : "False";
 }
 
-// The land's id when the settings name one, else the id the command table was written for.
-std::string LandId(std::shared_ptr<Theme> Settings::*land, const char* fallback) {
-    Settings* s = Settings::Instance();
-    return s && s->*land ? (s->*land)->id : fallback;
-}
-
 Settings* Instance() {
     return Settings::Instance();
 }
@@ -230,9 +224,9 @@ void DebugManager::BuildCheats() {
         return [share, theme](const std::vector<std::string>&) { TestUnlock(share, theme()); };
     };
     auto every = [] { return std::string(); };
-    auto kings = [] { return LandId(&Settings::LandOfKings, "medieval"); };
-    auto emperors = [] { return LandId(&Settings::LandOfEmperors, "japan"); };
-    auto pharaohs = [] { return LandId(&Settings::LandOfPharaohs, "egypt"); };
+    auto kings = [] { return std::string("medieval"); };
+    auto emperors = [] { return std::string("japan"); };
+    auto pharaohs = [] { return std::string("egypt"); };
 
     add(R"(testregex_(-?[\d.]+)_(-?[\d.]+)_([^_]+)_)", RunTest);
     add("debugon", [](const auto&) { DebugModeEnabled(true); });
