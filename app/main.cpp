@@ -22,6 +22,7 @@
 #include "game/generation/game_data.h"
 #include "game/scenes/game_start.h"
 #include "game/scenes/scene_list.h"
+#include "game/services/service_journal.h"
 
 int main(int argc, char** argv) {
     engine::SetAppIdentity(twin::GameIdentity());
@@ -87,6 +88,11 @@ int main(int argc, char** argv) {
         renderer.reset();
         engine::AudioDevice::Shutdown();
         return 2;
+    }
+    // Whoever reads along with --verbose also finds the services' calls beside the saves.
+    if (commandLine.Has("verbose")) {
+        twin::ServiceJournal::AppendTo(
+            engine::PrefStore::DefaultPath(config->prefDir).parent_path() / "services_journal.txt");
     }
     twin::RunStartupHooks();
     start.Apply();

@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/audio/audio_library.h"
 #include "game/audio/biome_music_track.h"
+#include "game/config/config_data.h"
 #include "game/config/json_reader.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/island_generation_params.h"
@@ -22,6 +23,7 @@
 namespace {
 
 enum class Asset {
+    ConfigData,
     Settings,
     Quests,
     WorldObjects,
@@ -61,6 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Scratch& scratch = fuzz::TheScratch();
     twin::AssetReport report;
     switch (kAsset) {
+        case Asset::ConfigData: {
+            scratch.Write("config_data.json", data, size);
+            // Every read of a loaded entry, in every type, must answer.
+            if (auto store = twin::ConfigData::ConfigData::Load("config_data.json", report)) {
+                twin::ConfigData::ConfigData::SetInstance(store);
+                for (const auto& e : store->Entries()) {
+                    (void)twin::ConfigData::ConfigData::Get<float>(e.Id(), 1.0f);
+                    (void)twin::ConfigData::ConfigData::Get<std::string>(e.Id(), "");
+                    (void)twin::ConfigData::ConfigData::Get<glm::vec3>(e.Id(), glm::vec3(0));
+                    (void)twin::ConfigData::ConfigData::SerializeObject(e.data);
+                }
+                twin::ConfigData::ConfigData::SetInstance(nullptr);
+            }
+            break;
+        }
         case Asset::Settings: {
             const Shipped& shipped = TheShipped();
             scratch.Write("fuzz_settings.json", data, size);

@@ -16,6 +16,7 @@
 #include "game/data/generated_island.h"
 #include "game/data/island_layers.h"
 #include "game/generation/settings.h"
+#include "game/services/wrap_analytics.h"
 
 namespace twin {
 namespace {
@@ -263,7 +264,9 @@ void CameraControl::UpdateZoom(float dt) {
             const float use = change * orthoZoomSpeed;
             if (!sentZoomEvent && use != 0.0f && std::isfinite(use)) {
                 sentZoomEvent = true;
-                OnAnalyticsEvent.Invoke(Settings::FTUEString("UsedZoom"));
+                const std::string event = Settings::FTUEString("UsedZoom");
+                WrapAnalytics::LogEvent(event);
+                OnAnalyticsEvent.Invoke(event);
             }
             cam->orthographicSize = ClampRange(cam->orthographicSize, Zoom_Min, m_zoomMax);
             copySize();

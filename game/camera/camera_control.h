@@ -73,8 +73,8 @@ public:
     float ZoomMaxMult = 1.15f;
     float Zoom_Max = 13;  // lower bound of the largest size
 
-    // The zoom analytics event, once per rig, with its first-run prefix already applied. The
-    // analytics facade forwards what it hears here.
+    // The zoom analytics event, once per rig, with its first-run prefix already applied; raised
+    // right after it went to the analytics facade.
     static engine::Event<const std::string&> OnAnalyticsEvent;
 
     bool Is_split() const { return separation < 0.5f; }

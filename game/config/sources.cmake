@@ -1,3 +1,4 @@
 target_sources(game PRIVATE
+  config/config_data.cpp
   config/json_reader.cpp
 )

@@ -28,6 +28,7 @@
 #include "game/play/end_level_canvas.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_counter.h"
+#include "game/services/share_ingame.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/transition.h"
 
@@ -116,7 +117,30 @@ bool AutoPlayer::PlanShots(GameManager& gm) {
         m_nextAction = GameTime() + 0.5;
         return true;
     }
-    return false;
+    // The camera view of the won island: the share overlay, then with the next frame and logo.
+    ShareIngame* share = gm.world().FindObjectOfType<ShareIngame>();
+    EndLevelCanvas* end = gm.endLevelPopUp.Get();
+    if (!share || !end || taken < 4 || m_shareStep >= 5) return false;
+    if (GameTime() < m_nextAction || share->Animating()) return true;
+    switch (m_shareStep++) {
+        case 0:
+            Press(FindButton(end->gameObject(), "Camera View"));
+            m_nextAction = GameTime() + 0.3;
+            return true;
+        case 1:
+            return plan("share", 0.8);
+        case 2:
+            Press(FindButton(share->gameObject(), "Frame"));
+            Press(FindButton(share->gameObject(), "Logo"));
+            m_nextAction = GameTime() + 0.5;
+            return true;
+        case 3:
+            return plan("share_frame", 0.1);
+        default:
+            Press(FindButton(share->gameObject(), "Close"));
+            m_nextAction = GameTime() + 0.8;
+            return true;
+    }
 }
 
 void AutoPlayer::HandleIslandComplete() {
@@ -310,7 +334,7 @@ void AutoPlayer::Update() {
         m_seenManager = gm;
         m_islandStart = GameTime();
     }
-    if (!shotsDir.empty() && m_islands.size() <= 1 && m_shotsTaken.size() < 4 && PlanShots(*gm))
+    if (!shotsDir.empty() && m_islands.size() <= 1 && m_shotsTaken.size() < 7 && PlanShots(*gm))
         return;
     if (GameTime() < m_nextAction) return;
 

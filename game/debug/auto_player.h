@@ -103,6 +103,7 @@ private:
     std::vector<std::string> m_shotsTaken;
     double m_shotAt = -1;  // game time of the next planned picture
     const char* m_shotName = nullptr;
+    int m_shareStep = 0;  // how far the pictures of the camera view have got
     std::vector<IslandRecord> m_islands;
     engine::ScopedConnection m_in;
     engine::ScopedConnection m_complete;

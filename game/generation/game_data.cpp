@@ -1,5 +1,7 @@
 #include "game/generation/game_data.h"
 
+#include "engine/core/log.h"
+#include "game/config/config_data.h"
 #include "game/config/json_reader.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/quest_list.h"
@@ -35,6 +37,12 @@ bool LoadGameData(std::string& error) {
     QuestList::SetInstance(std::move(quests));
     QuestMapData::SetInstance(std::move(map));
     IslandColorPalette::SetRegistered(std::move(palettes));
+    // Without the store every configuration variable reads its default: never fatal.
+    AssetReport configReport;
+    ConfigData::ConfigData::SetInstance(
+        ConfigData::ConfigData::Load(ConfigData::kConfigDataFile, configReport));
+    for (const AssetProblem& p : configReport.Problems())
+        engine::Log::Warning(p.Message());
     return true;
 }
 
@@ -44,6 +52,7 @@ void UnloadGameData() {
     QuestList::SetInstance(nullptr);
     QuestMapData::SetInstance(nullptr);
     IslandColorPalette::SetRegistered({});
+    ConfigData::ConfigData::SetInstance(nullptr);
 }
 
 }  // namespace twin

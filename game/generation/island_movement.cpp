@@ -3,11 +3,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "game/audio/audio_player.h"
+#include "game/services/zember_log.h"
 
 namespace twin {
 
@@ -25,7 +25,7 @@ void IslandMovement::GoOut() {
 }
 
 engine::Routine IslandMovement::OnIn() {
-    engine::Log::Debug("OnIn");
+    ZemberLog::Log("OnIn");
     if (!entering_sound.empty()) AudioPlayer::PlayAudio(entering_sound);
     co_await Move(bottom_Y, center_Y);
     is_in = true;
@@ -33,7 +33,7 @@ engine::Routine IslandMovement::OnIn() {
 
 engine::Routine IslandMovement::OnOut() {
     is_in = false;
-    engine::Log::Debug("OnOut");
+    ZemberLog::Log("OnOut");
     if (!leaving_sound.empty()) AudioPlayer::PlayAudio(leaving_sound);
     co_await Move(center_Y, top_Y);
 }

@@ -7,6 +7,7 @@
 #include "game/generation/challenge.h"
 #include "game/generation/island_generation_params.h"
 #include "game/generation/theme.h"
+#include "game/services/ads_settings.h"
 
 namespace twin {
 namespace {
@@ -25,6 +26,17 @@ struct TouchControllerCopy {
 engine::Ref<engine::GameObject>& TouchController() {
     return engine::WorldState<TouchControllerCopy>().controller;
 }
+
+constexpr EnumName kPlatformNames[] = {
+    {"PC", ShowPlatformBased::PC},
+    {"Android", ShowPlatformBased::Android},
+    {"IOS", ShowPlatformBased::IOS},
+    {"Editor", ShowPlatformBased::Editor},
+    {"ItchIO", ShowPlatformBased::ItchIO},
+    {"WebGL", ShowPlatformBased::WebGL},
+    {"ProAndroid", ShowPlatformBased::ProAndroid},
+    {"ProIos", ShowPlatformBased::ProIos},
+};
 
 std::string Quoted(const std::string& s) {
     return nlohmann::json(s).dump();
@@ -127,6 +139,8 @@ void Settings::OnEnable() {
     GenerateFreePlayChallenge();
     instance = shared_from_this();
     IslandGenerationParams::SetInstance(islandGenerationParams);
+    if (!adsSettings) adsSettings = std::make_shared<AdsSettings>();
+    AdsSettings::Register(adsSettings.get());
 
     engine::PrefStore& prefs = engine::PrefStore::Current();
     m_GyroEnabled = prefs.GetInt(gyroKey, 1) == 1;
@@ -149,6 +163,7 @@ void Settings::OnDisable() {
     if (IslandGenerationParams::Instance() == islandGenerationParams.get()) {
         IslandGenerationParams::SetInstance(nullptr);
     }
+    if (AdsSettings::Registered() == adsSettings.get()) AdsSettings::Register(nullptr);
     // What OnEnable read ends with the registration, so the next one starts as a new run.
     FTUE = false;
     m_GyroEnabled = true;
@@ -246,6 +261,8 @@ std::shared_ptr<Settings> Settings::Load(const std::string& file, const WorldObj
         r.FailAt("FreeplayBiomes", "free play needs at least one biome");
     }
     r.Optional("freeplayIcon", settings->freeplayIcon);
+    settings->adsSettings = std::make_shared<AdsSettings>();
+    r.OptionalFlags("platformsWithAds", settings->adsSettings->platformsWithAds, kPlatformNames);
     r.Optional("infinite_unlocked_condition", settings->infinite_unlocked_condition,
                Limits::Between(0, 1000));
     r.CheckUnknownFields();

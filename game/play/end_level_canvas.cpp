@@ -9,6 +9,7 @@
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/play/level_labels.h"
+#include "game/services/share_ingame.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_kit.h"
 
@@ -61,7 +62,7 @@ void EndLevelCanvas::UpdateValues(const std::shared_ptr<Challenge>& challenge) {
 }
 
 void EndLevelCanvas::GoToCameraView() {
-    OpenCloseMenuSlideAlpha* share = shareIngame.Get();
+    ShareIngame* share = shareIngame.Get();
     if (!share) {
         // Without the overlay nothing would ever bring the panel back.
         engine::Log::Warning("EndLevelCanvas on '" + gameObject().name() +
@@ -70,14 +71,12 @@ void EndLevelCanvas::GoToCameraView() {
     }
     Close(true);
     share->Open();
-    share->OnCloseStart.Subscribe(this, &EndLevelCanvas::HandleShareClose);
+    ShareIngame::OnCloseStart.Subscribe(this, &EndLevelCanvas::HandleShareClose);
     OnIslandToSide.Invoke(false);
 }
 
 void EndLevelCanvas::HandleShareClose() {
-    if (OpenCloseMenuSlideAlpha* share = shareIngame.Get()) {
-        share->OnCloseStart.Unsubscribe(this, &EndLevelCanvas::HandleShareClose);
-    }
+    ShareIngame::OnCloseStart.Unsubscribe(this, &EndLevelCanvas::HandleShareClose);
     Open(currentChallenge, true);
     OnIslandToSide.Invoke(true);
 }

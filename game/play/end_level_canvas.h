@@ -18,6 +18,7 @@ namespace twin {
 
 class Challenge;
 class OpenCloseMenuSlideAlpha;
+class ShareIngame;
 
 using EndLevelCanvasEv = engine::Event<>;
 
@@ -32,7 +33,7 @@ public:
     engine::Ref<OpenCloseMenuSlideAlpha> slider;
     // The screenshot overlay's panel: opened by the camera view, whose close start brings this
     // panel back. Empty: there is no camera view.
-    engine::Ref<OpenCloseMenuSlideAlpha> shareIngame;
+    engine::Ref<ShareIngame> shareIngame;
 
     // The island should move to the side (true) or back to the centre (false); the level loop
     // subscribes its side move.

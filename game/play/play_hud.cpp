@@ -13,6 +13,7 @@
 #include "game/play/current_level_tittle.h"
 #include "game/play/diference_counter.h"
 #include "game/play/end_level_canvas.h"
+#include "game/services/share_ingame.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/orientation_anchor.h"
 #include "game/ui/ui_graphics_fader.h"
@@ -145,8 +146,7 @@ DiferenceCounter* PlayHud::DifferenceDots(engine::GameObject* canvas) {
     return counter;
 }
 
-EndLevelParts PlayHud::EndLevelPanel(engine::World& world,
-                                     OpenCloseMenuSlideAlpha* screenshotPanel) {
+EndLevelParts PlayHud::EndLevelPanel(engine::World& world, ShareIngame* screenshotPanel) {
     EndLevelParts parts;
     parts.panel = UiKit::SlidePanel(world, "End Level Canvas", 20);
     engine::GameObject* content = parts.panel.content;

@@ -22,6 +22,7 @@ class CurrentLevelTittle;
 class DiferenceCounter;
 class EndLevelCanvas;
 class OpenCloseMenuSlideAlpha;
+class ShareIngame;
 class UIGraphicsFader;
 
 struct LevelSignParts {
@@ -59,7 +60,7 @@ public:
     // The closed end-of-level panel on its own canvas, beside where the island moves. The
     // camera view is offered only with a screenshot overlay to show.
     static EndLevelParts EndLevelPanel(engine::World& world,
-                                       OpenCloseMenuSlideAlpha* screenshotPanel = nullptr);
+                                       ShareIngame* screenshotPanel = nullptr);
     // The icon shown for free play: the settings' icon when it exists.
     static std::string FreePlayIcon();
 };

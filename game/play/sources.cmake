@@ -1,4 +1,6 @@
 target_sources(game PRIVATE
+  play/ads_rewarded_available.cpp
+  play/banner_in_game.cpp
   play/coroutinator.cpp
   play/current_level_sign.cpp
   play/current_level_text.cpp
@@ -14,6 +16,8 @@ target_sources(game PRIVATE
   play/play_hud.cpp
   play/queue_runner.cpp
   play/save_notice.cpp
+  play/share_hud.cpp
+  play/show_achievements_button.cpp
   play/time_counter.cpp
   play/vibration.cpp
 )

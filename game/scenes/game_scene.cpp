@@ -16,11 +16,14 @@
 #include "game/audio/music_manager.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_rig_builder.h"
+#include "game/debug/cheat_console.h"
 #include "game/generation/challenge.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
 #include "game/generation/island_factory.h"
 #include "game/generation/island_motion_builder.h"
+#include "game/play/ads_rewarded_available.h"
+#include "game/play/banner_in_game.h"
 #include "game/play/current_level_sign.h"
 #include "game/play/current_level_tittle.h"
 #include "game/play/diference_counter.h"
@@ -28,6 +31,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/hint_counter.h"
 #include "game/play/play_hud.h"
+#include "game/play/share_hud.h"
 #include "game/play/time_counter.h"
 #include "game/scenes/game_hud.h"
 #include "game/scenes/game_start.h"
@@ -92,9 +96,11 @@ GameManager* BuildGameScene(engine::World& world) {
     hints->island = island.island;
     hints->camera_control = rig.control;
     LevelSignParts sign = PlayHud::LevelSign(hud);
-    EndLevelParts endLevel = PlayHud::EndLevelPanel(world);
+    ShareParts share = ShareHud::Build(world);
+    EndLevelParts endLevel = PlayHud::EndLevelPanel(world, share.share);
     TimeUpParts timeUp = GameHud::TimeUpPanel(world);
     GameHud::SaveNoticePlate(hud, tuning);
+    CheatConsole::Build(world);
 
     // Last, so that everything it looks up before its first frame is in place.
     engine::GameObject* loop = world.CreateGameObject("GameManager");
@@ -130,6 +136,15 @@ GameManager* BuildGameScene(engine::World& world) {
     level.Read("splitShowTime", gm->splitShowTime, Limits::AtLeast(0));
     level.Read("splitShowCurve", gm->splitShowCurve);
     gm->ps = store->Keep(GameHud::FoundBurstTemplate(tuning));
+
+    // No banner takes room: the split views keep the viewports their rig gives them, and no
+    // backdrop shows behind a banner.
+    world.CreateGameObject("Banner In Game")->AddComponent<BannerInGame>();
+    // Hidden by its own watch before the first frame is drawn: a rewarded ad never pays here.
+    engine::Button* skip = UiKit::IconButton(hud, "Skip Island", "icons/next.png",
+                                             glm::vec2(-40.0f, -120.0f), 96.0f, glm::vec2(1, 1));
+    skip->gameObject().AddComponent<AdsRewardedAvailable>();
+    skip->onClick.Subscribe(gm, &GameManager::SkipWithAdd);
 
     endLevel.next->onClick.Subscribe(gm, &GameManager::OnNextLevel);
     endLevel.leave->onClick.Subscribe(gm, &GameManager::OnLeave);

@@ -15,6 +15,7 @@
 #include "game/atmosphere/atmosphere_builder.h"
 #include "game/audio/biome_music_track.h"
 #include "game/audio/music_manager.h"
+#include "game/debug/cheat_console.h"
 #include "game/generation/challenge.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
@@ -291,6 +292,7 @@ Menu* BuildMenuScene(engine::World& world) {
         });
     }
     host->SetActive(true);
+    CheatConsole::Build(world);
     return menu;
 }
 

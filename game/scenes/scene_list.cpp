@@ -3,7 +3,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/localization.h"
 #include "game/audio/audio_startup.h"
+#include "game/config/config_data.h"
 #include "game/data/input_toggler.h"
+#include "game/debug/debug_manager.h"
 #include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/play/queue_runner.h"
@@ -12,7 +14,10 @@
 #include "game/scenes/map_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/placeholder_scene.h"
+#include "game/scenes/test_scene_builder.h"
 #include "game/scenes/unlock_scene.h"
+#include "game/services/firebase_initer.h"
+#include "game/services/wrap_game_services.h"
 
 namespace twin {
 
@@ -29,6 +34,8 @@ void RegisterScenes(engine::World& world) {
             world.RegisterScene(n, [&world](engine::Scene&) { BuildCollectionScene(world); });
         } else if (n == "Unlock") {
             world.RegisterScene(n, [&world](engine::Scene&) { BuildUnlockScene(world); });
+        } else if (n == "TestScene") {
+            world.RegisterScene(n, [&world](engine::Scene&) { BuildTestScene(world); });
         } else {
             world.RegisterScene(n,
                                 [&world, n](engine::Scene&) { BuildPlaceholderScene(world, n); });
@@ -42,6 +49,10 @@ void RunStartupHooks() {
     QueueRunner::Init();
     AudioStartup();
     Settings::InitStuff();
+    ConfigData::ConfigData::ListenForServices(FirebaseIniter::OnFirebaseInit);
+    WrapGameServices::Init();
+    FirebaseIniter::Init();
+    DebugManager::BuildCheats();
 }
 
 }  // namespace twin

@@ -10,5 +10,6 @@ target_sources(game PRIVATE
   scenes/placeholder_scene.cpp
   scenes/scene_tuning.cpp
   scenes/scene_list.cpp
+  scenes/test_scene_builder.cpp
   scenes/unlock_scene.cpp
 )

@@ -180,9 +180,8 @@ TEST(ShippedTables, EveryLanguageHasEveryKeyTheOthersHave) {
         }
     }
     ASSERT_TRUE(keys.count("en") && keys.count("es"));
-    for (const char* key :
-         {"menu_zenMode", "prologue", "level", "play_challenge", "go_to_collections", "theme_Kings",
-          "theme_Emperors", "theme_Pharaohs"}) {
+    for (const char* key : {"menu_zenMode", "prologue", "level", "play_challenge",
+                            "go_to_collections", "theme_medieval", "theme_japan", "theme_egypt"}) {
         EXPECT_TRUE(keys["en"].count(key)) << key;
     }
     for (const auto& [language, set] : keys) {

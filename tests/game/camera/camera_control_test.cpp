@@ -13,6 +13,7 @@
 #include "game/generation/island.h"
 #include "game/generation/island_generator.h"
 #include "game/generation/island_properties.h"
+#include "game/services/service_journal.h"
 #include "rig_fixture.h"
 
 namespace camera_test {
@@ -274,10 +275,13 @@ TEST_F(RigTest, TheZoomEventIsSentOnceAndOnlyForAPinchThatChangesTheDistance) {
         Step();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0], c.name);
+        EXPECT_EQ(twin::ServiceJournal::Lines("analytics"),
+                  std::vector<std::string>{std::string("analytics LogEvent ") + c.name});
         Finger(0, TouchPhase::Moved, {500, 380});
         Finger(1, TouchPhase::Moved, {780, 380});
         Step();
         EXPECT_EQ(events.size(), 1u) << "once per rig";
+        EXPECT_EQ(twin::ServiceJournal::Lines("analytics").size(), 1u);
         Finger(0, TouchPhase::Ended, {500, 380});
         Finger(1, TouchPhase::Ended, {780, 380});
         Step();

@@ -192,7 +192,7 @@ TEST(ShippedData, LoadsAndIsConsistent) {
     std::set<std::string> ids;
     for (const auto& theme : settings->themes)
         ids.insert(theme->id);
-    EXPECT_EQ(ids, (std::set<std::string>{"Kings", "Emperors", "Pharaohs"}));
+    EXPECT_EQ(ids, (std::set<std::string>{"medieval", "japan", "egypt"}));
     EXPECT_TRUE(settings->LandOfKings && settings->LandOfEmperors && settings->LandOfPharaohs);
     ASSERT_TRUE(twin::IslandGenerationParams::Instance());
     EXPECT_GE(twin::IslandGenerationParams::Instance()->maxLevel, 2);

@@ -339,7 +339,7 @@ TEST_F(JourneyTest, TheCollectionShowsExactlyTheUnlockedObjects) {
     EXPECT_EQ(twin::CollectionScreen::TimesVisitedCollection(), 1);
     // The preselected object's land and card, once.
     const auto& themes = twin::Settings::Instance()->themes;
-    EXPECT_EQ(themes[static_cast<size_t>(screen->SelectedTheme())]->id, "Emperors");
+    EXPECT_EQ(themes[static_cast<size_t>(screen->SelectedTheme())]->id, "japan");
     ASSERT_TRUE(screen->CurrentCard());
     EXPECT_EQ(screen->CurrentCard()->Object()->id, "emperors_torii");
     EXPECT_FALSE(twin::CollectionScreen::preselected());

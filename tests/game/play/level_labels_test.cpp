@@ -15,6 +15,8 @@
 #include "game/play/current_level_tittle.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/play_hud.h"
+#include "game/play/share_hud.h"
+#include "game/services/share_ingame.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "tests/game/play/level_fixture.h"
@@ -131,7 +133,7 @@ TEST_F(Labels, LevelTextWithoutATextComponentIsHarmless) {
 
 // The end-of-level panel as the play screen builds it, with a screenshot overlay.
 struct EndPanel : Labels {
-    twin::SlidePanelParts share;
+    twin::ShareParts share;
     twin::EndLevelParts end;
     int closes = 0;
     std::vector<bool> moves;
@@ -139,8 +141,8 @@ struct EndPanel : Labels {
 
     void SetUp() override {
         Labels::SetUp();
-        share = twin::UiKit::SlidePanel(world, "Share", 40);
-        end = PlayHud::EndLevelPanel(world, share.slider);
+        share = twin::ShareHud::Build(world);
+        end = PlayHud::EndLevelPanel(world, share.share);
         onClose = twin::EndLevelCanvas::OnClose.Subscribe([this] { ++closes; });
         end.endLevel->OnIslandToSide.Subscribe([this](bool side) { moves.push_back(side); });
     }
@@ -212,12 +214,12 @@ TEST_F(EndPanel, TheCameraViewHidesThePanelAndTheOverlayBringsItBack) {
     Tap(Centre(end.cameraView));
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(end.panel.slider->IsOpen());
-    EXPECT_TRUE(share.slider->IsOpen());
+    EXPECT_TRUE(share.share->IsOpen());
     EXPECT_EQ(moves, std::vector<bool>{false});  // the island back to the centre
 
     Step(40);
     quest->Current_level(4);  // the panel shows the challenge it had
-    share.slider->Close();
+    share.share->Close();
     EXPECT_TRUE(end.panel.slider->IsOpen());
     EXPECT_EQ(end.endLevel->lastChallenge(), quest);
     EXPECT_EQ(Count(), "4/5");
@@ -225,8 +227,8 @@ TEST_F(EndPanel, TheCameraViewHidesThePanelAndTheOverlayBringsItBack) {
 
     // The handler went with the first close.
     Step(40);
-    share.slider->Open(false);
-    share.slider->Close(false);
+    share.share->Open();
+    share.share->Close();
     EXPECT_EQ(moves.size(), 2u);
 }
 

@@ -20,14 +20,19 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_renderer.h"
+#include "game/debug/cheat_console.h"
+#include "game/debug/debug_manager.h"
 #include "game/play/current_level_sign.h"
 #include "game/play/current_level_tittle.h"
 #include "game/play/diference_counter.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/play_hud.h"
+#include "game/play/share_hud.h"
+#include "game/services/share_ingame.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
@@ -226,8 +231,8 @@ TEST_F(HudShots, LevelSignShowsTheQuestAndItsLevel) {
 TEST_F(HudShots, EndLevelPanelBesideTheIsland) {
     auto quest = Quest("q5", 5, 1);
     twin::Challenge::currentChallenge() = quest;
-    twin::SlidePanelParts share = UiKit::SlidePanel(world, "Share", 40);
-    twin::EndLevelParts end = PlayHud::EndLevelPanel(world, share.slider);
+    twin::ShareParts share = twin::ShareHud::Build(world);
+    twin::EndLevelParts end = PlayHud::EndLevelPanel(world, share.share);
     Run(1, "");
     end.endLevel->Open(quest, true);
     Run(40, "end_level_panel");
@@ -254,6 +259,81 @@ TEST_F(HudShots, EndLevelPanelBesideTheIsland) {
     Run(2, "end_level_panel_free_play");
     EXPECT_GT(Ink(ScreenRectOf(end.endLevel->t_chapterCount.Get())), 200);
     EXPECT_GT(Ink(ScreenRectOf(end.endLevel->t_themeTitle.Get())), 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudShots, TheShareOverlayFramesTheIslandAndSavesThePicture) {
+    twin::ShareParts share = twin::ShareHud::Build(world);
+    Run(1, "");
+    share.share->Open();
+    Run(40, "share_overlay_wood");
+    // The wood frame along the left edge, the gold one after a press; the badge stays put.
+    EXPECT_TRUE(Near(AtScreen({12.0f, kHeight * 0.5f}), engine::Color(0.725f, 0.514f, 0.322f), 16));
+    share.share->OnNextFrame();
+    share.share->OnNextLogo();
+    Run(2, "share_overlay_gold");
+    EXPECT_TRUE(Near(AtScreen({14.0f, kHeight * 0.5f}), engine::Color(0.91f, 0.722f, 0.29f), 16));
+    EXPECT_TRUE(Near(AtScreen({1.0f, kHeight * 0.5f}), engine::Color::kWhite, 16));
+
+    const char* before = std::getenv("XDG_PICTURES_DIR");
+    const std::string saved = before ? before : "";
+    setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    std::filesystem::path file;
+    engine::ScopedConnection c =
+        twin::ShareIngame::OnSaved.Subscribe([&](const std::filesystem::path& p) { file = p; });
+    share.share->OnDownloadImage();
+    Run(3, "share_overlay_saved");
+    if (saved.empty())
+        unsetenv("XDG_PICTURES_DIR");
+    else
+        setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.parent_path(), dir);
+    EXPECT_NE(share.share->message->text.find(file.string()), std::string::npos);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(engine::ReadPng(file.string(), w, h, rgba, error)) << error;
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    // The picture has the frame but not the buttons: where Save sits, the sky shows.
+    engine::UiRect save = ScreenRectOf(share.save);
+    const glm::vec2 plate(save.x + 10, save.center().y);  // the plate left of the label
+    const int x = static_cast<int>(plate.x);
+    const int y = kHeight - 1 - static_cast<int>(plate.y);
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+    EXPECT_FALSE(Near({p[0], p[1], p[2]}, UiKit::kGreen, 12));
+    EXPECT_TRUE(Near(AtScreen(plate), UiKit::kGreen, 12));  // and back on screen
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudShots, TheCheatConsoleShowsWhatACommandDid) {
+    twin::DebugManager::DebugModeEnabled(true);
+    twin::DebugManager::BuildCheats();
+    twin::CheatConsoleParts console = twin::CheatConsole::Build(world);
+    Run(1, "");
+    ASSERT_TRUE(console.console->activeInHierarchy());
+    console.field->SetText(".");
+    Run(2, "cheat_console_listing");
+    EXPECT_GT(Ink(ScreenRectOf(console.field)), 0);
+    console.field->SetText("testregex_1.5_2_abc_");
+    Run(2, "cheat_console_result");
+    EXPECT_EQ(console.messageArea->text,
+              "test cheat triggered with numbers 1.5 and 2 (which add to 3.5, and lastly a "
+              "string: abc");
+    // White text on the dark message plate.
+    engine::UiRect area = ScreenRectOf(console.messageArea);
+    int light = 0;
+    for (int x = static_cast<int>(area.x); x < area.x + area.width; ++x)
+        light += AtScreen({x + 0.5f, area.y + area.height - 12.0f}).Brightness() > 200.0f;
+    EXPECT_GT(light, 20);
+    twin::DebugManager::DebugModeEnabled(false);
 }
 
 }  // namespace
