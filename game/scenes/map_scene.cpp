@@ -241,9 +241,12 @@ PopUpParts BuildPopUp(engine::World& world, TemplateStore& store, glm::vec2 canv
     popUp->reward_hints = UiKit::Label(&rewards->gameObject(), "Hints", glm::vec2(292.0f, 0.0f),
                                        glm::vec2(50.0f, 50.0f), 32, true, UiKit::kInk,
                                        engine::TextAnchor::MiddleLeft, glm::vec2(0.0f, 0.5f));
-    const float statusY = tall ? 30.0f : -158.0f;
+    const float statusY = tall ? 20.0f : -158.0f;
+    // Beside the card it wraps on more lines rather than running under the card's edge.
+    const glm::vec2 statusSize =
+        tall ? glm::vec2(sheetSize.x * 0.4f, 110.0f) : glm::vec2(infoW, 60.0f);
     popUp->status_text =
-        UiKit::Label(s, "Status", glm::vec2(0.0f, statusY), glm::vec2(infoW, 60.0f), 22, false,
+        UiKit::Label(s, "Status", glm::vec2(tall ? 10.0f : 0.0f, statusY), statusSize, 22, false,
                      UiKit::kInkSoft, engine::TextAnchor::MiddleCenter, infoAnchor);
 
     // One action button at the bottom: its caption, or the price with a key.
