@@ -34,6 +34,9 @@ namespace {
 Renderer* g_current = nullptr;
 
 // Kept to what GLSL ES 3.00 also accepts; the version line is chosen at run time.
+// Lighting is diffuse and the same over a flat face, so it is worked out per vertex: a software
+// rasteriser then only interpolates one colour per pixel. Two-sided lit materials carry the
+// back face's colour too.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -50,41 +53,58 @@ uniform mat4 uViewProj;
 uniform vec4 uTint;
 uniform vec4 uMainST;
 uniform float uFlipV;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uWrap;
+uniform float uFaceSign;  // -1 where only back faces show
 out vec4 vColor;
+#ifdef TWO_SIDED
+out vec3 vBackColor;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
-out vec3 vNormal;
+#endif
+vec3 Light(vec3 n) {
+    float diffuse = max((dot(n, uToLight) + uWrap) / (1.0 + uWrap), 0.0);
+    return uAmbient * (0.88 + 0.12 * n.y) + uLightColor * diffuse;
+}
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     gl_Position = uViewProj * world;
     vColor = aColor * uTint;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#ifdef LIT
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+#ifdef TWO_SIDED
+    vBackColor = vColor.rgb * Light(-n);
+#endif
+    vColor.rgb *= Light(n * uFaceSign);
+#endif
+#ifdef TEXTURED
     vec2 uv = aUv * uMainST.xy + uMainST.zw;
     // Image rows are stored top first; render targets bottom first.
     vUv = vec2(uv.x, uFlipV > 0.5 ? uv.y : 1.0 - uv.y);
+#endif
 }
 )";
 
 const char* kMeshFragment = R"(
 in vec4 vColor;
+#ifdef TWO_SIDED
+in vec3 vBackColor;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
-in vec3 vNormal;
 uniform sampler2D uMainTex;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uWrap;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
+#ifdef TWO_SIDED
+    if (!gl_FrontFacing) c.rgb = vBackColor;
+#endif
 #ifdef TEXTURED
     c *= texture(uMainTex, vUv);
-#endif
-#ifdef LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max((dot(n, uToLight) + uWrap) / (1.0 + uWrap), 0.0);
-    vec3 ambient = uAmbient * (0.88 + 0.12 * n.y);
-    c.rgb *= ambient + uLightColor * diffuse;
 #endif
     fragColor = c;
 }
@@ -151,7 +171,7 @@ constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 struct Program {
     GLuint id = 0;
     GLint viewProj = -1, tint = -1, mainST = -1, flipV = -1, mainTex = -1;
-    GLint toLight = -1, lightColor = -1, ambient = -1, wrap = -1;
+    GLint toLight = -1, lightColor = -1, ambient = -1, wrap = -1, faceSign = -1;
     GLint screen = -1;
     GLint grade = -1, filter = -1, vignette = -1, vignetteColor = -1;
     int64_t pass = -1;  // the camera pass whose uniforms it holds
@@ -235,6 +255,7 @@ Program Link(const char* vertex, const char* fragment, const std::string& define
     p.lightColor = at("uLightColor");
     p.ambient = at("uAmbient");
     p.wrap = at("uWrap");
+    p.faceSign = at("uFaceSign");
     p.screen = at("uScreen");
     p.grade = at("uGrade");
     p.filter = at("uFilter");
@@ -242,6 +263,7 @@ Program Link(const char* vertex, const char* fragment, const std::string& define
     p.vignetteColor = at("uVignetteColor");
     glUseProgram(p.id);
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+    if (p.faceSign >= 0) glUniform1f(p.faceSign, 1.0f);
     GLint scene = at("uScene");
     if (scene >= 0) glUniform1i(scene, 0);
     return p;
@@ -332,7 +354,8 @@ void Interleave(const Mesh& mesh, std::vector<GpuVertex>& vertices,
 }  // namespace
 
 struct Renderer::Gl {
-    Program mesh[4];  // by MaterialShader
+    // By MaterialShader, then the lit ones for materials that show both faces.
+    Program mesh[6];
     Program draw2D;
     Program post;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -351,6 +374,13 @@ struct Renderer::Gl {
 
     GLuint postVao = 0;
     std::map<std::pair<int, int>, PostTarget> postTargets;
+
+    // The screen during RenderFrame: whether a camera cleared all of it, with which colour,
+    // and the rectangles cameras have drawn into since.
+    bool framing = false;
+    bool screenCleared = false;
+    Color screenColor;
+    std::vector<glm::ivec4> screenRects;
 
     // State last set, to skip redundant calls.
     GLuint program = 0;
@@ -566,11 +596,16 @@ Renderer::Renderer(App& app) : m_app(&app), m_gl(std::make_unique<Gl>()) {
     GlContext::Begin();
     g_current = this;
     Gl& g = *m_gl;
-    const char* defines[4] = {"#define LIT\n", "", "#define LIT\n#define TEXTURED\n",
-                              "#define TEXTURED\n"};
-    const char* names[4] = {"lit", "unlit", "lit textured", "unlit textured"};
+    const char* defines[6] = {"#define LIT\n",
+                              "",
+                              "#define LIT\n#define TEXTURED\n",
+                              "#define TEXTURED\n",
+                              "#define LIT\n#define TWO_SIDED\n",
+                              "#define LIT\n#define TEXTURED\n#define TWO_SIDED\n"};
+    const char* names[6] = {"lit",           "unlit",     "lit textured", "unlit textured",
+                            "lit two-sided", "lit textured two-sided"};
     g.ok = true;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         g.mesh[i] = Link(kMeshVertex, kMeshFragment, defines[i], names[i]);
         g.ok = g.ok && g.mesh[i].id;
     }
@@ -685,13 +720,33 @@ void Renderer::RenderCamera(Camera& camera) {
     glEnable(GL_SCISSOR_TEST);
     g.SetDepthWrite(true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // A scissored clear is a full-screen pass on a software rasteriser, a whole one nearly free:
+    // the first camera on the screen clears all of it, and a later one whose rectangle nothing
+    // has touched since needs no clear of its own.
+    const bool screen = !target && g.framing;
+    const bool untouched =
+        screen && !offscreen && g.screenCleared &&
+        std::none_of(g.screenRects.begin(), g.screenRects.end(), [&](const glm::ivec4& r) {
+            return r.x < rect.x + rect.z && rect.x < r.x + r.z && r.y < rect.y + rect.w &&
+                   rect.y < r.y + r.w;
+        });
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        if (screen && !offscreen && g.screenRects.empty()) {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+            g.screenCleared = true;
+            g.screenColor = c;
+        } else if (!untouched || c != g.screenColor) {
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    } else if (camera.clearFlags == CameraClearFlags::Depth && !untouched) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (screen) g.screenRects.push_back(rect);
 
     // Instance records in batch order; record 0 is the identity for world-space geometry.
     g.instances.clear();
@@ -732,7 +787,9 @@ void Renderer::RenderCamera(Camera& camera) {
         const DrawBatch& batch = list.batches()[b];
         const DrawItem& item = list.items()[batch.first];
         const Material& m = *item.material;
-        Program& p = g.mesh[static_cast<int>(m.shader) & 3];
+        int variant = static_cast<int>(m.shader) & 3;
+        if (m.lit() && m.cull == CullMode::Off) variant = m.textured() ? 5 : 4;
+        Program& p = g.mesh[variant];
         g.UseProgram(p);
         if (p.pass != g.pass) {
             p.pass = g.pass;
@@ -751,6 +808,7 @@ void Renderer::RenderCamera(Camera& camera) {
             glUniform4f(p.tint, m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform4f(p.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                         m.mainTextureOffset.y);
+            if (p.faceSign >= 0) glUniform1f(p.faceSign, m.cull == CullMode::Front ? -1.0f : 1.0f);
             if (texture) {
                 glUniform1f(p.flipV, texture->bottomUp() ? 1.0f : 0.0f);
                 glBindTexture(GL_TEXTURE_2D, texture->GlName());
@@ -822,10 +880,14 @@ void Renderer::RenderFrame(int width, int height) {
     std::stable_partition(cameras.begin(), cameras.end(),
                           [](const Camera* c) { return c->targetTexture != nullptr; });
     std::vector<Ref<Camera>> order(cameras.begin(), cameras.end());
+    g.framing = true;
+    g.screenCleared = false;
+    g.screenRects.clear();
     for (Ref<Camera>& ref : order) {
         // A camera's hooks may disable or destroy another camera.
         if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) RenderCamera(*c);
     }
+    g.framing = false;
 
     // The screen-space batch over everything.
     std::vector<Draw2D::Batch>& batches = Draw2D::Batches();
