@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -35,8 +36,9 @@ Renderer* g_current = nullptr;
 
 // Kept to what GLSL ES 3.00 also accepts; the version line is chosen at run time.
 // Lighting is diffuse and the same over a flat face, so it is worked out per vertex: a software
-// rasteriser then only interpolates one colour per pixel. Two-sided lit materials carry the
-// back face's colour too.
+// rasteriser then only interpolates one colour per pixel, and none for meshes whose faces each
+// have one colour and normal (FACE is `flat` there). Two-sided lit materials carry the back
+// face's colour too.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -58,9 +60,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uWrap;
 uniform float uFaceSign;  // -1 where only back faces show
-out vec4 vColor;
+FACE out vec4 vColor;
 #ifdef TWO_SIDED
-out vec3 vBackColor;
+FACE out vec3 vBackColor;
 #endif
 #ifdef TEXTURED
 out vec2 vUv;
@@ -89,9 +91,9 @@ void main() {
 )";
 
 const char* kMeshFragment = R"(
-in vec4 vColor;
+FACE in vec4 vColor;
 #ifdef TWO_SIDED
-in vec3 vBackColor;
+FACE in vec3 vBackColor;
 #endif
 #ifdef TEXTURED
 in vec2 vUv;
@@ -182,6 +184,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t version = 0;
     GLsizei indexCount = 0;
+    bool flatFaces = false;  // every triangle's corners share one colour and one normal
     GLsizeiptr vboBytes = 0, iboBytes = 0;
     int64_t lastUsed = 0;
 };
@@ -302,7 +305,8 @@ void MeshAttributes() {
 }
 
 // The interleaved copy of a CPU mesh; indices out of range drop their triangle (logged).
-void Interleave(const Mesh& mesh, std::vector<GpuVertex>& vertices,
+// Returns whether every triangle kept has one colour and one normal at its three corners.
+bool Interleave(const Mesh& mesh, std::vector<GpuVertex>& vertices,
                 std::vector<uint32_t>& indices) {
     const size_t n = mesh.vertices.size();
     vertices.resize(n);
@@ -336,12 +340,18 @@ void Interleave(const Mesh& mesh, std::vector<GpuVertex>& vertices,
     indices.clear();
     indices.reserve(mesh.triangles.size());
     size_t dropped = 0;
+    bool flat = true;
+    auto same = [&](uint32_t i, uint32_t j) {
+        const GpuVertex &u = vertices[i], &v = vertices[j];
+        return u.normal == v.normal && std::equal(u.color, u.color + 4, v.color);
+    };
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
         uint32_t a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
         if (a >= n || b >= n || c >= n) {
             ++dropped;
             continue;
         }
+        flat = flat && same(a, b) && same(a, c);
         indices.insert(indices.end(), {a, b, c});
     }
     if (dropped > 0 || mesh.triangles.size() % 3 != 0) {
@@ -349,13 +359,16 @@ void Interleave(const Mesh& mesh, std::vector<GpuVertex>& vertices,
                      " triangle(s) with vertex indices out of range or a partial triangle; "
                      "not drawn");
     }
+    return flat;
 }
 
 }  // namespace
 
 struct Renderer::Gl {
-    // By MaterialShader, then the lit ones for materials that show both faces.
-    Program mesh[6];
+    // Mesh programs by the ProgramFor bits, linked on first use.
+    enum : int { kLit = 1, kTextured = 2, kTwoSided = 4, kFlat = 8 };
+    Program mesh[16];
+    bool linked[16] = {};
     Program draw2D;
     Program post;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -390,6 +403,27 @@ struct Renderer::Gl {
     int64_t pass = 0;
 
     bool ok = false;
+
+    Program& ProgramFor(int bits) {
+        if (!linked[bits]) {
+            linked[bits] = true;
+            std::string defines = (bits & kFlat) ? "#define FACE flat\n" : "#define FACE\n";
+            std::string label = bits & kLit ? "lit" : "unlit";
+            if (bits & kLit) defines += "#define LIT\n";
+            if (bits & kTextured) {
+                defines += "#define TEXTURED\n";
+                label += " textured";
+            }
+            if (bits & kTwoSided) {
+                defines += "#define TWO_SIDED\n";
+                label += " two-sided";
+            }
+            if (bits & kFlat) label += " flat";
+            mesh[bits] = Link(kMeshVertex, kMeshFragment, defines, label);
+            program = 0;  // linking leaves the new program bound
+        }
+        return mesh[bits];
+    }
 
     void UseProgram(const Program& p) {
         if (program != p.id) {
@@ -456,7 +490,7 @@ struct Renderer::Gl {
         GpuMesh& g = it->second;
         g.lastUsed = frame;
         if (g.version != mesh->version()) {
-            Interleave(*mesh, vertexScratch, indexScratch);
+            g.flatFaces = Interleave(*mesh, vertexScratch, indexScratch);
             GLenum usage = mesh->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
             GLsizeiptr vb = static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(GpuVertex));
             GLsizeiptr ib = static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t));
@@ -596,19 +630,8 @@ Renderer::Renderer(App& app) : m_app(&app), m_gl(std::make_unique<Gl>()) {
     GlContext::Begin();
     g_current = this;
     Gl& g = *m_gl;
-    const char* defines[6] = {"#define LIT\n",
-                              "",
-                              "#define LIT\n#define TEXTURED\n",
-                              "#define TEXTURED\n",
-                              "#define LIT\n#define TWO_SIDED\n",
-                              "#define LIT\n#define TEXTURED\n#define TWO_SIDED\n"};
-    const char* names[6] = {"lit",           "unlit",     "lit textured", "unlit textured",
-                            "lit two-sided", "lit textured two-sided"};
-    g.ok = true;
-    for (int i = 0; i < 6; ++i) {
-        g.mesh[i] = Link(kMeshVertex, kMeshFragment, defines[i], names[i]);
-        g.ok = g.ok && g.mesh[i].id;
-    }
+    // The others build when first drawn; these two show whether the mesh shaders build at all.
+    g.ok = g.ProgramFor(Gl::kLit).id && g.ProgramFor(Gl::kLit | Gl::kFlat).id;
     g.draw2D = Link(k2DVertex, k2DFragment, "", "2d");
     g.post = Link(kPostVertex, kPostFragment, "", "post");
     g.ok = g.ok && g.draw2D.id && g.post.id;
@@ -787,9 +810,15 @@ void Renderer::RenderCamera(Camera& camera) {
         const DrawBatch& batch = list.batches()[b];
         const DrawItem& item = list.items()[batch.first];
         const Material& m = *item.material;
-        int variant = static_cast<int>(m.shader) & 3;
-        if (m.lit() && m.cull == CullMode::Off) variant = m.textured() ? 5 : 4;
-        Program& p = g.mesh[variant];
+        GpuMesh* gm = item.mesh ? g.Upload(item.mesh, m_frame) : nullptr;
+        if (gm && gm->indexCount == 0) continue;
+        int bits = (m.lit() ? Gl::kLit : 0) | (m.textured() ? Gl::kTextured : 0) |
+                   (gm && gm->flatFaces ? Gl::kFlat : 0);
+        if (m.lit() && m.cull == CullMode::Off) bits |= Gl::kTwoSided;
+        Program& p = g.ProgramFor(bits);
+        if (!p.id) continue;
+        // The material's values live in each program: a new program needs them again.
+        if (g.program != p.id) boundMaterial = nullptr;
         g.UseProgram(p);
         if (p.pass != g.pass) {
             p.pass = g.pass;
@@ -817,9 +846,7 @@ void Renderer::RenderCamera(Camera& camera) {
             g.SetDepthWrite(!m.transparent);
             g.SetCull(m.cull);
         }
-        if (item.mesh) {
-            GpuMesh* gm = g.Upload(item.mesh, m_frame);
-            if (gm->indexCount == 0) continue;
+        if (gm) {
             glBindVertexArray(gm->vao);
             SetInstancePointers(g.instanceStream.buffer, firstInstance[b]);
             glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
