@@ -115,7 +115,9 @@ struct GroupKey {
     const Mesh* mesh;
     int queue;
     explicit GroupKey(const DrawItem& item)
-        : material(item.material), texture(item.texture), mesh(item.mesh.get()),
+        : material(item.material),
+          texture(item.texture),
+          mesh(item.mesh.get()),
           queue(item.queue) {}
     bool operator==(const GroupKey&) const = default;
 };

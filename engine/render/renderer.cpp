@@ -385,13 +385,18 @@ struct Renderer::Gl {
     size_t quadCapacity = 0;
     std::vector<Vertex2D> packed2D;
 
+    // Plain bilinear sampling, by wrap mode (clamp, repeat): for 2D batches drawn at or above
+    // their textures' size, where a mip chain would only cost the per-pixel level choice.
+    GLuint magnifySampler[2] = {0, 0};
+
     GLuint postVao = 0;
     std::map<std::pair<int, int>, PostTarget> postTargets;
 
-    // The screen during RenderFrame: whether a camera cleared all of it, with which colour,
-    // and the rectangles cameras have drawn into since.
+    // The screen during RenderFrame: whether a camera cleared all its depth, and all its colour
+    // with which colour, and the rectangles cameras have drawn into since.
     bool framing = false;
-    bool screenCleared = false;
+    bool screenDepthCleared = false;
+    bool screenColorCleared = false;
     Color screenColor;
     std::vector<glm::ivec4> screenRects;
 
@@ -597,6 +602,7 @@ struct Renderer::Gl {
         GLuint buffers[] = {worldVertices.buffer, worldIndices.buffer, instanceStream.buffer,
                             vertices2D.buffer, indices2D};
         glDeleteBuffers(5, buffers);
+        glDeleteSamplers(2, magnifySampler);
     }
 };
 
@@ -662,6 +668,15 @@ Renderer::Renderer(App& app) : m_app(&app), m_gl(std::make_unique<Gl>()) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices2D);
 
     glGenVertexArrays(1, &g.postVao);
+    glGenSamplers(2, g.magnifySampler);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        GLuint sampler = g.magnifySampler[repeat];
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
     glBindVertexArray(0);
 }
 
@@ -687,6 +702,29 @@ void SetInstancePointers(GLuint buffer, size_t instance) {
     for (GLuint c = 0; c < 3; ++c) {
         glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride, base + 64 + c * 12);
     }
+}
+
+// The most texels one pixel steps over in a batch's quads (GL's rho, whose log2 picks the mip
+// level): at 1 or less every pixel magnifies, and level 0 sampled bilinearly is what the mip
+// chain would give.
+float TexelsPerPixel(const Draw2D::Batch& batch, const Texture& texture) {
+    const glm::vec2 size(static_cast<float>(texture.width()), static_cast<float>(texture.height()));
+    float most = 0.0f;
+    auto triangle = [&](const Vertex2D& a, const Vertex2D& b, const Vertex2D& c) {
+        glm::mat2 screen(b.position - a.position, c.position - a.position);
+        float det = glm::determinant(screen);
+        if (!(std::abs(det) > 1e-6f)) return;  // covers no pixel
+        glm::mat2 texels((b.uv - a.uv) * size, (c.uv - a.uv) * size);
+        // Texels per pixel along screen x and along screen y.
+        glm::mat2 jacobian = texels * glm::inverse(screen);
+        most = std::max({most, glm::length(jacobian[0]), glm::length(jacobian[1])});
+    };
+    for (size_t q = 0; q + 3 < batch.vertices.size(); q += 4) {
+        const Vertex2D* v = &batch.vertices[q];
+        triangle(v[0], v[1], v[2]);
+        triangle(v[2], v[3], v[0]);
+    }
+    return most;
 }
 
 void AppendInstance(std::vector<float>& out, const glm::mat4& model) {
@@ -744,30 +782,39 @@ void Renderer::RenderCamera(Camera& camera) {
     g.SetDepthWrite(true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // A scissored clear is a full-screen pass on a software rasteriser, a whole one nearly free:
-    // the first camera on the screen clears all of it, and a later one whose rectangle nothing
-    // has touched since needs no clear of its own.
+    // the first camera on the screen clears all of it (its depth, and its colour if it clears
+    // colour), and a later one whose rectangle nothing has touched since needs no clear of its own.
     const bool screen = !target && g.framing;
+    const bool direct = screen && !offscreen;
+    const bool first = direct && g.screenRects.empty();
     const bool untouched =
-        screen && !offscreen && g.screenCleared &&
+        direct &&
         std::none_of(g.screenRects.begin(), g.screenRects.end(), [&](const glm::ivec4& r) {
             return r.x < rect.x + rect.z && rect.x < r.x + r.z && r.y < rect.y + rect.w &&
                    rect.y < r.y + r.w;
         });
+    const bool depthFresh = untouched && g.screenDepthCleared;
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
-        if (screen && !offscreen && g.screenRects.empty()) {
+        glClearColor(c.r, c.g, c.b, c.a);
+        if (first) {
             glDisable(GL_SCISSOR_TEST);
-            glClearColor(c.r, c.g, c.b, c.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             glEnable(GL_SCISSOR_TEST);
-            g.screenCleared = true;
+            g.screenDepthCleared = g.screenColorCleared = true;
             g.screenColor = c;
-        } else if (!untouched || c != g.screenColor) {
-            glClearColor(c.r, c.g, c.b, c.a);
+        } else if (!depthFresh || !g.screenColorCleared || c != g.screenColor) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-    } else if (camera.clearFlags == CameraClearFlags::Depth && !untouched) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        if (first) {
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+            g.screenDepthCleared = true;
+        } else if (!depthFresh) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
     }
     if (screen) g.screenRects.push_back(rect);
 
@@ -908,7 +955,7 @@ void Renderer::RenderFrame(int width, int height) {
                           [](const Camera* c) { return c->targetTexture != nullptr; });
     std::vector<Ref<Camera>> order(cameras.begin(), cameras.end());
     g.framing = true;
-    g.screenCleared = false;
+    g.screenDepthCleared = g.screenColorCleared = false;
     g.screenRects.clear();
     for (Ref<Camera>& ref : order) {
         // A camera's hooks may disable or destroy another camera.
@@ -972,6 +1019,9 @@ void Renderer::RenderFrame(int width, int height) {
             Texture* texture = b.texture ? b.texture.get() : Texture::White().get();
             glUniform1f(g.draw2D.flipV, texture->bottomUp() ? 1.0f : 0.0f);
             glBindTexture(GL_TEXTURE_2D, texture->GlName());
+            const bool magnified =
+                texture->filterLinear && texture->mipmaps && TexelsPerPixel(b, *texture) <= 1.001f;
+            glBindSampler(0, magnified ? g.magnifySampler[texture->wrapRepeat ? 1 : 0] : 0);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(quad * 6 * sizeof(uint32_t)));
             quad += count;
@@ -980,6 +1030,7 @@ void Renderer::RenderFrame(int width, int height) {
         }
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
+        glBindSampler(0, 0);
     }
     Draw2D::Clear();
     g.SetDepthWrite(true);

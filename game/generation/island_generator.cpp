@@ -219,7 +219,8 @@ void IslandGenerator::AddGroundShadows() {
         };
         const glm::vec3 up(0.0f, 1.0f, 0.0f);
         for (int i = 0; i < kSides; ++i)
-            b.AddTriangle(glm::vec3(0.0f), at(i + 1), at(i), up, engine::Color(0.05f, 0.07f, 0.10f));
+            b.AddTriangle(glm::vec3(0.0f), at(i + 1), at(i), up,
+                          engine::Color(0.05f, 0.07f, 0.10f));
         m_shadowMesh = b.Build("ground_shadow");
         m_shadowMesh->uv.clear();
         for (const glm::vec3& v : m_shadowMesh->vertices)
