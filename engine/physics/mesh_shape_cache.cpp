@@ -2,12 +2,81 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <LinearMath/btConvexHullComputer.h>
 
 #include "engine/core/log.h"
+#include "engine/physics/convex_hull.h"
 
 namespace engine {
+namespace {
+
+// The points a hull is built from: the finite vertices, in order.
+std::vector<btScalar> HullInput(const Mesh& m, const std::vector<bool>& finite) {
+    std::vector<btScalar> coords;
+    coords.reserve(m.vertices.size() * 3);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        if (!finite[i]) continue;
+        coords.push_back(m.vertices[i].x);
+        coords.push_back(m.vertices[i].y);
+        coords.push_back(m.vertices[i].z);
+    }
+    return coords;
+}
+
+std::vector<bool> Finite(const Mesh& m) {
+    std::vector<bool> ok(m.vertices.size(), true);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const glm::vec3& v = m.vertices[i];
+        ok[i] = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+    return ok;
+}
+
+std::vector<btVector3> BuildHull(const std::vector<btScalar>& coords, const std::string& name) {
+    std::vector<btVector3> points;
+    const int count = static_cast<int>(coords.size() / 3);
+    if (count == 0) return points;
+    btConvexHullComputer computer;
+    computer.compute(coords.data(), 3 * sizeof(btScalar), count, 0, 0);
+    points.reserve(computer.vertices.size());
+    for (int i = 0; i < computer.vertices.size(); ++i)
+        points.push_back(computer.vertices[i]);
+    if (points.size() < 3) {
+        // A point or a segment has no inside to overlap; treat it as no shape.
+        Log::Warning("MeshCollider: mesh '" + name + "' field 'vertices' spans fewer than 3 " +
+                     "distinct points; the convex collider has no shape");
+        points.clear();
+    }
+    return points;
+}
+
+// Hulls handed in from outside (worked out when the assets were built), for every world.
+HullMemo& KnownHulls() {
+    static HullMemo known;
+    return known;
+}
+
+}  // namespace
+
+std::vector<glm::vec3> ComputeConvexHull(const Mesh& mesh) {
+    std::vector<glm::vec3> out;
+    for (const btVector3& p : BuildHull(HullInput(mesh, Finite(mesh)), mesh.name))
+        out.emplace_back(p.x(), p.y(), p.z());
+    return out;
+}
+
+void RememberConvexHull(const Mesh& mesh, const std::vector<glm::vec3>& hull) {
+    std::vector<btScalar> coords = HullInput(mesh, Finite(mesh));
+    if (coords.empty() || KnownHulls().Find(coords)) return;
+    std::vector<btVector3> points;
+    points.reserve(hull.size());
+    for (const glm::vec3& p : hull)
+        points.emplace_back(p.x, p.y, p.z);
+    KnownHulls().Store(std::move(coords), std::move(points));
+}
 
 uint64_t HullMemo::Hash(const std::vector<btScalar>& coords) {
     // FNV-1a over 8-byte words: a byte at a time cost more than the lookup it saves. Equal keys
@@ -77,34 +146,17 @@ const std::vector<btVector3>& MeshShapes::Hull() {
     std::shared_ptr<Mesh> m = mesh.lock();
     if (!m || m->vertices.empty()) return hullPoints;
 
-    std::vector<bool> ok = FiniteVertices(*m);
-    std::vector<btScalar> coords;
-    coords.reserve(m->vertices.size() * 3);
-    for (size_t i = 0; i < m->vertices.size(); ++i) {
-        if (!ok[i]) continue;
-        coords.push_back(m->vertices[i].x);
-        coords.push_back(m->vertices[i].y);
-        coords.push_back(m->vertices[i].z);
-    }
-    int count = static_cast<int>(coords.size() / 3);
-    if (count == 0) return hullPoints;
-    if (memo) {
-        if (const std::vector<btVector3>* known = memo->Find(coords)) {
+    std::vector<btScalar> coords = HullInput(*m, FiniteVertices(*m));
+    if (coords.empty()) return hullPoints;
+    const HullMemo* sources[] = {memo, &KnownHulls()};
+    for (const HullMemo* source : sources) {
+        if (!source) continue;
+        if (const std::vector<btVector3>* known = source->Find(coords)) {
             hullPoints = *known;
             return hullPoints;
         }
     }
-    btConvexHullComputer computer;
-    computer.compute(coords.data(), 3 * sizeof(btScalar), count, 0, 0);
-    hullPoints.reserve(computer.vertices.size());
-    for (int i = 0; i < computer.vertices.size(); ++i)
-        hullPoints.push_back(computer.vertices[i]);
-    if (hullPoints.size() < 3) {
-        // A point or a segment has no inside to overlap; treat it as no shape.
-        Log::Warning("MeshCollider: mesh '" + name + "' field 'vertices' spans fewer than 3 " +
-                     "distinct points; the convex collider has no shape");
-        hullPoints.clear();
-    }
+    hullPoints = BuildHull(coords, name);
     if (memo) memo->Store(std::move(coords), hullPoints);
     return hullPoints;
 }
