@@ -49,7 +49,7 @@ public:
         uint64_t n = 0;
         if (!Get(n) || n > kMaxItems || (m_bytes.size() - m_at) / sizeof(T) < n) return false;
         values.resize(n);
-        std::memcpy(values.data(), m_bytes.data() + m_at, n * sizeof(T));
+        if (n > 0) std::memcpy(values.data(), m_bytes.data() + m_at, n * sizeof(T));
         m_at += n * sizeof(T);
         return true;
     }
