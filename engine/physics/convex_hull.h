@@ -3,6 +3,7 @@
 // and the way back in for those hulls, so that no collider computes them again.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,9 +16,9 @@ namespace engine {
 // (logged with the mesh's name) when they span fewer than three points.
 std::vector<glm::vec3> ComputeConvexHull(const Mesh& mesh);
 
-// Takes `hull` as what ComputeConvexHull gives for the mesh's vertices as they are now, for
-// every physics world of the session. Trusted as given: pass only what ComputeConvexHull made
-// from the same vertices.
-void RememberConvexHull(const Mesh& mesh, const std::vector<glm::vec3>& hull);
+// Takes `hull` as what ComputeConvexHull gives for this mesh while it stays unedited (same
+// version), in every physics world of the session. Trusted as given: pass only what
+// ComputeConvexHull made from the same vertices.
+void RememberConvexHull(const std::shared_ptr<Mesh>& mesh, const std::vector<glm::vec3>& hull);
 
 }  // namespace engine

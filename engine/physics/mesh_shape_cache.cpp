@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <LinearMath/btConvexHullComputer.h>
@@ -53,9 +55,15 @@ std::vector<btVector3> BuildHull(const std::vector<btScalar>& coords, const std:
     return points;
 }
 
-// Hulls handed in from outside (worked out when the assets were built), for every world.
-HullMemo& KnownHulls() {
-    static HullMemo known;
+// Hulls handed in from outside (worked out when the assets were built), by mesh, for every
+// world: found by address, so that a packed mesh's vertices are never gathered nor compared.
+struct KnownHull {
+    std::weak_ptr<Mesh> mesh;
+    uint64_t version = 0;
+    std::vector<btVector3> points;
+};
+std::unordered_map<const Mesh*, KnownHull>& KnownHulls() {
+    static std::unordered_map<const Mesh*, KnownHull> known;
     return known;
 }
 
@@ -68,14 +76,19 @@ std::vector<glm::vec3> ComputeConvexHull(const Mesh& mesh) {
     return out;
 }
 
-void RememberConvexHull(const Mesh& mesh, const std::vector<glm::vec3>& hull) {
-    std::vector<btScalar> coords = HullInput(mesh, Finite(mesh));
-    if (coords.empty() || KnownHulls().Find(coords)) return;
-    std::vector<btVector3> points;
-    points.reserve(hull.size());
+void RememberConvexHull(const std::shared_ptr<Mesh>& mesh, const std::vector<glm::vec3>& hull) {
+    if (!mesh) return;
+    auto& known = KnownHulls();
+    // Meshes of the past are forgotten as new ones come, so that the table stays the session's.
+    if (known.size() >= 256)
+        std::erase_if(known, [](const auto& kv) { return kv.second.mesh.expired(); });
+    KnownHull& entry = known[mesh.get()];
+    entry.mesh = mesh;
+    entry.version = mesh->version();
+    entry.points.clear();
+    entry.points.reserve(hull.size());
     for (const glm::vec3& p : hull)
-        points.emplace_back(p.x, p.y, p.z);
-    KnownHulls().Store(std::move(coords), std::move(points));
+        entry.points.emplace_back(p.x, p.y, p.z);
 }
 
 uint64_t HullMemo::Hash(const std::vector<btScalar>& coords) {
@@ -146,12 +159,16 @@ const std::vector<btVector3>& MeshShapes::Hull() {
     std::shared_ptr<Mesh> m = mesh.lock();
     if (!m || m->vertices.empty()) return hullPoints;
 
+    if (auto it = KnownHulls().find(m.get()); it != KnownHulls().end()) {
+        if (it->second.mesh.lock() == m && it->second.version == m->version()) {
+            hullPoints = it->second.points;
+            return hullPoints;
+        }
+    }
     std::vector<btScalar> coords = HullInput(*m, FiniteVertices(*m));
     if (coords.empty()) return hullPoints;
-    const HullMemo* sources[] = {memo, &KnownHulls()};
-    for (const HullMemo* source : sources) {
-        if (!source) continue;
-        if (const std::vector<btVector3>* known = source->Find(coords)) {
+    if (memo) {
+        if (const std::vector<btVector3>* known = memo->Find(coords)) {
             hullPoints = *known;
             return hullPoints;
         }

@@ -66,7 +66,7 @@ const std::vector<FolderMesh>& FolderMeshes(const std::string& folder) {
     };
     for (const auto& file : engine::Resources::List(folder, ".obj")) {
         if (const engine::PackedMesh* p = packed(file)) {
-            engine::RememberConvexHull(*p->mesh, p->hull);
+            engine::RememberConvexHull(p->mesh, p->hull);
             it->second.push_back({file.stem().string(), p->mesh});
             continue;
         }

@@ -69,7 +69,6 @@ TEST_F(Overlapping, MovingOrTurningAParentMovesTheChildsCollider) {
 // A hull worked out ahead of time is the one the collider takes: here a small one for a big
 // mesh, so the copies that would touch by their vertices stay apart.
 TEST_F(Overlapping, AHullHandedInIsTheOneAConvexColliderTakes) {
-    // A size no other test uses: the hulls handed in last for the whole run.
     auto big = BoxMesh(glm::vec3(1.37f), "big");
     std::vector<glm::vec3> computed = engine::ComputeConvexHull(*big);
     ASSERT_EQ(computed.size(), 8u);
@@ -78,7 +77,7 @@ TEST_F(Overlapping, AHullHandedInIsTheOneAConvexColliderTakes) {
     std::vector<glm::vec3> small;
     for (const glm::vec3& p : computed)
         small.push_back(p * 0.1f);
-    engine::RememberConvexHull(*big, small);
+    engine::RememberConvexHull(big, small);
 
     Hull("big", {0, 0, 0}, big);
     Hull("box", {1.0f, 0, 0}, BoxMesh(glm::vec3(1)));
