@@ -18,6 +18,7 @@
 #include "game/config/app_identity.h"
 #include "game/debug/auto_player.h"
 #include "game/debug/frame_report.h"
+#include "game/debug/journey_player.h"
 #include "game/generation/game_data.h"
 #include "game/scenes/game_start.h"
 #include "game/scenes/scene_list.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     engine::Input::Install(app, world);
     engine::PhysicsWorld::Install(world);
     twin::RegisterScenes(world);
-    std::string scene = commandLine.Value("scene").value_or("Game");
+    std::string scene = commandLine.Value("scene").value_or("Menu");
     int sceneIndex = world.SceneIndex(scene);
     if (sceneIndex < 0) {
         std::string known;
@@ -91,9 +92,12 @@ int main(int argc, char** argv) {
     start.Apply();
     world.LoadSceneNow(sceneIndex);
     twin::AutoPlayer* bot = nullptr;
+    twin::JourneyPlayer* journey = nullptr;
     if (start.autoplay) {
         bot = twin::AutoPlayer::Install(world, start.islands);
         bot->shotsDir = start.shotsDir;
+        bot->playFromMenu = start.quests <= 0;
+        journey = twin::JourneyPlayer::Install(world, start.quests);
     }
     engine::ScopedConnection focus = app.AddFocusListener([](bool focused) {
         if (twin::MuteOnPause* mute = twin::MuteOnPause::Instance()) mute->OnApplicationFocus(focused);
@@ -119,12 +123,12 @@ int main(int argc, char** argv) {
         }
         world.Frame(realDelta);
         engine::AudioDevice::Advance(world.time().unscaledDeltaTime);
-        playScreen = twin::FrameReport::OnPlayScreen();
+        playScreen = twin::FrameReport::OnPlayScreen() || twin::FrameReport::OnJourneyScreen();
         engine::PrefStore::Current().RetryWhenDue();
         if (world.QuitRequested()) app.RequestQuit();
     });
     // A bot stuck on an island fails the run that asked for it.
-    if (status == 0 && bot && bot->Failed()) status = 3;
+    if (status == 0 && ((bot && bot->Failed()) || (journey && journey->Failed()))) status = 3;
     if (stats) std::printf("%s\n", report.Text().c_str());
     world.SetPlaying(false);
     world.Clear();

@@ -20,7 +20,7 @@
 #include "game/generation/island_factory.h"
 #include "game/generation/island_generator.h"
 #include "game/generation/progression_manager.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Frame time of the play screen on the renderer, at 1280x720 on an offscreen context (llvmpipe
 // on CI machines). BM_GameSceneFrame runs the real "Game" scene on a generated free-play island
 // (level TWIN_RENDER_LEVEL, default 5) from the moment play opens, with the game's own render
-// hook; the two synthetic ones draw a stand-in island of ~30 props on a disc edited every frame,
-// two split-view orthographic cameras and ~50 UI quads, to look at the renderer alone. Each
-// reports the median and 95th percentile of whole frames (world frame, draw, glFinish), the
-// median processor time of a frame (all threads), draw calls and triangles.
+// hook, under the dearest sky: a stormy night (stars, aurora, heavy rain). The two synthetic
+// ones draw a stand-in island of ~30 props on a disc edited every frame, two split-view
+// orthographic cameras and ~50 UI quads, to look at the renderer alone. Each reports the median
+// and 95th percentile of whole frames (world frame, draw, glFinish), the median processor time
+// of a frame (all threads), draw calls and triangles.
 // TWIN_RENDER_SHOT=path.png keeps the last frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -37,10 +38,11 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_renderer.h"
+#include "game/atmosphere/atmosphere_builder.h"
 #include "game/debug/frame_report.h"
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "game/scenes/scene_list.h"
 
 namespace {
@@ -371,7 +373,9 @@ void BM_GameSceneFrame(benchmark::State& state) {
         const char* level = std::getenv("TWIN_RENDER_LEVEL");
         std::shared_ptr<twin::Challenge> freeplay = twin::Settings::Instance()->freeplayChallenge();
         freeplay->Current_level(level ? std::atoi(level) : 5);
-        twin::Challenge::currentChallenge = freeplay;
+        twin::Challenge::currentChallenge() = freeplay;
+        twin::AtmosphereBuilder::launch.hour = 0.0f;
+        twin::AtmosphereBuilder::launch.weather = glm::vec2(1.0f, 0.9f);
         world.SetRenderHook([&app] {
             UiRenderer::Emit();
             app.Render();

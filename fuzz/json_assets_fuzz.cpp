@@ -15,9 +15,9 @@
 #include "game/generation/island_color_palette.h"
 #include "game/generation/island_generation_params.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 # Fails on an include that reaches up a floor: engine/ includes nothing of game/, and each floor
-# of game/ below includes only itself and the floors beneath it. The folders of game/ not listed
-# still include each other and sit together above these floors.
-set(floors config data services ui audio)
+# of game/ includes only itself and the floors beneath it. Every folder of game/ has its floor,
+# so a new folder fails here until it is placed.
+set(floors config data services ui audio generation atmosphere camera meta play menu debug scenes)
 
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp
      ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
@@ -12,6 +12,7 @@ foreach(file ${files})
   elseif(file MATCHES "^game/([^/]+)/")
     list(FIND floors ${CMAKE_MATCH_1} floor)
     if(floor EQUAL -1)
+      list(APPEND upward "${file}: game/${CMAKE_MATCH_1}/ is on no floor")
       continue()
     endif()
     math(EXPR count "${floor} + 1")

@@ -156,28 +156,48 @@ bool Decode(const std::filesystem::path& file, Decoded& out, std::string& error)
     return ok;
 }
 
+bool IsOgg(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return ext == ".ogg";
+}
+
+struct OggLayout {
+    int channels = 0;
+    int frequency = 0;
+    int64_t frames = 0;
+};
+
+// The layout and length from the headers of a single-section Ogg Vorbis file; false for
+// anything the headers cannot tell (a chained stream is left to the full decode).
+bool ReadOggLayout(const std::filesystem::path& file, OggLayout& out) {
+    OggVorbis_File vorbis;
+    if (ov_fopen(file.c_str(), &vorbis) != 0) return false;
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    const bool single = ov_streams(&vorbis) == 1;
+    out.frames = ov_pcm_total(&vorbis, -1);
+    out.channels = info ? info->channels : 0;
+    const long rate = info ? info->rate : 0;
+    ov_clear(&vorbis);
+    if (!single || out.frames <= 0 || out.frames > INT_MAX || out.channels < 1 ||
+        out.channels > 2 || rate <= 0 || rate > INT_MAX)
+        return false;
+    out.frequency = static_cast<int>(rate);
+    return true;
+}
+
 // On an output nobody hears, the layout and the length from the Ogg headers, and silence of
 // that length: decoding every music layer would cost a tenth of a second and tens of MB for
 // nothing. False (decode as usual) for anything else or what the headers cannot tell.
 bool SilentStandIn(const std::filesystem::path& file, Decoded& out) {
-    if (AudioDevice::Heard()) return false;
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (ext != ".ogg") return false;
-    OggVorbis_File vorbis;
-    if (ov_fopen(file.c_str(), &vorbis) != 0) return false;
-    const vorbis_info* info = ov_info(&vorbis, -1);
-    const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
-    const int channels = info ? info->channels : 0;
-    const long rate = info ? info->rate : 0;
-    ov_clear(&vorbis);
-    // A chained stream whose sections differ is left to the full decode.
-    if (frames <= 0 || channels < 1 || channels > 2 || rate <= 0) return false;
-    out.channels = channels;
-    out.frequency = static_cast<int>(rate);
+    if (AudioDevice::Heard() || !IsOgg(file)) return false;
+    OggLayout layout;
+    if (!ReadOggLayout(file, layout)) return false;
+    out.channels = layout.channels;
+    out.frequency = layout.frequency;
     // The null output still plays the buffer (positions, loops and ends as with the sound).
-    out.samples.assign(size_t(frames) * size_t(channels), 0);
+    out.samples.assign(size_t(layout.frames) * size_t(layout.channels), 0);
     return true;
 }
 
@@ -228,6 +248,26 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(std::string_view path) {
+    std::optional<std::filesystem::path> file = FindClipFile(path);
+    if (!file) {
+        Log::Warning("audio: no clip file at '" + std::string(path) + "'");
+        return nullptr;
+    }
+    OggLayout layout;
+    if (!IsOgg(*file) || !ReadOggLayout(*file, layout)) return Load(path);
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_name = file->stem().string();
+    clip->m_path = std::string(path);
+    clip->m_file = *file;
+    clip->m_channels = layout.channels;
+    clip->m_frequency = layout.frequency;
+    clip->m_frames = int(layout.frames);
+    clip->m_streamed = true;
+    clip->m_loaded = true;
+    return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> samples,
                                              int channels, int frequency) {
     if (channels < 1 || channels > 2 || frequency <= 0) {
@@ -264,11 +304,15 @@ bool AudioClip::Upload(const std::vector<int16_t>& samples) {
 }
 
 bool AudioClip::loaded() const {
-    return m_loaded && (m_buffer != 0 || !AudioDevice::IsOpen());
+    return m_loaded && (m_streamed || m_buffer != 0 || !AudioDevice::IsOpen());
 }
 
 bool AudioClip::LoadAudioData() {
     if (loaded()) return true;
+    if (m_streamed) {
+        m_loaded = true;  // the sources open the file when they play it
+        return true;
+    }
     if (m_keep) {
         m_loaded = Upload(m_kept);
         return m_loaded;
@@ -287,6 +331,10 @@ bool AudioClip::LoadAudioData() {
 }
 
 void AudioClip::UnloadAudioData() {
+    if (m_streamed) {
+        for (AudioSource* source : detail::LiveAudioSources())
+            source->ReleaseClipBuffer(*this);
+    }
     ReleaseBuffer();
     m_loaded = false;
 }

@@ -1,6 +1,7 @@
 // `AudioClip`: decoded sound data (OGG Vorbis or WAV, 16-bit, mono or stereo) in an OpenAL
-// buffer. Clips are shared (`std::shared_ptr`) by the caches and sources that use them; the
-// data can be released and loaded again while the clip object stays.
+// buffer, or a streamed Ogg clip that holds only its layout and length and is decoded by the
+// sources that play it. Clips are shared (`std::shared_ptr`) by the caches and sources that
+// use them; the data can be released and loaded again while the clip object stays.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ public:
     // The clip at a resource path ("audio/sfx/click.ogg"; without an extension .ogg, then
     // .wav are tried). Null, with a warning naming the path, when missing or undecodable.
     static std::shared_ptr<AudioClip> Load(std::string_view path);
+    // As Load, but an Ogg file is only opened for its layout and length: a source decodes it
+    // while it plays and can be heard (long music layers). Other formats load as with Load.
+    static std::shared_ptr<AudioClip> LoadStreamed(std::string_view path);
     // A clip of given samples (interleaved when stereo); its data can always be reloaded.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples,
                                              int channels, int frequency);
@@ -34,6 +38,10 @@ public:
     // Length in sample frames (per channel).
     int samples() const { return m_frames; }
     float length() const { return m_frequency > 0 ? float(m_frames) / float(m_frequency) : 0.0f; }
+    // Decoded by its sources as they play; it never has a buffer.
+    bool streamed() const { return m_streamed; }
+    // The file it was found at; empty for created clips.
+    const std::filesystem::path& file() const { return m_file; }
 
     // True while the data is in memory and playable.
     bool loaded() const;
@@ -60,6 +68,7 @@ private:
     int m_frequency = 0;
     int m_frames = 0;
     bool m_loaded = false;
+    bool m_streamed = false;
     unsigned m_buffer = 0;
 };
 

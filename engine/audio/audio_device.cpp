@@ -5,11 +5,12 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_internal.h"
 #include "engine/core/log.h"
@@ -27,6 +28,7 @@ struct DeviceState {
     LPALCDEVICEPAUSESOFT pause = nullptr;
     LPALCDEVICERESUMESOFT resume = nullptr;
     LPALCRENDERSAMPLESSOFT render = nullptr;  // set for a loopback device
+    LPALCGETINTEGER64VSOFT clock = nullptr;   // the device clock, where the extension is
     double pendingFrames = 0;
     std::vector<ALshort> scratch;
     bool nullBackend = false;  // mixing into nothing (headless, or chosen)
@@ -38,6 +40,14 @@ constexpr int kLoopbackRate = 22050;
 DeviceState& State() {
     static auto* state = new DeviceState();
     return *state;
+}
+
+void FindDeviceClock(DeviceState& s) {
+    s.clock = nullptr;
+    if (s.device && alcIsExtensionPresent(s.device, "ALC_SOFT_device_clock")) {
+        s.clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
+            alcGetProcAddress(s.device, "alcGetInteger64vSOFT"));
+    }
 }
 
 }  // namespace
@@ -107,6 +117,7 @@ bool AudioDevice::Init(bool silent) {
         s.resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
             alcGetProcAddress(s.device, "alcDeviceResumeSOFT"));
     }
+    FindDeviceClock(s);
     alListenerf(AL_GAIN, s.masterVolume);
     if (s.paused && s.pause) s.pause(s.device);
     alGetError();
@@ -141,6 +152,7 @@ bool AudioDevice::InitFollowingGameTime() {
     s.render = render;
     s.nullBackend = true;  // what it mixes is thrown away
     s.pendingFrames = 0;
+    FindDeviceClock(s);
     ALCint mono = 0;
     alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
     s.maxVoices = mono > 0 ? mono : 32;
@@ -182,6 +194,7 @@ void AudioDevice::Shutdown() {
     s.pause = nullptr;
     s.resume = nullptr;
     s.render = nullptr;
+    s.clock = nullptr;
     s.pendingFrames = 0;
 }
 
@@ -202,6 +215,17 @@ std::string AudioDevice::DeviceName() {
 
 bool AudioDevice::Heard() {
     return IsOpen() && !State().nullBackend;
+}
+
+double AudioDevice::ClockSeconds() {
+    DeviceState& s = State();
+    if (s.clock && s.device) {
+        ALCint64SOFT nanoseconds = 0;
+        s.clock(s.device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+        return static_cast<double>(nanoseconds) * 1e-9;
+    }
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 int AudioDevice::MaxVoices() {

@@ -36,6 +36,10 @@ public:
     // their sound.
     static bool Heard();
 
+    // Seconds of the output's own clock (the samples it has mixed), or of the steady clock
+    // without one: the timeline of streamed sources, which must agree with what is heard.
+    static double ClockSeconds();
+
     // Sources that can sound at once (the device's mono sources); 32 without an output.
     static int MaxVoices();
     // OpenAL sources alive now, over every AudioSource; flat while sounds are pooled.

@@ -1,8 +1,12 @@
 // `AudioSource`: a component that plays one clip, non-positional, into an optional mixer
 // group. It owns its OpenAL source (made on first use); the clip and the group are shared.
-// `AudioStartTogether` makes sources played in its scope start on the same sample.
+// A streamed clip plays on a timeline that runs from Play to Stop, and is decoded into a
+// short queue of buffers only while it can be heard (or is asked to be ready); a silent one
+// costs no decoding and no memory. `AudioStartTogether` makes sources played in its scope
+// start on the same sample.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -46,6 +50,18 @@ public:
     // Starts all of them on the same sample.
     static void PlayTogether(std::span<AudioSource* const> sources);
 
+    // A streamed clip is decoded while its volume is above 0 and the output is heard; with
+    // this set, also while silent, so it can come in on the same sample as the others.
+    void SetDecodeWhileSilent(bool decode);
+    bool decodeWhileSilent() const { return m_decodeWhileSilent; }
+    // True while a streamed clip is being decoded into its queue.
+    bool Decoding() const;
+    // Sets SetDecodeWhileSilent on all of them and, unless all already decode, starts their
+    // decoding again on one sample at their timeline positions: layers that were silent come
+    // in aligned with the ones already heard.
+    static void DecodeTogether(std::span<AudioSource* const> sources);
+
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -54,6 +70,8 @@ public:
     void ReleaseClipBuffer(const AudioClip& clip);
     void ReleaseAlSource();
 
+    struct Stream;
+
 private:
     friend class AudioStartTogether;
 
@@ -61,6 +79,20 @@ private:
     // Loads the clip's data and binds it; false when there is nothing to play.
     bool Prepare();
     void Unqueue();
+    // Plays `sources` from their start and resumes the decoding of `wakes`, on one sample.
+    static void StartTogether(std::span<AudioSource* const> sources,
+                              std::span<AudioSource* const> wakes);
+    bool Streamed() const;
+    // Seconds of the output clock converted to a frame of the clip (wrapped when looping).
+    int64_t TimelineFrame(double clock) const;
+    bool ShouldDecode() const;
+    // Decodes from the timeline position at `clock` and queues; false when that fails.
+    bool StartDecoding(double clock);
+    void StopDecoding();
+    // Refills the buffers the output has played; restarts after the queue ran dry.
+    void PumpStream();
+    // Puts the decoding in line with the volume and the flag (after either changed).
+    void UpdateDecoding();
 
     std::shared_ptr<AudioClip> m_clip;
     std::shared_ptr<AudioMixerGroup> m_group;
@@ -70,6 +102,13 @@ private:
     unsigned m_source = 0;
     unsigned m_bound = 0;  // buffer attached to m_source
     bool m_queued = false;
+    // Streamed clips: where the timeline was at a moment of the output clock.
+    bool m_timeline = false;
+    double m_anchorClock = 0;
+    double m_anchorFrame = 0;
+    bool m_decodeWhileSilent = false;
+    bool m_wakeQueued = false;  // to start decoding when the AudioStartTogether scope ends
+    std::unique_ptr<Stream> m_stream;
 };
 
 // While one is alive, Play queues sources; when the outermost scope ends they all start on

@@ -10,16 +10,26 @@ World* g_current = nullptr;
 }
 
 World::World() : m_persistentScene(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
-    if (!g_current) g_current = this;
+    if (!g_current) {
+        g_current = this;
+        m_states = std::move(UnownedStates());
+    }
 }
 
 World::~World() {
     m_playing = false;
     Clear();
+    // The objects' last hooks may still have used the state, so it goes after them.
+    m_states.Clear();
     if (g_current == this) g_current = nullptr;
 }
 
 World* World::Current() { return g_current; }
+
+StateStore& World::UnownedStates() {
+    static StateStore states;
+    return states;
+}
 
 void World::Frame(float realDelta) {
     if (m_inputHook) m_inputHook();

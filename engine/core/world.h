@@ -18,6 +18,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/world_state.h"
 
 namespace engine {
 
@@ -30,6 +31,13 @@ public:
 
     // The world made first and still alive; null when there is none.
     static World* Current();
+
+    // The game's state objects this world owns (see WorldState); they die with it, after its
+    // objects.
+    StateStore& states() { return m_states; }
+    // Where state made while no world is current waits: the next world to become current takes
+    // it over.
+    static StateStore& UnownedStates();
 
     // One whole frame with the given real delta (capped by Time::maximumDeltaTime).
     void Frame(float realDelta);
@@ -150,7 +158,26 @@ private:
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<GameObject>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;
+    StateStore m_states;
 };
+
+// The current world's one object of type T, made on first use: a facade keeps its statics in
+// one such object, so that destroying the world resets them and no world sees what an earlier
+// one left behind.
+template <class T>
+T& WorldState() {
+    World* world = World::Current();
+    return world ? world->states().Get<T>() : World::UnownedStates().Get<T>();
+}
+
+// The current world's registered instance of a single-instance component: empty in a new world.
+template <class T>
+Ref<T>& WorldInstance() {
+    struct Registered {
+        Ref<T> instance;
+    };
+    return WorldState<Registered>().instance;
+}
 
 // Shorthands for the current world.
 inline World& CurrentWorld() { return *World::Current(); }

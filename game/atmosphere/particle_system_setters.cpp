@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/data/generated_island.h"
 
 namespace twin {
 
@@ -27,6 +28,28 @@ engine::MeshRenderer* ParticleSystemSetters::MeshRenderer() {
 
 void ParticleSystemSetters::MeshRenderer(engine::MeshRenderer* renderer) {
     if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetEmittingMesh(renderer);
+}
+
+void ParticleSystemSetters::EmissionRate(float perSecond) {
+    if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetEmissionRate(perSecond);
+}
+
+void ParticleSystemSetters::ForceOverLifetime(float value_x, float value_y, float value_z) {
+    if (engine::ParticleSystem* ps = ParticleSystem()) ps->SetForce({value_x, value_y, value_z});
+}
+
+void ParticleSystemSetters::OnEnable() {
+    if (!followIslandRadius) return;
+    m_generated = GeneratedIsland::OnIslandGenerated.Subscribe(
+        this, &ParticleSystemSetters::HandleGeneratedIsland);
+}
+
+void ParticleSystemSetters::OnDisable() {
+    m_generated.Reset();
+}
+
+void ParticleSystemSetters::HandleGeneratedIsland(const GeneratedIsland& generated) {
+    Radius(generated.radius);
 }
 
 }  // namespace twin

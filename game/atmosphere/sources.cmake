@@ -1,5 +1,23 @@
 target_sources(game PRIVATE
+  atmosphere/atmosphere_builder.cpp
+  atmosphere/aurora.cpp
+  atmosphere/breeze.cpp
+  atmosphere/cloud.cpp
+  atmosphere/cloud_controller.cpp
+  atmosphere/cloud_manager.cpp
+  atmosphere/clouds_wind_builder.cpp
   atmosphere/day_night_cycle.cpp
+  atmosphere/gradient_mesh.cpp
+  atmosphere/looping_animators.cpp
+  atmosphere/night_fade.cpp
   atmosphere/particle_system_setters.cpp
+  atmosphere/shine.cpp
+  atmosphere/shine_child.cpp
+  atmosphere/single_camera_light.cpp
+  atmosphere/star.cpp
+  atmosphere/thunder.cpp
+  atmosphere/thunder_manager.cpp
+  atmosphere/weather_beds.cpp
+  atmosphere/weather_manager.cpp
   atmosphere/wind_manager.cpp
 )

@@ -126,7 +126,9 @@ std::shared_ptr<engine::AudioClip> AudioLibrary::LoadAndGetClip(const std::strin
     ClipCache& cache =
         CacheFor(loadingType, loadedClips, loadedPermanentClips, loadedTrashableClips);
     if (auto it = cache.find(clip_name); it != cache.end()) return it->second;
-    std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(clip_name);
+    std::shared_ptr<engine::AudioClip> clip = loadingType == AudioLoadType::Streamed
+                                                  ? engine::AudioClip::LoadStreamed(clip_name)
+                                                  : engine::AudioClip::Load(clip_name);
     cache.emplace(clip_name, clip);
     return clip;
 }

@@ -19,18 +19,9 @@ namespace twin {
 
 using engine::AudioSource;
 
-engine::Ref<AudioPlayer> AudioPlayer::m_instance;
-AudioPlayer::SourceList AudioPlayer::current_loops;
-std::vector<std::pair<engine::Ref<AudioSource>, GAudioClip>> AudioPlayer::random_loops;
-AudioPlayer::PendingStarts AudioPlayer::waiting_sources;
-AudioPlayer::SourceList AudioPlayer::available_sources;
-AudioPlayer::SourceList AudioPlayer::using_sources;
-int AudioPlayer::max_voices = 0;
-AudioPlayer::SourceList AudioPlayer::available_sources_loop;
-AudioPlayer::SourceList AudioPlayer::using_sources_loop;
-float AudioPlayer::m_SFX_Volume = 1.0f;
-float AudioPlayer::m_Music_Volume = 1.0f;
-float AudioPlayer::m_Voice_Volume = 1.0f;
+AudioPlayer::State& AudioPlayer::state() {
+    return engine::WorldState<State>();
+}
 
 namespace {
 
@@ -136,7 +127,7 @@ AudioSource* AudioPlayer::PlayAudioLoop(std::string_view clip_id, float delay,
                       AudioLibrary::GetAudioMixerGroup(entry->channel), delay, randomize_loop);
     if (source && randomize_loop) {
         ForgetRandomLoop(source);
-        random_loops.emplace_back(source, std::move(kept));
+        state().random_loops.emplace_back(source, std::move(kept));
     }
     return source;
 }
@@ -165,30 +156,30 @@ AudioSource* AudioPlayer::AddFadeLoop(std::string_view audio_string) {
 AudioSource* AudioPlayer::AddFadeLoop(std::string_view audio_string, bool randomize_loop) {
     AudioSource* source = PlayAudioLoop(audio_string, randomize_loop);
     if (source) {
-        current_loops.emplace_back(source);
+        state().current_loops.emplace_back(source);
         FadeInSource(source);
     }
     return source;
 }
 
 void AudioPlayer::StopAllFadeLoops() {
-    while (!current_loops.empty()) {
-        engine::Ref<AudioSource> source = current_loops.back();
-        current_loops.pop_back();
+    while (!state().current_loops.empty()) {
+        engine::Ref<AudioSource> source = state().current_loops.back();
+        state().current_loops.pop_back();
         FadeOutSource(source.Get());
     }
 }
 
 engine::RoutineHandle AudioPlayer::FadeInSource(AudioSource* source,
                                                 std::optional<float> fade_time) {
-    AudioPlayer* player = m_instance.Get();
+    AudioPlayer* player = state().m_instance.Get();
     if (!player || !source) return {};
     return player->StartRoutine(FadeIn(source, fade_time.value_or(player->fadeTime)));
 }
 
 engine::RoutineHandle AudioPlayer::FadeOutSource(AudioSource* source,
                                                  std::optional<float> fade_time) {
-    AudioPlayer* player = m_instance.Get();
+    AudioPlayer* player = state().m_instance.Get();
     if (!player || !source) return {};
     return player->StartRoutine(FadeOut(source, fade_time.value_or(player->fadeTime)));
 }
@@ -196,7 +187,7 @@ engine::RoutineHandle AudioPlayer::FadeOutSource(AudioSource* source,
 void AudioPlayer::StopAudioLoop(AudioSource* source) {
     ForgetRandomLoop(source);
     // A stopped loop must not start later from a pending delay.
-    waiting_sources.Erase(source);
+    state().waiting_sources.Erase(source);
     if (source) source->Stop();
 }
 
@@ -228,7 +219,7 @@ engine::Routine AudioPlayer::FadeOut(engine::Ref<AudioSource> source, float dura
     if (!source) co_return;
     source->SetVolume(0.0f);
     ForgetRandomLoop(source.Get());
-    waiting_sources.Erase(source.Get());
+    state().waiting_sources.Erase(source.Get());
     source->Stop();
 }
 
@@ -257,8 +248,8 @@ size_t AudioPlayer::PendingStarts::Size() const {
 }
 
 void AudioPlayer::StartOrDelay(AudioSource* source, float delay) {
-    if (delay > 0.0f && m_instance) {
-        m_instance->StartRoutine(DelayedStart(source, delay));
+    if (delay > 0.0f && state().m_instance) {
+        state().m_instance->StartRoutine(DelayedStart(source, delay));
     } else {
         source->Play();
     }
@@ -271,21 +262,21 @@ engine::Routine AudioPlayer::DelayedStart(engine::Ref<AudioSource> source, float
         co_return;
     }
     int ticket = engine::Random::Range(0, 2147483647);
-    waiting_sources.Set(source.Get(), ticket);
+    state().waiting_sources.Set(source.Get(), ticket);
     co_await engine::WaitForRealSeconds(delay);
-    if (!source || waiting_sources.Ticket(source.Get()) != ticket) co_return;
-    waiting_sources.Erase(source.Get());
+    if (!source || state().waiting_sources.Ticket(source.Get()) != ticket) co_return;
+    state().waiting_sources.Erase(source.Get());
     source->Play();
 }
 
 AudioSource* AudioPlayer::GetAudioSource() {
-    return RequestSource({available_sources, using_sources},
-                         {available_sources_loop, using_sources_loop});
+    return RequestSource({state().available_sources, state().using_sources},
+                         {state().available_sources_loop, state().using_sources_loop});
 }
 
 AudioSource* AudioPlayer::GetAudioSourceLoop() {
-    return RequestSource({available_sources_loop, using_sources_loop},
-                         {available_sources, using_sources});
+    return RequestSource({state().available_sources_loop, state().using_sources_loop},
+                         {state().available_sources, state().using_sources});
 }
 
 AudioSource* AudioPlayer::RequestSource(Pool pool, Pool other) {
@@ -298,8 +289,8 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, Pool other) {
                 pool.in_use.erase(pool.in_use.begin() + std::ptrdiff_t(i));
                 continue;
             }
-            bool busy = source->IsPlaying() || waiting_sources.Contains(source) ||
-                        std::any_of(random_loops.begin(), random_loops.end(),
+            bool busy = source->IsPlaying() || state().waiting_sources.Contains(source) ||
+                        std::any_of(state().random_loops.begin(), state().random_loops.end(),
                                     [source](const auto& loop) { return loop.first == source; });
             if (busy) {
                 kept.push_back(source->clip());
@@ -327,8 +318,8 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, Pool other) {
     const size_t pooled = pool.in_use.size() + pool.available.size() + other.in_use.size() +
                           other.available.size();
     if (pool.available.empty()) {
-        if (pooled < size_t(std::max(max_voices, 0))) {
-            AudioPlayer* player = m_instance.Get();
+        if (pooled < size_t(std::max(state().max_voices, 0))) {
+            AudioPlayer* player = state().m_instance.Get();
             if (!player) return nullptr;
             std::string name =
                 "Audio Source loop" + std::to_string(pool.in_use.size() + pool.available.size());
@@ -341,7 +332,7 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, Pool other) {
             std::erase_if(from, [](const engine::Ref<AudioSource>& ref) { return !ref; });
             if (from.empty()) return nullptr;
             chosen = from.front().Get();
-            waiting_sources.Erase(chosen);
+            state().waiting_sources.Erase(chosen);
             ForgetRandomLoop(chosen);
             from.erase(from.begin());
             chosen->Stop();
@@ -355,7 +346,8 @@ AudioSource* AudioPlayer::RequestSource(Pool pool, Pool other) {
 }
 
 void AudioPlayer::ForgetRandomLoop(const AudioSource* source) {
-    std::erase_if(random_loops, [source](const auto& loop) { return loop.first == source; });
+    std::erase_if(state().random_loops,
+                  [source](const auto& loop) { return loop.first == source; });
 }
 
 void AudioPlayer::SetGroupVolume(AudioGroup group, float value) {
@@ -366,17 +358,17 @@ void AudioPlayer::SetGroupVolume(AudioGroup group, float value) {
 }
 
 void AudioPlayer::SFX_Volume(float value) {
-    m_SFX_Volume = value;
+    state().m_SFX_Volume = value;
     SetGroupVolume(AudioGroup::SFX, value);
 }
 
 void AudioPlayer::Music_Volume(float value) {
-    m_Music_Volume = value;
+    state().m_Music_Volume = value;
     SetGroupVolume(AudioGroup::Music, value);
 }
 
 void AudioPlayer::Voice_Volume(float value) {
-    m_Voice_Volume = value;
+    state().m_Voice_Volume = value;
     SetGroupVolume(AudioGroup::Voice, value);
 }
 
@@ -418,7 +410,7 @@ void AudioPlayer::VoiceVolumeSaved(float volume) {
 }
 
 AudioPlayer* AudioPlayer::CreateInstance() {
-    if (m_instance) return m_instance.Get();
+    if (state().m_instance) return state().m_instance.Get();
     AudioLibrary* library = AudioLibrary::Instance();
     engine::World* world = engine::World::Current();
     if (!library || !library->audioPlayerPrefab || !world) {
@@ -430,17 +422,18 @@ AudioPlayer* AudioPlayer::CreateInstance() {
     world->DontDestroyOnLoad(host);
     AudioPlayer* player = host->GetComponent<AudioPlayer>();
     if (!player) return nullptr;
-    m_instance = player;
+    state().m_instance = player;
     player->Initialize();
     return player;
 }
 
 void AudioPlayer::Initialize() {
-    max_voices = engine::AudioDevice::MaxVoices();
-    available_sources.clear();
-    using_sources.clear();
-    available_sources.reserve(size_t(max_voices));
-    using_sources.reserve(size_t(max_voices));
+    State& s = state();
+    s.max_voices = engine::AudioDevice::MaxVoices();
+    s.available_sources.clear();
+    s.using_sources.clear();
+    s.available_sources.reserve(size_t(s.max_voices));
+    s.using_sources.reserve(size_t(s.max_voices));
 }
 
 void AudioPlayer::Start() {
@@ -450,8 +443,8 @@ void AudioPlayer::Start() {
 }
 
 void AudioPlayer::Update() {
-    std::erase_if(random_loops, [](const auto& loop) { return !loop.first; });
-    for (auto& [source, entry] : random_loops) {
+    std::erase_if(state().random_loops, [](const auto& loop) { return !loop.first; });
+    for (auto& [source, entry] : state().random_loops) {
         if (source->IsPlaying()) continue;
         source->SetClip(entry.Clip());
         source->Play();
@@ -459,17 +452,19 @@ void AudioPlayer::Update() {
 }
 
 void AudioPlayer::OnDestroy() {
-    if (m_instance.Get() != this) return;
-    // The pooled sources go with the player: nothing may point at them any more.
-    m_instance.Reset();
-    current_loops.clear();
-    random_loops.clear();
-    waiting_sources.Clear();
-    available_sources.clear();
-    using_sources.clear();
-    available_sources_loop.clear();
-    using_sources_loop.clear();
-    max_voices = 0;
+    State& s = state();
+    if (s.m_instance.Get() != this) return;
+    // The pooled sources go with the player: nothing may point at them any more. The group
+    // volumes stay for the next player.
+    s.m_instance.Reset();
+    s.current_loops.clear();
+    s.random_loops.clear();
+    s.waiting_sources.Clear();
+    s.available_sources.clear();
+    s.using_sources.clear();
+    s.available_sources_loop.clear();
+    s.using_sources_loop.clear();
+    s.max_voices = 0;
 }
 
 }  // namespace twin

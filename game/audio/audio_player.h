@@ -1,6 +1,6 @@
 // `AudioPlayer`: the static facade through which every sound plays by id. One instance, made
 // at start-up from the library's template and kept across scene loads, parents the pooled
-// sources and runs the delayed starts and fades. Pools, loops and group volumes are static.
+// sources and runs the delayed starts and fades. Pools, loops and group volumes are the world's.
 #pragma once
 
 #include <memory>
@@ -74,14 +74,14 @@ public:
     static void StopAudioLoop(engine::AudioSource* source);
 
     // The output's real voices: the limit of the two pools together.
-    static int MaxVoices() { return max_voices; }
+    static int MaxVoices() { return state().max_voices; }
 
     // Linear group volumes 0..1; setting one drives that group's mixer "Volume" in dB.
-    static float SFX_Volume() { return m_SFX_Volume; }
+    static float SFX_Volume() { return state().m_SFX_Volume; }
     static void SFX_Volume(float value);
-    static float Music_Volume() { return m_Music_Volume; }
+    static float Music_Volume() { return state().m_Music_Volume; }
     static void Music_Volume(float value);
-    static float Voice_Volume() { return m_Voice_Volume; }
+    static float Voice_Volume() { return state().m_Voice_Volume; }
     static void Voice_Volume(float value);
 
     // The persisted choices; writing one only stores it.
@@ -102,19 +102,28 @@ public:
     // sizes the pools. Returns the player (null without a library or a world).
     static AudioPlayer* CreateInstance();
     // The single player, for the start-up hook, the cheat console and tests.
-    static AudioPlayer* Instance() { return m_instance.Get(); }
+    static AudioPlayer* Instance() { return state().m_instance.Get(); }
 
-    // The state shared by all callers. Read it; only the player changes it.
-    // Loops started by AddFadeLoop, in start order.
-    static SourceList current_loops;
-    // Loop sources whose clip is picked again each time it ends, with their entry.
-    static std::vector<std::pair<engine::Ref<engine::AudioSource>, GAudioClip>> random_loops;
-    static PendingStarts waiting_sources;
-    // The one-shot pool and the loop pool.
-    static SourceList available_sources;
-    static SourceList using_sources;
-    static SourceList available_sources_loop;
-    static SourceList using_sources_loop;
+    // The state shared by all callers, kept by the current world. Read it; only the player
+    // changes it.
+    struct State {
+        engine::Ref<AudioPlayer> m_instance;
+        // Loops started by AddFadeLoop, in start order.
+        SourceList current_loops;
+        // Loop sources whose clip is picked again each time it ends, with their entry.
+        std::vector<std::pair<engine::Ref<engine::AudioSource>, GAudioClip>> random_loops;
+        PendingStarts waiting_sources;
+        // The one-shot pool and the loop pool.
+        SourceList available_sources;
+        SourceList using_sources;
+        SourceList available_sources_loop;
+        SourceList using_sources_loop;
+        int max_voices = 0;
+        float m_SFX_Volume = 1.0f;
+        float m_Music_Volume = 1.0f;
+        float m_Voice_Volume = 1.0f;
+    };
+    static State& state();
 
     void Start() override;
     void Update() override;
@@ -142,12 +151,6 @@ private:
     static engine::Routine DelayedStart(engine::Ref<engine::AudioSource> source, float delay);
     static engine::Routine FadeIn(engine::Ref<engine::AudioSource> source, float duration);
     static engine::Routine FadeOut(engine::Ref<engine::AudioSource> source, float duration);
-
-    static engine::Ref<AudioPlayer> m_instance;
-    static int max_voices;
-    static float m_SFX_Volume;
-    static float m_Music_Volume;
-    static float m_Voice_Volume;
 };
 
 }  // namespace twin

@@ -11,8 +11,6 @@ namespace twin {
 using engine::AudioSource;
 using SourceRefs = std::vector<engine::Ref<AudioSource>>;
 
-engine::Ref<MusicManager> MusicManager::m_instance;
-
 namespace {
 
 bool Holds(const SourceRefs& list, const AudioSource* source) {
@@ -22,20 +20,28 @@ bool Holds(const SourceRefs& list, const AudioSource* source) {
 
 }  // namespace
 
+MusicManager* MusicManager::Instance() {
+    return engine::WorldInstance<MusicManager>().Get();
+}
+
 void MusicManager::Awake() {
-    if (!m_instance) {
-        m_instance = this;
+    engine::Ref<MusicManager>& instance = engine::WorldInstance<MusicManager>();
+    if (!instance) {
+        instance = this;
         world().DontDestroyOnLoad(&gameObject());
-    } else if (m_instance.Get() != this) {
+    } else if (instance.Get() != this) {
         world().Destroy(&gameObject());
     }
 }
 
 void MusicManager::OnDestroy() {
-    if (m_instance.Get() == this) m_instance.Reset();
+    engine::Ref<MusicManager>& instance = engine::WorldInstance<MusicManager>();
+    if (instance.Get() == this) instance.Reset();
 }
 
 void MusicManager::Start() {
+    // A later scene's copy removes itself at the end of its first frame: no loops to outlive it.
+    if (engine::WorldInstance<MusicManager>().Get() != this) return;
     sourcesBiomes.clear();
     sourcesVolumes.clear();
     // Every layer starts on the same sample, so layers of one biome stay in step for good.
@@ -124,6 +130,17 @@ engine::Routine MusicManager::Crossfade(Biome biome) {
         if (!Holds(fadeIn, source.Get()) && !Holds(outs, source.Get())) outs.push_back(source);
     }
     fadeOut = std::move(outs);
+    // Streamed layers: the chosen biome's are decoded from now on, silent ones too, so a
+    // layer the day level brings in is already on the others' sample; the rest stop
+    // decoding once they are silent.
+    for (const auto& source : fadeOut) {
+        if (source) source->SetDecodeWhileSilent(false);
+    }
+    std::vector<AudioSource*> chosen;
+    for (const auto& source : fadeIn) {
+        if (source) chosen.push_back(source.Get());
+    }
+    AudioSource::DecodeTogether(chosen);
 
     float delay = fadeTime * (1.0f - crossfade);
     float total = delay + fadeTime;

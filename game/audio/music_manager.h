@@ -26,7 +26,7 @@ public:
     float crossfade = 1.0f;
     Biome currentBiome = Biome::none;
 
-    static MusicManager* Instance() { return m_instance.Get(); }
+    static MusicManager* Instance();
 
     // Cross-fades to the layers of that biome, from the volumes reached so far.
     void SetBiome(Biome biome);
@@ -51,8 +51,6 @@ private:
     void AddSources(const std::vector<std::string>& ids,
                     std::vector<engine::Ref<engine::AudioSource>>& to,
                     std::vector<engine::Ref<engine::AudioSource>>* also = nullptr);
-
-    static engine::Ref<MusicManager> m_instance;
 
     std::unordered_map<std::string, engine::Ref<engine::AudioSource>> sourcesBiomes;
     std::unordered_map<const engine::AudioSource*, float> sourcesVolumes;

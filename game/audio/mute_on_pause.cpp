@@ -7,23 +7,28 @@
 
 namespace twin {
 
-engine::Ref<MuteOnPause> MuteOnPause::m_instance;
-int MuteOnPause::m_MuteSources = 0;
+MuteOnPause::State::~State() {
+    if (m_MuteSources > 0) engine::AudioDevice::SetMasterVolume(1.0f);
+}
+
+MuteOnPause::State& MuteOnPause::state() {
+    return engine::WorldState<State>();
+}
 
 MuteOnPause* MuteOnPause::Create() {
-    if (m_instance) return m_instance.Get();
+    State& s = state();
+    if (s.m_instance) return s.m_instance.Get();
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
     engine::GameObject* host = world->CreateGameObject("Mute on Pause");
     world->DontDestroyOnLoad(host);
-    m_instance = host->AddComponent<MuteOnPause>();
-    return m_instance.Get();
+    s.m_instance = host->AddComponent<MuteOnPause>();
+    return s.m_instance.Get();
 }
 
 void MuteOnPause::MuteSources(int n) {
-    m_MuteSources = n;
     engine::AudioDevice::SetMasterVolume(n <= 0 ? 1.0f : 0.0f);
-    m_MuteSources = std::max(0, n);
+    state().m_MuteSources = std::max(0, n);
 }
 
 void MuteOnPause::OnApplicationPause(bool paused) {
@@ -35,7 +40,7 @@ void MuteOnPause::OnApplicationFocus(bool focused) {
 }
 
 void MuteOnPause::OnDestroy() {
-    if (m_instance.Get() == this) m_instance.Reset();
+    if (state().m_instance.Get() == this) state().m_instance.Reset();
 }
 
 }  // namespace twin

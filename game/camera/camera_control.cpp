@@ -15,7 +15,7 @@
 #include "game/camera/camera_side_position.h"
 #include "game/data/generated_island.h"
 #include "game/data/island_layers.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 namespace {

@@ -5,7 +5,18 @@
 
 namespace twin {
 
-bool InputToggler::allow_input = true;
+struct InputToggler::State {
+    bool allow_input = true;
+    engine::ScopedConnection sceneLoaded;
+};
+
+InputToggler::State& InputToggler::state() {
+    return engine::WorldState<State>();
+}
+
+bool InputToggler::Allow_input() {
+    return state().allow_input;
+}
 
 void InputToggler::Allow_input(bool value) {
     if (engine::World* world = engine::World::Current()) {
@@ -16,16 +27,15 @@ void InputToggler::Allow_input(bool value) {
             caster->SetEnabled(value);
         }
     }
-    allow_input = value;
+    state().allow_input = value;
 }
 
 void InputToggler::AddListener() {
-    static engine::ScopedConnection connection;
-    static engine::World* subscribedTo = nullptr;
     engine::World* world = engine::World::Current();
-    if (!world || (connection.Connected() && subscribedTo == world)) return;
-    subscribedTo = world;
-    connection = world->sceneLoaded.Subscribe([](engine::Scene&) { Allow_input(allow_input); });
+    State& s = state();
+    if (!world || s.sceneLoaded.Connected()) return;
+    s.sceneLoaded =
+        world->sceneLoaded.Subscribe([](engine::Scene&) { Allow_input(Allow_input()); });
 }
 
 }  // namespace twin

@@ -20,13 +20,16 @@
 #include "game/camera/camera_control.h"
 #include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
+#include "game/generation/currency.h"
 #include "game/generation/island.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object.h"
-#include "game/play/currency.h"
+#include "game/menu/menu.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_counter.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
+#include "game/ui/transition.h"
 
 namespace twin {
 
@@ -221,6 +224,27 @@ bool AutoPlayer::ScreenPointFor(WorldObject& target, glm::vec2& point) {
     return false;
 }
 
+void AutoPlayer::MenuStep() {
+    if (!playFromMenu) return;
+    Menu* menu = world().FindObjectOfType<Menu>();
+    if (!menu || m_seenMenu == menu || !menu->IslandReady() || !InputToggler::Allow_input()) return;
+    OpenCloseMenuSlideAlpha* panel = menu->mainMenuSlider.Get();
+    if (!panel || !panel->IsOpen()) return;
+    m_seenMenu = menu;
+    engine::Button* play = menu->infinite_button.Get();
+    if (play && play->IsInteractable()) {
+        Press(play);
+        return;
+    }
+    // A new save has free play locked behind the landmarks; the bot still plays it, by the
+    // action the button would run.
+    engine::Log::Warning(
+        "autoplay: free play is locked on this save; starting it without the button");
+    if (Settings* settings = Settings::Instance())
+        Challenge::currentChallenge() = settings->freeplayChallenge();
+    Transition::GoToScene(1);
+}
+
 bool AutoPlayer::PlayStep(GameManager& gm) {
     Island* island = gm.IslandRecord();
     if (!island || island->differences.empty()) return false;
@@ -269,6 +293,10 @@ void AutoPlayer::Update() {
         return;
     }
     GameManager* gm = GameManager::Instance();
+    if (!gm && !m_failed) {
+        MenuStep();
+        return;
+    }
     if (!gm || m_failed) return;
     if (m_islandFirstSeen < 0) {
         Island* island = gm->IslandRecord();

@@ -1,4 +1,5 @@
-// `AutoPlayer`: a bot that plays the "Game" scene through the real input path. It injects
+// `AutoPlayer`: a bot that plays the "Game" scene through the real input path, starting from the
+// main menu's Play button when the run opens on the menu. It injects
 // fingers at the screen position of a remaining difference (projected from the camera that
 // shows it), presses the hint button now and then, turns the island when nothing is in reach,
 // presses Next on the end-of-level panel and Retry on the time-up panel. It survives scene
@@ -23,6 +24,7 @@ class World;
 namespace twin {
 
 class GameManager;
+class Menu;
 class WorldObject;
 
 class AutoPlayer : public engine::ComponentOf<AutoPlayer> {
@@ -44,6 +46,8 @@ public:
     // hint.png with a hint running, found.png after the first find and end_level.png with the
     // end-of-level panel in place.
     std::string shotsDir;
+    // Off while the campaign bot plays: the menu then leads to the map, not to free play.
+    bool playFromMenu = true;
 
     // A bot on an object kept across scene loads.
     static AutoPlayer* Install(engine::World& world, int islands = -1);
@@ -74,6 +78,8 @@ private:
     bool Press(engine::Button* button);
     void Drag(glm::vec2 from, glm::vec2 to, int steps);
     bool PlayStep(GameManager& gm);
+    // On the main menu: presses Play once the menu takes taps.
+    void MenuStep();
     // Names the level and what is left of it, and asks the world to quit.
     void GiveUp(GameManager& gm);
     // Asks the renderer for a picture of the next frame, once per name.
@@ -92,6 +98,7 @@ private:
     int m_hintsUsed = 0;
     int m_retries = 0;
     int m_unreachable = 0;  // actions in a row that found nothing to tap
+    engine::Ref<Menu> m_seenMenu;            // the menu whose Play was pressed
     engine::Ref<GameManager> m_seenManager;  // a new manager at a dead one's address is still new
     std::vector<std::string> m_shotsTaken;
     double m_shotAt = -1;  // game time of the next planned picture

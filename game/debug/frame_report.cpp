@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/world.h"
 #include "game/data/input_toggler.h"
+#include "game/meta/challenge_map.h"
+#include "game/meta/collection_screen.h"
+#include "game/meta/unlock_screen.h"
 #include "game/play/game_manager.h"
 
 namespace twin {
@@ -36,6 +40,13 @@ bool FrameReport::OnPlayScreen() {
     GameManager* gm = GameManager::Instance();
     return gm && InputToggler::Allow_input() && gm->UserControlAllowed() &&
            gm->DifferencesLeft() > 0;
+}
+
+bool FrameReport::OnJourneyScreen() {
+    engine::World* w = engine::World::Current();
+    if (!w || !InputToggler::Allow_input()) return false;
+    return w->FindObjectOfType<ChallengeMap>() || w->FindObjectOfType<CollectionScreen>() ||
+           w->FindObjectOfType<UnlockScreen>();
 }
 
 std::string FrameReport::Text() const {

@@ -17,6 +17,8 @@ public:
     std::string Text() const;
     // True while the player can look and tap on an island with differences left.
     static bool OnPlayScreen();
+    // True while the map, the collection or the unlock screen is up and takes input.
+    static bool OnJourneyScreen();
 
 private:
     std::vector<double> m_seconds;

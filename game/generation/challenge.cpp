@@ -3,13 +3,25 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/pref_store.h"
+#include "game/generation/settings.h"
 #include "game/generation/themed_object.h"
-#include "game/play/settings.h"
 
 namespace twin {
 
-std::shared_ptr<Challenge> Challenge::currentChallenge;
+namespace {
+
+struct ChallengeState {
+    std::shared_ptr<Challenge> currentChallenge;
+};
+
+}  // namespace
+
+std::shared_ptr<Challenge>& Challenge::currentChallenge() {
+    return engine::WorldState<ChallengeState>().currentChallenge;
+}
+
 ChallengeLevelEv Challenge::OnCurrentLevelChange;
 
 bool Challenge::IsFreePlay() const {

@@ -1,6 +1,6 @@
 // `Challenge`: one quest record (or the free-play challenge) with its persisted level counter,
-// and the static hand-over of the challenge being played. Records are shared: the quest list
-// and `Settings` own them; `currentChallenge` keeps the one in play.
+// and the hand-over of the challenge being played. Records are shared: the quest list
+// and `Settings` own them; `currentChallenge` keeps the one in play, for the current world.
 #pragma once
 
 #include <climits>
@@ -43,7 +43,8 @@ public:
     // The last level: one past it still fits an int, so "the next level" never overflows.
     static constexpr int kMaxLevel = INT_MAX - 1;
 
-    static std::shared_ptr<Challenge> currentChallenge;
+    // The challenge in play, handed from the menus to the level loop; none in a new world.
+    static std::shared_ptr<Challenge>& currentChallenge();
     static ChallengeLevelEv OnCurrentLevelChange;
 
     // This very record is the settings' free-play challenge (identity, not id).

@@ -3,8 +3,9 @@
 #include "game/config/json_reader.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/quest_map_data.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
 
 namespace twin {
 
@@ -18,10 +19,13 @@ bool LoadGameData(std::string& error) {
         settings = Settings::Load(kSettingsFile, *catalog, report);
         if (settings) quests = QuestList::Load(kQuestsFile, *catalog, settings->themes, report);
     }
+    // A bad map entry leaves that node out; only an unreadable map file stops the game.
+    std::shared_ptr<QuestMapData> map;
+    if (quests) map = QuestMapData::Load(QuestMapData::kFile, *quests, report);
     // Palettes are never fatal: an island without one gets plain colours.
     IslandColorPalette::List palettes = IslandColorPalette::Load(kIslandPalettesFile, report);
     report.LogWarnings();
-    if (!catalog || !settings || !quests || report.HasFatal()) {
+    if (!catalog || !settings || !quests || !map || report.HasFatal()) {
         error = report.FatalText();
         if (error.empty()) error = "game data: the assets could not be loaded";
         return false;
@@ -29,6 +33,7 @@ bool LoadGameData(std::string& error) {
     WorldObjectManager::SetInstance(std::move(catalog));
     settings->OnEnable();
     QuestList::SetInstance(std::move(quests));
+    QuestMapData::SetInstance(std::move(map));
     IslandColorPalette::SetRegistered(std::move(palettes));
     return true;
 }
@@ -37,6 +42,7 @@ void UnloadGameData() {
     if (Settings* s = Settings::Instance()) s->OnDisable();
     WorldObjectManager::SetInstance(nullptr);
     QuestList::SetInstance(nullptr);
+    QuestMapData::SetInstance(nullptr);
     IslandColorPalette::SetRegistered({});
 }
 

@@ -15,7 +15,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/atmosphere/particle_system_setters.h"
 #include "game/data/island_layers.h"
 #include "game/data/part_name.h"
 #include "game/generation/collision_checker.h"
@@ -23,11 +22,11 @@
 #include "game/generation/island_base.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/random_manager.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
 
 namespace twin {
 namespace {
@@ -316,46 +315,43 @@ engine::Routine IslandGenerator::PlaceLandmarkObject(engine::Ref<WorldObject> ob
 
 engine::Routine IslandGenerator::PlaceSurfaceObject(engine::Ref<WorldObject> obj,
                                                     int failTryCount) {
-    for (int i = 0; i < failTryCount; ++i) {
+    co_await TrySpots(obj, failTryCount, Tries::BeforeStartUp, [this](WorldObject& wo) {
         const glm::vec3 s = RandomManager::onUnitSphere();
-        const float d = island->radius + (-0.85f) * obj->radius;
-        obj->transform().SetLocalPosition(glm::vec3(s.x * d, 60.0f, s.y * d));
-        obj->transform().Rotate(glm::vec3(0, 1, 0), 360.0f * RandomManager::value(),
-                                engine::Space::World);
-        Simulate();
-        if (!IsColliding(*obj)) break;
-    }
-    co_await engine::NextFrame();
-    if (!obj) co_return;
-    Decide(*obj, !IsColliding(*obj));
+        const float d = island->radius + (-0.85f) * wo.radius;
+        wo.transform().SetLocalPosition(glm::vec3(s.x * d, 60.0f, s.y * d));
+        wo.transform().Rotate(glm::vec3(0, 1, 0), 360.0f * RandomManager::value(),
+                              engine::Space::World);
+    });
 }
 
 engine::Routine IslandGenerator::PlaceObjectUnderGround(engine::Ref<WorldObject> obj,
                                                         int failTryCount) {
-    co_await engine::NextFrame();
-    if (!obj) co_return;
-    for (int i = 0; i < failTryCount; ++i) {
+    co_await TrySpots(obj, failTryCount, Tries::AfterStartUp, [this](WorldObject& wo) {
         const glm::vec3 s = RandomManager::onUnitSphere();
         float y = std::clamp(-std::fabs(s.y), -0.6f, -0.4f);
         y = y / ((island->radius - 6.0f) / 6.0f + 1.0f);
         const glm::vec3 origin = transform().position();
-        obj->transform().SetPosition(origin + glm::vec3(s.x, y, s.z) * island->radius);
-        obj->transform().LookAt(origin);
-        Simulate();
-        if (!IsColliding(*obj)) break;
-    }
-    co_await engine::NextFrame();
-    if (!obj) co_return;
-    Decide(*obj, !IsColliding(*obj));
+        wo.transform().SetPosition(origin + glm::vec3(s.x, y, s.z) * island->radius);
+        wo.transform().LookAt(origin);
+    });
 }
 
 engine::Routine IslandGenerator::PlaceObjectBorder(engine::Ref<WorldObject> obj, int failTryCount) {
-    co_await engine::NextFrame();
-    if (!obj) co_return;
+    co_await TrySpots(obj, failTryCount, Tries::AfterStartUp, [this](WorldObject& wo) {
+        wo.transform().Rotate(glm::vec3(0, 1, 0), 360.0f * RandomManager::value(),
+                              engine::Space::World);
+        wo.transform().SetLocalPosition(-wo.transform().forward() * (island->radius + 1.3f));
+    });
+}
+
+engine::Routine IslandGenerator::TrySpots(engine::Ref<WorldObject> obj, int failTryCount,
+                                          Tries when, std::function<void(WorldObject&)> spot) {
+    if (when == Tries::AfterStartUp) {
+        co_await engine::NextFrame();
+        if (!obj) co_return;
+    }
     for (int i = 0; i < failTryCount; ++i) {
-        obj->transform().Rotate(glm::vec3(0, 1, 0), 360.0f * RandomManager::value(),
-                                engine::Space::World);
-        obj->transform().SetLocalPosition(-obj->transform().forward() * (island->radius + 1.3f));
+        spot(*obj);
         Simulate();
         if (!IsColliding(*obj)) break;
     }
@@ -450,7 +446,6 @@ engine::Routine IslandGenerator::GenerateIsland(IslandProperties ip) {
     island->radius = ip.radius;
     if (ib) ib->ToggleCollision(false);
     island->biome = ip.biome;
-    if (particleSetters) particleSetters->Radius(ip.radius);
 
     if (ip.special) {
         // The quest prize: placed first, always difference number one; no landmark is tried.

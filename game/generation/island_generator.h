@@ -5,6 +5,7 @@
 // order. A component on the island object; the copies it places live under `objects_cont`.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,20 +28,17 @@ namespace twin {
 
 class IslandBase;
 class IslandColorPalette;
-class ParticleSystemSetters;
 class WorldObject;
 
 class IslandGenerator : public engine::ComponentOf<IslandGenerator> {
 public:
     using Pool = std::vector<engine::Ref<WorldObject>>;
 
-    // Raised once per completed generation; the camera and the pins listen.
+    // Raised once per completed generation; the camera, the pins and the weather listen.
     static inline engine::Event<const GeneratedIsland&>& OnIslandGenerated =
         GeneratedIsland::OnIslandGenerated;
 
     std::vector<std::shared_ptr<IslandColorPalette>> palettes;
-    // An island-wide particle effect whose emission radius follows the island; may be none.
-    engine::Ref<ParticleSystemSetters> particleSetters;
     engine::Ref<IslandBase> ib;  // found by type before the first frame when not set
     engine::Ref<engine::GameObject> objects_cont;
     engine::Ref<Island> island;  // the record on the same object
@@ -110,6 +108,13 @@ private:
     // The links the routine needs, taken now if Start has not run yet.
     void EnsureLinks();
     void Simulate();
+    // Whether a copy's tries draw before its start-up step or wait a frame for it to draw first.
+    enum class Tries { BeforeStartUp, AfterStartUp };
+    // The tries of one copy: `spot` moves it, physics steps once, and the first spot that
+    // overlaps nothing ends the tries; a frame later the copy is kept if it still overlaps
+    // nothing.
+    engine::Routine TrySpots(engine::Ref<WorldObject> obj, int failTryCount, Tries when,
+                             std::function<void(WorldObject&)> spot);
     // Decides a copy after its tries: kept into the record, or destroyed.
     void Decide(WorldObject& copy, bool keep);
     void Destroy(engine::GameObject& object);

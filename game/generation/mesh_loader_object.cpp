@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/physics/convex_hull.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/platform/mesh_loader.h"
@@ -17,10 +18,13 @@
 namespace twin {
 namespace {
 
-// A missing mesh is reported once per run, not once per copy.
+// A missing mesh is reported once per world, not once per copy.
+struct Missed {
+    std::set<std::string> keys;
+};
+
 bool FirstMiss(const std::string& key) {
-    static std::set<std::string> missed;
-    return missed.insert(key).second;
+    return engine::WorldState<Missed>().keys.insert(key).second;
 }
 
 // Every island asks for the same catalog folders again: each folder is listed and parsed once

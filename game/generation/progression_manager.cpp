@@ -10,9 +10,9 @@
 #include "game/generation/challenge.h"
 #include "game/generation/island_generation_params.h"
 #include "game/generation/random_manager.h"
+#include "game/generation/settings.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
-#include "game/play/settings.h"
 
 namespace twin {
 namespace {

@@ -6,32 +6,36 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/generation/subtractive_random.h"
 
 namespace twin {
 namespace {
 
-std::optional<SubtractiveRandom>& Generator() {
-    static std::optional<SubtractiveRandom> random;
-    return random;
+// The current world's: a new world has drawn nothing and is not seeded.
+struct RandomState {
+    std::optional<SubtractiveRandom> random;
+    long long draws = 0;
+};
+
+RandomState& State() {
+    return engine::WorldState<RandomState>();
 }
 
-long long g_draws = 0;
-
-// Drawing before any level was set up is a caller's mistake; it gets seed 0, not a crash.
-SubtractiveRandom& Source() {
-    std::optional<SubtractiveRandom>& random = Generator();
-    if (!random) {
+// Drawing before any level was set up is a caller's mistake; it gets seed 0, not a crash. Counts
+// the draw it is asked for.
+SubtractiveRandom& Draw() {
+    RandomState& state = State();
+    if (!state.random) {
         engine::Log::Error("RandomManager: drawn from before StartRandomSeeded; seeding with 0");
-        random.emplace(0);
+        state.random.emplace(0);
     }
-    return *random;
+    ++state.draws;
+    return *state.random;
 }
 
 float Unit() {
-    SubtractiveRandom& source = Source();
-    ++g_draws;
-    return static_cast<float>(source.Sample());
+    return static_cast<float>(Draw().Sample());
 }
 
 // Truncation toward zero that stays defined outside the int range.
@@ -45,16 +49,17 @@ int Truncate(float v) {
 }  // namespace
 
 void RandomManager::StartRandomSeeded(int seed) {
-    Generator().emplace(seed);
-    g_draws = 0;
+    RandomState& state = State();
+    state.random.emplace(seed);
+    state.draws = 0;
 }
 
 long long RandomManager::DrawCount() {
-    return g_draws;
+    return State().draws;
 }
 
 bool RandomManager::Seeded() {
-    return Generator().has_value();
+    return State().random.has_value();
 }
 
 float RandomManager::value() {
@@ -95,9 +100,7 @@ glm::vec3 RandomManager::onUnitSphere() {
 }
 
 int RandomManager::Next() {
-    SubtractiveRandom& source = Source();
-    ++g_draws;
-    return source.Next();
+    return Draw().Next();
 }
 
 }  // namespace twin

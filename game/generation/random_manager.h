@@ -1,6 +1,6 @@
 // `RandomManager`: the single seeded random source that decides a level's island. Reseeded
 // for every level by `ProgressionManager`; presentation randomness never draws from it (it
-// uses engine::Random). Owns the one `SubtractiveRandom` in use.
+// uses engine::Random). The current world owns the one `SubtractiveRandom` in use.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -28,7 +28,7 @@ public:
 
     // The next integer sample as it comes (0 to 2147483646), for reproducibility checks.
     static int Next();
-    // False until the first StartRandomSeeded.
+    // False until the world's first StartRandomSeeded.
     static bool Seeded();
     // Integer samples taken since the last StartRandomSeeded (every form above takes one per
     // component), for the inspector and the draw-order tests.

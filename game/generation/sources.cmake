@@ -1,6 +1,7 @@
 target_sources(game PRIVATE
   generation/challenge.cpp
   generation/collision_checker.cpp
+  generation/currency.cpp
   generation/game_data.cpp
   generation/island_base.cpp
   generation/island_color_palette.cpp
@@ -17,7 +18,9 @@ target_sources(game PRIVATE
   generation/pin_to_generated_island.cpp
   generation/progression_manager.cpp
   generation/quest_list.cpp
+  generation/quest_map_data.cpp
   generation/random_manager.cpp
+  generation/settings.cpp
   generation/subtractive_random.cpp
   generation/theme.cpp
   generation/themed_object.cpp

@@ -1,18 +1,30 @@
 #include "game/generation/themed_object.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/platform/pref_store.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/world_object.h"
-#include "game/play/settings.h"
 
 namespace twin {
 
-std::map<const ThemedObject*, std::shared_ptr<Challenge>> ThemedObject::themedObjectDict;
+namespace {
+
+struct ThemedObjectState {
+    std::map<const ThemedObject*, std::shared_ptr<Challenge>> themedObjectDict;
+};
+
+}  // namespace
+
+std::map<const ThemedObject*, std::shared_ptr<Challenge>>& ThemedObject::themedObjectDict() {
+    return engine::WorldState<ThemedObjectState>().themedObjectDict;
+}
 
 std::shared_ptr<Challenge> ThemedObject::myChallenge() const {
-    auto it = themedObjectDict.find(this);
-    return it == themedObjectDict.end() ? nullptr : it->second;
+    const auto& dict = themedObjectDict();
+    auto it = dict.find(this);
+    return it == dict.end() ? nullptr : it->second;
 }
 
 bool ThemedObject::IsUnlocked() const {

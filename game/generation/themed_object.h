@@ -20,7 +20,8 @@ class ThemedObject : public engine::ComponentOf<ThemedObject> {
 public:
     std::string id;  // also its localisation key; id + "_desc" is the description's
 
-    static std::map<const ThemedObject*, std::shared_ptr<Challenge>> themedObjectDict;
+    // Filled by the quest map; the current world's, empty in a new one.
+    static std::map<const ThemedObject*, std::shared_ptr<Challenge>>& themedObjectDict();
     // The quest that awards this object, or null.
     std::shared_ptr<Challenge> myChallenge() const;
 

@@ -4,18 +4,17 @@
 
 namespace twin {
 
-engine::Ref<Coroutinator> Coroutinator::_instance;
-
 Coroutinator* Coroutinator::Instance() {
     engine::World* world = engine::World::Current();
     if (!world || !world->IsPlaying()) return nullptr;
-    if (!_instance) {
+    engine::Ref<Coroutinator>& instance = engine::WorldInstance<Coroutinator>();
+    if (!instance) {
         engine::GameObject* host = world->CreateGameObject(">>> Coroutinator");
         world->DontDestroyOnLoad(host);
         host->SetHideFlags(engine::HideFlags::HideAndDontSave);
-        _instance = host->AddComponent<Coroutinator>();
+        instance = host->AddComponent<Coroutinator>();
     }
-    return _instance.Get();
+    return instance.Get();
 }
 
 engine::RoutineHandle Coroutinator::Start(engine::Routine routine) {
@@ -25,7 +24,8 @@ engine::RoutineHandle Coroutinator::Start(engine::Routine routine) {
 }
 
 void Coroutinator::Stop(const engine::RoutineHandle& handle) {
-    if (Coroutinator* runner = _instance.Get()) runner->StopRoutine(handle);
+    if (Coroutinator* runner = engine::WorldInstance<Coroutinator>().Get())
+        runner->StopRoutine(handle);
 }
 
 }  // namespace twin

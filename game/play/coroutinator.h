@@ -1,5 +1,5 @@
 // `Coroutinator`: a hidden runner that lives for the whole application and runs routines that
-// must not stop when the object that asked for them goes away. Made on first use.
+// must not stop when the object that asked for them goes away. Made on first use in each world.
 #pragma once
 
 #include "engine/core/component.h"
@@ -13,9 +13,6 @@ public:
     // Runs a routine on the runner; an empty handle while the application is not playing.
     static engine::RoutineHandle Start(engine::Routine routine);
     static void Stop(const engine::RoutineHandle& handle);
-
-private:
-    static engine::Ref<Coroutinator> _instance;
 };
 
 }  // namespace twin

@@ -17,7 +17,7 @@ engine::Text* CurrentLevelText::Controller() {
 void CurrentLevelText::UpdateLevel(const std::string&, int level) {
     std::string shown = LevelLabels::Shown(level);
     std::string value = engine::Localization::Format(textFormat, {shown});
-    const Challenge* c = Challenge::currentChallenge.get();
+    const Challenge* c = Challenge::currentChallenge().get();
     if (c && c->islands_count >= 2) value += "/" + std::to_string(c->islands_count);
     Text(value);
 }
@@ -33,7 +33,7 @@ void CurrentLevelText::Text(const std::string& value) {
 
 void CurrentLevelText::OnEnable() {
     Challenge::OnCurrentLevelChange.Subscribe(this, &CurrentLevelText::UpdateLevel);
-    if (const Challenge* c = Challenge::currentChallenge.get()) {
+    if (const Challenge* c = Challenge::currentChallenge().get()) {
         UpdateLevel(c->id, c->Current_level());
     }
 }

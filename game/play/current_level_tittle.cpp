@@ -10,7 +10,7 @@ namespace twin {
 
 void CurrentLevelTittle::UpdateText() {
     engine::Text* t = text.Get();
-    const Challenge* c = Challenge::currentChallenge.get();
+    const Challenge* c = Challenge::currentChallenge().get();
     if (!t || !c) {
         if (!c) engine::Log::Warning("CurrentLevelTittle: no current challenge; title unchanged");
         return;

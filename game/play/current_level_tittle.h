@@ -15,7 +15,7 @@ class CurrentLevelTittle : public engine::ComponentOf<CurrentLevelTittle> {
 public:
     engine::Ref<engine::Text> text;
 
-    // Fills the title from Challenge::currentChallenge.
+    // Fills the title from Challenge::currentChallenge().
     void UpdateText();
 
     void Start() override { UpdateText(); }

@@ -16,30 +16,29 @@
 #include "engine/ui/image.h"
 #include "game/atmosphere/day_night_cycle.h"
 #include "game/atmosphere/particle_system_setters.h"
-#include "game/atmosphere/wind_manager.h"
 #include "game/audio/audio_player.h"
 #include "game/audio/music_manager.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/inverse_curve.h"
 #include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
+#include "game/generation/currency.h"
 #include "game/generation/island.h"
 #include "game/generation/island_generator.h"
 #include "game/generation/island_movement.h"
 #include "game/generation/island_satellite_manager.h"
 #include "game/generation/progression_manager.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/meta/unlock_screen.h"
-#include "game/play/currency.h"
 #include "game/play/current_level_sign.h"
 #include "game/play/current_level_tittle.h"
 #include "game/play/diference_counter.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/hint_counter.h"
 #include "game/play/hint_effect.h"
-#include "game/play/settings.h"
 #include "game/play/time_counter.h"
 #include "game/services/wrap_ads.h"
 #include "game/services/wrap_analytics.h"
@@ -50,7 +49,9 @@
 
 namespace twin {
 
-engine::Ref<GameManager> GameManager::m_instance;
+engine::Ref<GameManager>& GameManager::Registered() {
+    return engine::WorldInstance<GameManager>();
+}
 GameManagerEv GameManager::OnIslandIn;
 GameManagerEv GameManager::OnIslandComplete;
 
@@ -84,25 +85,25 @@ int SaturatingAdd(int a, int b) {
 // Scene start.
 
 void GameManager::Awake() {
-    if (m_instance && m_instance.Get() != this) {
+    if (Registered() && Registered().Get() != this) {
         world().Destroy(&gameObject());
         return;
     }
-    m_instance = this;
+    Registered() = this;
     TimeCounter::OnTimeEnd.Unsubscribe(this, &GameManager::HandleTimeEnd);
     TimeCounter::OnTimeEnd.Subscribe(this, &GameManager::HandleTimeEnd);
     WorldObject::OnDiffTapped.Subscribe(this, &GameManager::HandleDiffTapped);
 }
 
 void GameManager::OnDestroy() {
-    if (m_instance.Get() != this) return;
+    if (Registered().Get() != this) return;
     TimeCounter::OnTimeEnd.Unsubscribe(this, &GameManager::HandleTimeEnd);
     WorldObject::OnDiffTapped.Unsubscribe(this, &GameManager::HandleDiffTapped);
-    m_instance.Reset();
+    Registered().Reset();
 }
 
 void GameManager::Start() {
-    if (m_instance.Get() != this) return;
+    if (Registered().Get() != this) return;
     engine::Log::Debug(kDebugStart);
     island = world().FindObjectOfType<Island>(true);
     island_movement = world().FindObjectOfType<IslandMovement>(true);
@@ -117,22 +118,13 @@ void GameManager::Start() {
     secondTimeChallenge = c->IsCompleted();
     WrapAnalytics::LogEvent(
         Settings::FTUEString(c->IsFreePlay() ? "FreeplayStarted" : "QuestLevelStarted"));
-    if (WindManager* wind = world().FindObjectOfType<WindManager>(true)) {
-        wind->ClearIslands();
-        wind->AddIsland(island.Get());
-    } else {
-        engine::Log::Warning(
-            "GameManager: the scene has no WindManager; the wind leaves the island alone");
-    }
     if (endLevelPopUp) endLevelPopUp->OnIslandToSide.Subscribe(this, &GameManager::IslandToSide);
     StartRoutine(GenerateIsland_C());
     if (pause_button) pause_button->Show(false);
-    if (currentLevelTitle) {
-        if (auto* fader = currentLevelTitle->GetComponent<UIGraphicsFader>()) fader->Show(false);
-    }
+    ShowLevelTitle(false);
     InputToggler::Allow_input(false);
     if (endLevelPopUp) {
-        endLevelPopUp->Open(Challenge::currentChallenge, false);
+        endLevelPopUp->Open(Challenge::currentChallenge(), false);
         endLevelPopUp->Close(false);
     }
     if (Transition* t = Transition::Instance()) t->UnCover();
@@ -153,7 +145,7 @@ Island* GameManager::IslandRecord() const {
 }
 
 Challenge* GameManager::challenge() {
-    return Challenge::currentChallenge.get();
+    return Challenge::currentChallenge().get();
 }
 
 void GameManager::CloseInput() {
@@ -162,6 +154,19 @@ void GameManager::CloseInput() {
 
 void GameManager::ClearSpace() {
     if (DayNightCycle* sky = DayNightCycle::Instance()) sky->space = false;
+}
+
+void GameManager::ShowLevelTitle(bool show) {
+    if (!currentLevelTitle) return;
+    if (auto* fader = currentLevelTitle->GetComponent<UIGraphicsFader>()) fader->Show(show);
+}
+
+void GameManager::CoverThenLoad(const std::string& scene) {
+    if (Transition* t = Transition::Instance()) {
+        t->Cover([scene] { engine::CurrentWorld().LoadScene(scene); });
+    } else {
+        world().LoadScene(scene);
+    }
 }
 
 // Preparing an island.
@@ -176,7 +181,7 @@ engine::Routine GameManager::GenerateIsland_C() {
         co_return;
     }
     island->found.clear();
-    current_level_sign->UpdateSign(Challenge::currentChallenge);
+    current_level_sign->UpdateSign(Challenge::currentChallenge());
     camera_control->allow_user_control = false;
     const float signHideTime = RealTime() + min_time_showing_level;
     current_level_sign->FadeIn();
@@ -208,10 +213,8 @@ engine::Routine GameManager::GenerateIsland_C() {
         diff_counter->difCant = static_cast<int>(island->differences.size());
         diff_counter->Generate();
     }
-    if (currentLevelTitle) {
-        currentLevelTitle->UpdateText();
-        if (auto* fader = currentLevelTitle->GetComponent<UIGraphicsFader>()) fader->Show(true);
-    }
+    if (currentLevelTitle) currentLevelTitle->UpdateText();
+    ShowLevelTitle(true);
     co_await engine::WaitForSeconds(0.5f);
 
     InputToggler::Allow_input(true);
@@ -348,9 +351,7 @@ engine::Routine GameManager::EndAnimation() {
     }
 
     if (pause_button) pause_button->Show(false);
-    if (currentLevelTitle) {
-        if (auto* fader = currentLevelTitle->GetComponent<UIGraphicsFader>()) fader->Show(false);
-    }
+    ShowLevelTitle(false);
     if (camera_control) camera_control->allow_user_control = false;
     if (hint_counter) hint_counter->StartRoutine(hint_counter->HideC());
     co_await engine::WaitForSeconds(0.5f);
@@ -389,7 +390,7 @@ engine::Routine GameManager::EndAnimation() {
         camera_control->allow_user_control = true;
     }
     InputToggler::Allow_input(true);
-    if (endLevelPopUp) endLevelPopUp->Open(Challenge::currentChallenge, true);
+    if (endLevelPopUp) endLevelPopUp->Open(Challenge::currentChallenge(), true);
     OnIslandComplete.Invoke();
     co_await IslandToSide_C(true);
 }
@@ -483,10 +484,10 @@ engine::Routine GameManager::NextLevelAnimation() {
     Challenge* c = challenge();
     if (c && c->islands_count >= 0 && c->Current_level() >= c->islands_count) {
         if (current_island_properties.special) {
-            UnlockScreen::objectToShow = current_island_properties.special;
-            UnlockScreen::rewardToGive =
+            UnlockScreen::objectToShow() = current_island_properties.special;
+            UnlockScreen::rewardToGive() =
                 secondTimeChallenge ? c->keysPrizeSecondTime : c->keysPrize;
-            UnlockScreen::hintsToGive = secondTimeChallenge ? 0 : c->hintPrize;
+            UnlockScreen::hintsToGive() = secondTimeChallenge ? 0 : c->hintPrize;
             GoToUnlock();
         } else {
             GoToMap();
@@ -521,11 +522,7 @@ void GameManager::HandleTimeEnd() {
 void GameManager::GoToUnlock() {
     CloseInput();
     ClearSpace();
-    if (Transition* t = Transition::Instance()) {
-        t->Cover([] { engine::CurrentWorld().LoadScene("Unlock"); });
-    } else {
-        world().LoadScene("Unlock");
-    }
+    CoverThenLoad("Unlock");
 }
 
 void GameManager::GoToMap() {
@@ -566,11 +563,10 @@ engine::Routine GameManager::ShowInterstitialAndRetry() {
     co_await InterstitialPause(deadline);
     // A new cover starts from clear, which would show the old scene again for half a second.
     const bool covered = *deadline == 0;
-    Transition* t = Transition::Instance();
-    if (t && !covered) {
-        t->Cover([] { engine::CurrentWorld().LoadScene("Game"); });
-    } else {
+    if (covered) {
         world().LoadScene("Game");
+    } else {
+        CoverThenLoad("Game");
     }
 }
 

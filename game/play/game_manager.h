@@ -59,7 +59,7 @@ public:
     bool level_sign_superposition = false;  // true: the island flies in under the sign
     float skippingIslandFindSeparation = 0.3f;
 
-    static GameManager* Instance() { return m_instance.Get(); }
+    static GameManager* Instance() { return Registered().Get(); }
 
 private:
     IslandProperties current_island_properties;
@@ -144,8 +144,13 @@ private:
     void HandleDiffTapped(WorldObject* dif);
     void CloseInput();
     void ClearSpace();
+    // The level title's fader, when the title has one.
+    void ShowLevelTitle(bool show);
+    // Loads the scene once the transition has covered the screen, or at once without one.
+    void CoverThenLoad(const std::string& scene);
 
-    static engine::Ref<GameManager> m_instance;
+    // The current world's single instance.
+    static engine::Ref<GameManager>& Registered();
     // Next, retry or leave was accepted: a second press (or another button of the same panel)
     // must not start a second sequence. Open again when the next island is prepared.
     bool m_panelChoiceTaken = false;

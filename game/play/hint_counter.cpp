@@ -12,11 +12,11 @@
 #include "engine/ui/text.h"
 #include "game/camera/camera_control.h"
 #include "game/data/input_toggler.h"
+#include "game/generation/currency.h"
 #include "game/generation/island.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object.h"
-#include "game/play/currency.h"
 #include "game/play/hint_effect.h"
-#include "game/play/settings.h"
 #include "game/services/wrap_ads.h"
 
 namespace twin {

@@ -8,13 +8,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_player.h"
+#include "game/generation/settings.h"
 #include "game/play/current_level_sign.h"
 #include "game/play/current_level_tittle.h"
 #include "game/play/diference_counter.h"
 #include "game/play/end_level_canvas.h"
-#include "game/play/settings.h"
-#include "game/ui/orientation_anchor.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
+#include "game/ui/orientation_anchor.h"
 #include "game/ui/ui_graphics_fader.h"
 
 namespace twin {

@@ -5,20 +5,21 @@
 
 namespace twin {
 
-engine::Ref<QueueRunner> QueueRunner::s_instance;
-std::deque<QueueItem> QueueRunner::s_items;
-bool QueueRunner::s_running = false;
+QueueRunner::State& QueueRunner::state() {
+    return engine::WorldState<State>();
+}
 
 void QueueRunner::Init() {
+    State& s = state();
     engine::World* world = engine::World::Current();
     if (!world) return;
     engine::GameObject* host = world->CreateGameObject("Queue Runner");
     host->SetHideFlags(engine::HideFlags::HideAndDontSave);
     world->DontDestroyOnLoad(host);
-    s_instance = host->AddComponent<QueueRunner>();
+    s.s_instance = host->AddComponent<QueueRunner>();
     // Work left by a runner that no longer exists is picked up by the new one.
-    s_running = false;
-    if (!s_items.empty()) s_instance->StartRoutine(CorrerQueue());
+    s.s_running = false;
+    if (!s.s_items.empty()) s.s_instance->StartRoutine(CorrerQueue());
 }
 
 void QueueRunner::AddToQueue(std::function<void()> action, std::string insert_group_name) {
@@ -30,38 +31,40 @@ void QueueRunner::AddToQueue(engine::Routine routine, std::string insert_group_n
 }
 
 void QueueRunner::Insert(QueueItem item) {
+    State& s = state();
     if (item.InsertGroupName().empty()) {
-        s_items.push_back(std::move(item));
+        s.s_items.push_back(std::move(item));
     } else {
         size_t lead = 0;
-        while (lead < s_items.size() && s_items[lead].InsertGroupName() == item.InsertGroupName()) {
+        while (lead < s.s_items.size() &&
+               s.s_items[lead].InsertGroupName() == item.InsertGroupName()) {
             ++lead;
         }
-        s_items.insert(s_items.begin() + static_cast<std::ptrdiff_t>(lead), std::move(item));
+        s.s_items.insert(s.s_items.begin() + static_cast<std::ptrdiff_t>(lead), std::move(item));
     }
-    if (s_running || s_items.empty()) return;
-    if (!s_instance) {
+    if (s.s_running || s.s_items.empty()) return;
+    if (!s.s_instance) {
         engine::Log::Error("QueueRunner: no runner (Init has not run); the work waits in the queue");
         return;
     }
-    s_instance->StartRoutine(CorrerQueue());
+    s.s_instance->StartRoutine(CorrerQueue());
 }
 
 engine::Routine QueueRunner::CorrerQueue() {
-    s_running = true;
+    state().s_running = true;
     // A runner destroyed mid-queue must not leave the queue marked as running forever.
     struct Done {
-        ~Done() { s_running = false; }
+        ~Done() { state().s_running = false; }
     } done;
-    while (!s_items.empty()) {
-        QueueItem item = std::move(s_items.front());
-        s_items.pop_front();
+    while (!state().s_items.empty()) {
+        QueueItem item = std::move(state().s_items.front());
+        state().s_items.pop_front();
         if (item.Action()) {
             item.Action()();
             continue;
         }
         if (!item.Corut().Valid()) continue;
-        QueueRunner* runner = s_instance.Get();
+        QueueRunner* runner = state().s_instance.Get();
         if (!runner) co_return;
         engine::RoutineHandle handle = runner->StartRoutine(std::move(item.Corut()));
         co_await engine::WaitFor{handle};

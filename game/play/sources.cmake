@@ -1,6 +1,5 @@
 target_sources(game PRIVATE
   play/coroutinator.cpp
-  play/currency.cpp
   play/current_level_sign.cpp
   play/current_level_text.cpp
   play/current_level_tittle.cpp
@@ -15,7 +14,6 @@ target_sources(game PRIVATE
   play/play_hud.cpp
   play/queue_runner.cpp
   play/save_notice.cpp
-  play/settings.cpp
   play/time_counter.cpp
   play/vibration.cpp
 )

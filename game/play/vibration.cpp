@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/input/haptics.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 namespace {

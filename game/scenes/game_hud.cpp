@@ -5,11 +5,11 @@
 #include "engine/core/animation_curve.h"
 #include "engine/core/gradient.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/button.h"
@@ -21,13 +21,14 @@
 #include "game/atmosphere/particle_system_setters.h"
 #include "game/audio/audio_player.h"
 #include "game/generation/island.h"
+#include "game/generation/settings.h"
 #include "game/play/found_marks.h"
 #include "game/play/hint_counter.h"
 #include "game/play/hint_effect.h"
 #include "game/play/miss_marker.h"
 #include "game/play/save_notice.h"
-#include "game/play/settings.h"
 #include "game/play/time_counter.h"
+#include "game/scenes/scene_tuning.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
@@ -84,7 +85,7 @@ engine::GameObject* TemplateStore::Keep(std::unique_ptr<engine::GameObject> t) {
     return raw;
 }
 
-std::unique_ptr<engine::GameObject> GameHud::HintMarkerTemplate() {
+std::unique_ptr<engine::GameObject> GameHud::HintMarkerTemplate(SceneTuning& tuning) {
     std::unique_ptr<engine::GameObject> root = engine::GameObject::CreateTemplate("HintEffect");
     auto* effect = root->AddComponent<HintEffect>();
     // Lit like the props, so the marker belongs to the scene; its pink and its trail make it
@@ -95,31 +96,37 @@ std::unique_ptr<engine::GameObject> GameHud::HintMarkerTemplate() {
         MeshChild(root.get(), "rotator1", Gem(0.5f, engine::Color::kWhite), glow);
     engine::GameObject* outer = MeshChild(root.get(), "rotator2", Gem(0.42f, kHintPink), glow);
     auto* trail = outer->AddComponent<engine::TrailRenderer>();
-    trail->time = 0.6f;
-    trail->startWidth = 0.4f;
-    trail->endWidth = 0.0f;
-    trail->minVertexDistance = 0.08f;
+    TuningPart& trailTuning = tuning.Part("hint_trail");
+    trailTuning.Read("time", trail->time, Limits::AtLeast(0));
+    trailTuning.Read("startWidth", trail->startWidth, Limits::AtLeast(0));
+    trailTuning.Read("endWidth", trail->endWidth, Limits::AtLeast(0));
+    trailTuning.Read("minVertexDistance", trail->minVertexDistance, Limits::AtLeast(0));
     trail->colorGradient = engine::Gradient({{kHintPink, 0.0f}, {engine::Color::kWhite, 1.0f}},
                                             {{0.95f, 0.0f}, {0.0f, 1.0f}});
     effect->rotator1 = inner;
     effect->rotator2 = outer;
     effect->trail = trail;
-    // About one turn every two seconds: readable, and the trail stays a short arc.
-    effect->orbit_speed = 180.0f;
-    effect->base_orbit_radius = 1.2f;
-    effect->roundness = 0.6f;
-    effect->world_object_size_Mult = 1.0f;
-    effect->riseValue = 1.2f;
-    effect->riseCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    // About one turn every two seconds keeps it readable, and the trail a short arc.
+    TuningPart& marker = tuning.Part("hint_marker");
+    marker.Read("orbit_speed", effect->orbit_speed);
+    marker.Read("base_orbit_radius", effect->base_orbit_radius, Limits::AtLeast(0));
+    marker.Read("roundness", effect->roundness, Limits::Between(0, 1));
+    marker.Read("world_object_size_Mult", effect->world_object_size_Mult, Limits::AtLeast(0));
+    marker.Read("riseValue", effect->riseValue);
+    marker.Read("riseCurve", effect->riseCurve);
     return root;
 }
 
-HintCounter* GameHud::HintButton(engine::GameObject* canvas, TemplateStore& store) {
+HintCounter* GameHud::HintButton(engine::GameObject* canvas, TemplateStore& store,
+                                 SceneTuning& tuning) {
     engine::GameObject* host = &UiKit::Fill(canvas, "Hint Counter")->gameObject();
     auto* counter = host->AddComponent<HintCounter>();
+    TuningPart& buttonTuning = tuning.Part("hint_button");
 
-    engine::RectTransform* buttonRect = UiKit::Rect(canvas, "Hint Button", kBottomRight,
-                                                    glm::vec2(-56.0f, 48.0f), glm::vec2(132.0f));
+    glm::vec2 offset(0.0f);
+    buttonTuning.Read("offset", offset);
+    engine::RectTransform* buttonRect =
+        UiKit::Rect(canvas, "Hint Button", kBottomRight, offset, glm::vec2(132.0f));
     engine::GameObject* button = &buttonRect->gameObject();
     auto* press = button->AddComponent<engine::Button>();
     press->onClick.Subscribe([] { AudioPlayer::PlayAudio("hint"); });
@@ -143,19 +150,20 @@ HintCounter* GameHud::HintButton(engine::GameObject* canvas, TemplateStore& stor
     dotImage->pixelsPerUnitMultiplier = 4.0f;
     dotImage->raycastTarget = false;
     counter->dot_prefab = store.Keep(std::move(dot));
-    counter->hint_effect_prefab = store.Keep(HintMarkerTemplate())->GetComponent<HintEffect>();
+    counter->hint_effect_prefab =
+        store.Keep(HintMarkerTemplate(tuning))->GetComponent<HintEffect>();
 
     counter->color_normal = engine::Color::kWhite;
     counter->color_activated = engine::Color(0.62f, 0.66f, 0.74f, 0.85f);
-    counter->off_alpha = 0.2f;
+    buttonTuning.Read("off_alpha", counter->off_alpha, Limits::Between(0, 1));
     // The dots arc over the icon, just outside its plate.
-    counter->h = 82.0f;
-    counter->v = 82.0f;
-    counter->angle_range = 148.0f;
-    counter->dot_effect_duration = 0.25f;
-    counter->dot_effect_scale = 2.0f;
-    counter->fade_in_icon_duration = 0.3f;
-    counter->fade_in_dot_duration = 0.1f;
+    buttonTuning.Read("h", counter->h);
+    buttonTuning.Read("v", counter->v);
+    buttonTuning.Read("angle_range", counter->angle_range);
+    buttonTuning.Read("dot_effect_duration", counter->dot_effect_duration, Limits::AtLeast(0));
+    buttonTuning.Read("dot_effect_scale", counter->dot_effect_scale, Limits::AtLeast(0));
+    buttonTuning.Read("fade_in_icon_duration", counter->fade_in_icon_duration, Limits::AtLeast(0));
+    buttonTuning.Read("fade_in_dot_duration", counter->fade_in_dot_duration, Limits::AtLeast(0));
 
     // The authored dots: one per possible hint, as the designer's CreatePoints lays them out.
     Settings* settings = Settings::Instance();
@@ -175,12 +183,15 @@ HintCounter* GameHud::HintButton(engine::GameObject* canvas, TemplateStore& stor
     return counter;
 }
 
-TimeCounter* GameHud::Timer(engine::GameObject* canvas) {
+TimeCounter* GameHud::Timer(engine::GameObject* canvas, SceneTuning& tuning) {
     engine::GameObject* host = &UiKit::Fill(canvas, "Time Counter")->gameObject();
     auto* timer = host->AddComponent<TimeCounter>();
+    TuningPart& timerTuning = tuning.Part("timer");
 
-    engine::Image* plate = UiKit::Plate(canvas, "Timer", glm::vec2(-40.0f, -34.0f),
-                                        glm::vec2(300.0f, 64.0f), UiKit::kHudPlate, kTopRight);
+    glm::vec2 offset(0.0f);
+    timerTuning.Read("offset", offset);
+    engine::Image* plate = UiKit::Plate(canvas, "Timer", offset, glm::vec2(300.0f, 64.0f),
+                                        UiKit::kHudPlate, kTopRight);
     plate->raycastTarget = false;
     engine::GameObject* container = &plate->gameObject();
     auto* group = container->AddComponent<engine::CanvasGroup>();
@@ -205,8 +216,8 @@ TimeCounter* GameHud::Timer(engine::GameObject* canvas) {
     timer->t_counter = number;
     timer->timerContainer = container;
     timer->canvasGroup = group;
-    timer->showAnimationTime = 0.4f;
-    timer->showAnimationCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    timerTuning.Read("showAnimationTime", timer->showAnimationTime, Limits::AtLeast(0));
+    timerTuning.Read("showAnimationCurve", timer->showAnimationCurve);
     return timer;
 }
 
@@ -231,13 +242,16 @@ TimeUpParts GameHud::TimeUpPanel(engine::World& world) {
     return parts;
 }
 
-UIGraphicsFader* GameHud::PauseButton(engine::GameObject* canvas) {
-    engine::Button* button = UiKit::IconButton(canvas, "Pause Button", "icons/pause.png",
-                                               glm::vec2(40.0f, -34.0f), 96.0f, kTopLeft);
+UIGraphicsFader* GameHud::PauseButton(engine::GameObject* canvas, SceneTuning& tuning) {
+    TuningPart& pauseTuning = tuning.Part("pause_button");
+    glm::vec2 offset(0.0f);
+    pauseTuning.Read("offset", offset);
+    engine::Button* button =
+        UiKit::IconButton(canvas, "Pause Button", "icons/pause.png", offset, 96.0f, kTopLeft);
     ClickSound(button);
     auto* fader = button->gameObject().AddComponent<UIGraphicsFader>();
     fader->initialState = InitialState::Hidden;
-    fader->fadeSpeed = 2.5f;
+    pauseTuning.Read("fadeSpeed", fader->fadeSpeed, Limits::Above(0));
     fader->useUnscaledTime = true;
     // A faded-out pause button must not take the taps meant for the island.
     fader->disable_raycast_target = true;
@@ -259,11 +273,13 @@ void GameHud::TapMarks(engine::GameObject* canvas, Island* island, engine::Camer
     miss->sprite = UiKit::Sprite("icons/miss.png");
 }
 
-SaveNotice* GameHud::SaveNoticePlate(engine::GameObject* canvas) {
+SaveNotice* GameHud::SaveNoticePlate(engine::GameObject* canvas, SceneTuning& tuning) {
     engine::GameObject* host = &UiKit::Fill(canvas, "Save Notice")->gameObject();
     auto* notice = host->AddComponent<SaveNotice>();
-    engine::Image* plate = UiKit::Plate(host, "Plate", glm::vec2(0.0f, -120.0f),
-                                        glm::vec2(620.0f, 56.0f), UiKit::kHudPlate, kTopCentre);
+    glm::vec2 offset(0.0f);
+    tuning.Part("save_notice").Read("offset", offset);
+    engine::Image* plate =
+        UiKit::Plate(host, "Plate", offset, glm::vec2(620.0f, 56.0f), UiKit::kHudPlate, kTopCentre);
     plate->raycastTarget = false;
     engine::Text* text =
         UiKit::LocalizedLabel(&plate->gameObject(), "Message", "save_paused", glm::vec2(0.0f),
@@ -275,7 +291,7 @@ SaveNotice* GameHud::SaveNoticePlate(engine::GameObject* canvas) {
 }
 
 engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas, engine::Camera* first,
-                                            engine::Camera* second) {
+                                            engine::Camera* second, SceneTuning& tuning) {
     engine::GameObject* root = &UiKit::Fill(canvas, "Bottom Corners")->gameObject();
     auto* group = root->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
@@ -283,9 +299,11 @@ engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas, engine::
     // A soft disc half off the bottom left of each view. Both views get the same one: anything
     // that differs between them reads as a difference.
     const engine::Color tint(1.0f, 1.0f, 1.0f, 0.12f);
+    glm::vec2 offset(0.0f);
+    tuning.Part("bottom_corners").Read("offset", offset);
     for (const auto& [name, view] : {std::pair{"Left", first}, std::pair{"Right", second}}) {
-        engine::Image* disc = UiKit::Plate(root, name, glm::vec2(-110.0f), glm::vec2(330.0f), tint,
-                                           glm::vec2(0.0f));
+        engine::Image* disc =
+            UiKit::Plate(root, name, offset, glm::vec2(330.0f), tint, glm::vec2(0.0f));
         disc->sprite = UiKit::DiscSprite();
         disc->pixelsPerUnitMultiplier = 0.18f;
         disc->raycastTarget = false;
@@ -295,27 +313,29 @@ engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas, engine::
     return group;
 }
 
-std::unique_ptr<engine::GameObject> GameHud::FoundBurstTemplate() {
+std::unique_ptr<engine::GameObject> GameHud::FoundBurstTemplate(SceneTuning& tuning) {
     std::unique_ptr<engine::GameObject> t = engine::GameObject::CreateTemplate("FoundBurst");
     auto* ps = t->AddComponent<engine::ParticleSystem>();
-    ps->duration = 0.6f;
+    TuningPart& burst = tuning.Part("found_burst");
+    burst.Read("duration", ps->duration, Limits::Above(0));
     ps->looping = false;
     ps->playOnAwake = true;
-    ps->startLifetime = engine::ParticleRange(0.45f, 0.9f);
-    ps->startSpeed = engine::ParticleRange(1.2f, 2.6f);
-    ps->startSize = engine::ParticleRange(0.12f, 0.26f);
+    burst.Read("startLifetime", ps->startLifetime, Limits::AtLeast(0));
+    burst.Read("startSpeed", ps->startSpeed);
+    burst.Read("startSize", ps->startSize, Limits::AtLeast(0));
     ps->startColor = kFoundGold;
     ps->startColor2 = engine::Color::kWhite;
-    ps->gravityModifier = -0.05f;
+    burst.Read("gravityModifier", ps->gravityModifier);
     ps->rateOverTime = 0.0f;
-    ps->bursts = {engine::ParticleBurst{0.0f, 28, 1, 0.0f}};
-    ps->maxParticles = 64;
-    ps->drag = 1.5f;
+    // One burst at the start; all the particles come from it.
+    engine::ParticleBurst once;
+    burst.Read("burstCount", once.count, Limits::AtLeast(0));
+    ps->bursts = {once};
+    burst.Read("maxParticles", ps->maxParticles, Limits::AtLeast(0));
+    burst.Read("drag", ps->drag, Limits::AtLeast(0));
     ps->useColorOverLifetime = true;
-    ps->colorOverLifetime =
-        engine::Gradient({{engine::Color::kWhite, 0.0f}, {engine::Color::kWhite, 1.0f}},
-                         {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
-    ps->sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
+    burst.Read("colorOverLifetime", ps->colorOverLifetime);
+    burst.Read("sizeOverLifetime", ps->sizeOverLifetime);
     t->AddComponent<ParticleSystemSetters>();
     return t;
 }

@@ -1,7 +1,8 @@
 // `GameHud`: builds the play controls of the "Game" scene with their authored values: the hint
 // button with its arc of dots and the hint marker, the timer bar, the time-up panel, the pause
-// button, the bottom corners, the found-difference burst and the difference materials. Built
-// objects belong to the world's scene; templates go to the scene's `TemplateStore`.
+// button, the bottom corners, the found-difference burst and the difference materials. What a
+// designer tunes comes from the scene's `SceneTuning`. Built objects belong to the world's scene;
+// templates go to the scene's `TemplateStore`.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,7 @@ class HintCounter;
 class Island;
 class OpenCloseMenuSlideAlpha;
 class SaveNotice;
+class SceneTuning;
 class TimeCounter;
 class UIGraphicsFader;
 
@@ -51,26 +53,27 @@ class GameHud {
 public:
     // The hint button at the bottom right of `canvas`, with its dots (one per possible hint) and
     // its marker template; `island` is set by the caller.
-    static HintCounter* HintButton(engine::GameObject* canvas, TemplateStore& store);
+    static HintCounter* HintButton(engine::GameObject* canvas, TemplateStore& store,
+                                   SceneTuning& tuning);
     // The marker a hint puts on a difference: an orbiting gem and a rising spark with a trail.
-    static std::unique_ptr<engine::GameObject> HintMarkerTemplate();
+    static std::unique_ptr<engine::GameObject> HintMarkerTemplate(SceneTuning& tuning);
     // The countdown at the top right of `canvas`, hidden until a timed level starts.
-    static TimeCounter* Timer(engine::GameObject* canvas);
+    static TimeCounter* Timer(engine::GameObject* canvas, SceneTuning& tuning);
     // The closed time-up panel on its own canvas, exempt from the input gate.
     static TimeUpParts TimeUpPanel(engine::World& world);
     // The pause button at the top left, with the fader the level loop drives.
-    static UIGraphicsFader* PauseButton(engine::GameObject* canvas);
+    static UIGraphicsFader* PauseButton(engine::GameObject* canvas, SceneTuning& tuning);
     // The soft decoration of the bottom corners, faded by its group.
     // The rings around found differences and the answer to a tap that misses, under the rest of
     // the HUD.
     static void TapMarks(engine::GameObject* canvas, Island* island, engine::Camera* first,
                          engine::Camera* second);
     static engine::CanvasGroup* BottomCorners(engine::GameObject* canvas, engine::Camera* first,
-                                              engine::Camera* second);
+                                              engine::Camera* second, SceneTuning& tuning);
     // The plate that says progress cannot be saved right now; hidden until then.
-    static SaveNotice* SaveNoticePlate(engine::GameObject* canvas);
+    static SaveNotice* SaveNoticePlate(engine::GameObject* canvas, SceneTuning& tuning);
     // The sparkle burst copied onto every found difference.
-    static std::unique_ptr<engine::GameObject> FoundBurstTemplate();
+    static std::unique_ptr<engine::GameObject> FoundBurstTemplate(SceneTuning& tuning);
     static DifferenceMaterials Materials();
 };
 

@@ -1,5 +1,6 @@
 #include "game/scenes/game_scene.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/animation_curve.h"
@@ -10,12 +11,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "game/atmosphere/day_night_cycle.h"
-#include "game/atmosphere/wind_manager.h"
+#include "game/atmosphere/atmosphere_builder.h"
 #include "game/audio/biome_music_track.h"
 #include "game/audio/music_manager.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_rig_builder.h"
+#include "game/generation/challenge.h"
 #include "game/generation/island.h"
 #include "game/generation/island_base.h"
 #include "game/generation/island_factory.h"
@@ -30,6 +31,8 @@
 #include "game/play/time_counter.h"
 #include "game/scenes/game_hud.h"
 #include "game/scenes/game_start.h"
+#include "game/scenes/menu_panels.h"
+#include "game/scenes/scene_tuning.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
@@ -38,16 +41,18 @@ namespace twin {
 
 namespace {
 
-void AddSky(engine::World& world) {
-    engine::GameObject* sun = world.CreateGameObject("Sun");
-    // Low from the front left: the relief and the props' faces stay apart in both views.
-    sun->transform().SetRotation(
-        engine::LookRotation(glm::normalize(glm::vec3(0.45f, -0.8f, 0.55f))));
-    auto* light = sun->AddComponent<engine::Light>();
-    light->color = engine::Color(1.0f, 0.96f, 0.88f, 1.0f);
-    light->intensity = 1.05f;
-    world.CreateGameObject("Sky")->AddComponent<DayNightCycle>();
-    world.CreateGameObject("Weather")->AddComponent<WindManager>();
+void AddAtmosphere(engine::World& world, const IslandParts& island, const CameraRigParts& rig) {
+    AtmosphereRig sky;
+    sky.yawPivot = rig.root;
+    sky.pitchPivot = rig.control ? rig.control->pivotX.Get() : nullptr;
+    sky.views = {rig.cam_01, rig.cam_02, rig.cam_center};
+    sky.island = island.island;
+    sky.ranges = []() -> std::optional<WeatherRanges> {
+        const Challenge* c = Challenge::currentChallenge().get();
+        if (!c) return std::nullopt;
+        return WeatherRanges{c->humidity, c->windiness};
+    };
+    AtmosphereBuilder::Build(world, sky);
 }
 
 void AddMusic(engine::World& world) {
@@ -58,18 +63,12 @@ void AddMusic(engine::World& world) {
     music->SetActive(true);
 }
 
-// The overlay's flash peaks half-way through the merge and is gone when the views meet.
-engine::AnimationCurve SplitFlash() {
-    return engine::AnimationCurve(std::vector<engine::Keyframe>{
-        {0.0f, 0.0f, 0.0f, 0.0f}, {0.45f, 0.85f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
-}
-
 }  // namespace
 
 GameManager* BuildGameScene(engine::World& world) {
     EnsureCurrentChallenge();
+    SceneTuning tuning("game");
     UiKit::TransitionCover(world);
-    AddSky(world);
     AddMusic(world);
     auto* store = world.CreateGameObject("Templates")->AddComponent<TemplateStore>();
 
@@ -77,21 +76,25 @@ GameManager* BuildGameScene(engine::World& world) {
     CameraRigParts rig = CameraRigBuilder::Build(world);
     IslandMotionBuilder::Add(*island.root, island.base ? &island.base->gameObject() : nullptr,
                              rig.root);
+    AddAtmosphere(world, island, rig);
 
-    engine::GameObject* hud = PlayHud::Canvas(world);
+    // The in-game panel: the pause menu slides it away while the game is paused.
+    SlidePanelParts hudPanel = UiKit::SlidePanel(world, "Play Canvas", 10);
+    hudPanel.slider->Open(false);
+    engine::GameObject* hud = hudPanel.content;
     GameHud::TapMarks(hud, island.island, rig.cam_01, rig.cam_02);
-    engine::CanvasGroup* corners = GameHud::BottomCorners(hud, rig.cam_01, rig.cam_02);
+    engine::CanvasGroup* corners = GameHud::BottomCorners(hud, rig.cam_01, rig.cam_02, tuning);
     DiferenceCounter* dots = PlayHud::DifferenceDots(hud);
     LevelTitleParts title = PlayHud::LevelTitle(hud);
-    UIGraphicsFader* pause = GameHud::PauseButton(hud);
-    TimeCounter* timer = GameHud::Timer(hud);
-    HintCounter* hints = GameHud::HintButton(hud, *store);
+    UIGraphicsFader* pause = GameHud::PauseButton(hud, tuning);
+    TimeCounter* timer = GameHud::Timer(hud, tuning);
+    HintCounter* hints = GameHud::HintButton(hud, *store, tuning);
     hints->island = island.island;
     hints->camera_control = rig.control;
     LevelSignParts sign = PlayHud::LevelSign(hud);
     EndLevelParts endLevel = PlayHud::EndLevelPanel(world);
     TimeUpParts timeUp = GameHud::TimeUpPanel(world);
-    GameHud::SaveNoticePlate(hud);
+    GameHud::SaveNoticePlate(hud, tuning);
 
     // Last, so that everything it looks up before its first frame is in place.
     engine::GameObject* loop = world.CreateGameObject("GameManager");
@@ -99,9 +102,11 @@ GameManager* BuildGameScene(engine::World& world) {
     auto* gm = loop->AddComponent<GameManager>();
     gm->diff_counter = dots;
     gm->current_level_sign = sign.sign;
-    gm->min_time_showing_level = 2.0f;
-    gm->level_sign_superposition = false;
-    gm->skippingIslandFindSeparation = 0.3f;
+    TuningPart& level = tuning.Part("level_loop");
+    level.Read("min_time_showing_level", gm->min_time_showing_level, Limits::AtLeast(0));
+    level.Read("level_sign_superposition", gm->level_sign_superposition);
+    level.Read("skippingIslandFindSeparation", gm->skippingIslandFindSeparation,
+               Limits::AtLeast(0));
     gm->pause_button = pause;
     gm->currentLevelTitle = title.title;
     gm->found_audio = "found_diff";
@@ -114,21 +119,26 @@ GameManager* BuildGameScene(engine::World& world) {
     gm->time_counter = timer;
     gm->timeUpPopUp = timeUp.panel;
     gm->endLevelPopUp = endLevel.endLevel;
-    gm->islandToSideTime = 0.8f;
-    gm->islandToSideCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    level.Read("islandToSideTime", gm->islandToSideTime, Limits::AtLeast(0));
+    level.Read("islandToSideCurve", gm->islandToSideCurve);
     // Negative: the centre camera shifts right, so the island stands in the free left part
     // beside the panel.
-    gm->islandToSideValue = -0.22f;
+    level.Read("islandToSideValue", gm->islandToSideValue);
     gm->bottomCorners = corners;
     gm->screenSplit = rig.screenSplit;
-    gm->splitShowTime = 1.0f;
-    gm->splitShowCurve = SplitFlash();
-    gm->ps = store->Keep(GameHud::FoundBurstTemplate());
+    // The overlay's flash peaks half-way through the merge and is gone when the views meet.
+    level.Read("splitShowTime", gm->splitShowTime, Limits::AtLeast(0));
+    level.Read("splitShowCurve", gm->splitShowCurve);
+    gm->ps = store->Keep(GameHud::FoundBurstTemplate(tuning));
 
     endLevel.next->onClick.Subscribe(gm, &GameManager::OnNextLevel);
     endLevel.leave->onClick.Subscribe(gm, &GameManager::OnLeave);
     timeUp.retry->onClick.Subscribe(gm, &GameManager::GoToRetry);
     timeUp.leave->onClick.Subscribe(gm, &GameManager::OnLeave);
+    MenuPanels::PausePanel(world, hudPanel.slider,
+                           pause ? pause->GetComponent<engine::Button>() : nullptr, rig.control,
+                           rig.cam_center);
+    tuning.Finish();
     loop->SetActive(true);
     return gm;
 }

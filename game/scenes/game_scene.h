@@ -13,7 +13,7 @@ namespace twin {
 
 class GameManager;
 
-// Builds the scene into the world's loaded scene; plays `Challenge::currentChallenge`, or free
+// Builds the scene into the world's loaded scene; plays `Challenge::currentChallenge()`, or free
 // play when nothing chose one. Returns the level loop.
 GameManager* BuildGameScene(engine::World& world);
 

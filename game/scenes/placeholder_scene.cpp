@@ -5,11 +5,8 @@
 #include "engine/platform/localization.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/data/input_toggler.h"
-#include "game/generation/challenge.h"
 #include "game/generation/themed_object.h"
 #include "game/meta/unlock_screen.h"
-#include "game/play/settings.h"
 #include "game/ui/transition.h"
 #include "game/ui/ui_kit.h"
 
@@ -22,14 +19,7 @@ void PlaceholderReturn::Start() {
 engine::Routine PlaceholderReturn::Return() {
     if (Transition* t = Transition::Instance()) t->UnCover();
     co_await engine::WaitForRealSeconds(showSeconds);
-    if (Settings* settings = Settings::Instance())
-        Challenge::currentChallenge = settings->freeplayChallenge();
-    InputToggler::Allow_input(false);
-    if (Transition* t = Transition::Instance()) {
-        t->Cover([] { engine::CurrentWorld().LoadScene("Game"); });
-    } else {
-        world().LoadScene("Game");
-    }
+    Transition::GoToScene(0);
 }
 
 void BuildPlaceholderScene(engine::World& world, const std::string& name) {
@@ -47,14 +37,14 @@ void BuildPlaceholderScene(engine::World& world, const std::string& name) {
     std::string line = engine::Localization::Get("coming_soon");
     if (name == "Unlock") {
         // What the level loop handed over; the real screen consumes it the same way.
-        if (ThemedObject* won = UnlockScreen::objectToShow.Get()) {
+        if (ThemedObject* won = UnlockScreen::objectToShow().Get()) {
             line = engine::Localization::Format(
                 engine::Localization::Get("placeholder_unlock"),
-                {engine::Localization::Get(won->id), std::to_string(UnlockScreen::rewardToGive),
-                 std::to_string(UnlockScreen::hintsToGive)});
+                {engine::Localization::Get(won->id), std::to_string(UnlockScreen::rewardToGive()),
+                 std::to_string(UnlockScreen::hintsToGive())});
         }
-        UnlockScreen::objectToShow.Reset();
-        UnlockScreen::rewardToGive = 0;
+        UnlockScreen::objectToShow().Reset();
+        UnlockScreen::rewardToGive() = 0;
     }
     UiKit::Label(body, "Line", glm::vec2(0.0f, -30.0f), glm::vec2(520.0f, 60.0f), 26, false,
                  UiKit::kInkSoft)

@@ -1,6 +1,6 @@
-// Scenes not built yet ("Menu", "Map", "Collection", "Unlock", "TestScene"): a card with the
-// scene's name, and for the unlock screen what was won, shown for a moment before the game
-// returns to free play in the "Game" scene, so that every scene load of the level loop works.
+// Scenes not built yet ("Map", "Collection", "Unlock", "TestScene"): a card with the scene's
+// name, and for the unlock screen what was won, shown for a moment before the game returns to
+// the main menu, so that every scene load of the level loop and the menu works.
 #pragma once
 
 #include <string>
@@ -13,8 +13,7 @@ class World;
 
 namespace twin {
 
-// Uncovers the screen, waits `showSeconds` of real time, then covers and loads "Game" with
-// free play as the current challenge.
+// Uncovers the screen, waits `showSeconds` of real time, then covers and loads the menu.
 class PlaceholderReturn : public engine::ComponentOf<PlaceholderReturn> {
 public:
     float showSeconds = 2.5f;

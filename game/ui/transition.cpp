@@ -11,16 +11,19 @@
 
 namespace twin {
 
-engine::Ref<Transition> Transition::m_instance;
+Transition* Transition::Instance() {
+    return engine::WorldInstance<Transition>().Get();
+}
 
 void Transition::Awake() {
-    if (m_instance && m_instance.Get() != this) {
+    engine::Ref<Transition>& instance = engine::WorldInstance<Transition>();
+    if (instance && instance.Get() != this) {
         // Hidden at once: the duplicate's cover must not show for the frame it still lives.
         gameObject().SetActive(false);
         world().Destroy(&gameObject());
         return;
     }
-    m_instance = this;
+    instance = this;
     world().DontDestroyOnLoad(&gameObject());
     if (engine::Image* image = cover.Get()) {
         image->color = transitionColor;

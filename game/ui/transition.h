@@ -25,7 +25,7 @@ public:
     engine::Color transitionColor{0.13f, 0.18f, 0.29f, 1.0f};
 
     // The kept instance, or null.
-    static Transition* Instance() { return m_instance.Get(); }
+    static Transition* Instance();
 
     // Fades the cover in; `onFinish` runs once when fully covered. `nondefaultColor` replaces
     // transitionColor for this cover only.
@@ -42,8 +42,6 @@ public:
     void Awake() override;
 
 private:
-    static engine::Ref<Transition> m_instance;
-
     engine::Routine Cover_C(std::function<void()> onFinish, engine::Color c);
     engine::Routine UnCover_C(std::function<void()> onFinish);
     void SetCoverAlpha(const engine::Color& rgb, float a);

@@ -22,9 +22,9 @@
 #include "game/generation/island_generator.h"
 #include "game/generation/progression_manager.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
 
 namespace {
 

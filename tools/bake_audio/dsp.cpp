@@ -63,7 +63,9 @@ double SoftRise(double t, double time) {
     return 0.5 - 0.5 * std::cos(kPi * t / time);
 }
 
-double Envelope(double t, double attack, double decayTime, double length, double release) {
+double Envelope(double t, const EnvelopeShape& shape) {
+    const double attack = shape.attack, decayTime = shape.decayTime, length = shape.length,
+                 release = shape.release;
     if (t < 0 || t >= length + release) return 0;
     double a = SoftRise(t, attack);
     double d = decayTime > 0 ? std::exp(-std::max(0.0, t - attack) / decayTime) : 1.0;
@@ -176,7 +178,8 @@ private:
 
 }  // namespace
 
-void Reverb(Track& track, double wet, double roomSize, double damping) {
+void Reverb(Track& track, const Hall& hall) {
+    const double wet = hall.wet, roomSize = hall.roomSize, damping = hall.damping;
     // Freeverb's tunings (at 44.1 kHz), scaled to the track's rate; the right side is spread.
     const int combs[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     const int allpasses[] = {556, 441, 341, 225};

@@ -60,8 +60,15 @@ inline void PanGains(double pan, double& l, double& r) {
     r = std::sin(a);
 }
 
-// Raised-cosine attack, hold, exponential decay, raised-cosine release at `length`.
-double Envelope(double t, double attack, double decayTime, double length, double release);
+// Raised-cosine attack, hold, exponential decay (none when `decayTime` is 0), raised-cosine
+// release from `length` on.
+struct EnvelopeShape {
+    double attack = 0;
+    double decayTime = 0;
+    double length = 0;
+    double release = 0;
+};
+double Envelope(double t, const EnvelopeShape& shape);
 // 0..1 raised-cosine rise over `time` seconds.
 double SoftRise(double t, double time);
 
@@ -140,7 +147,12 @@ void ProcessTrack(Track& track, Process&& process) {
 }
 
 // A gentle stereo hall (parallel combs into allpasses), mixed in at `wet`.
-void Reverb(Track& track, double wet, double roomSize = 0.8, double damping = 0.4);
+struct Hall {
+    double wet = 0;
+    double roomSize = 0.8;
+    double damping = 0.4;
+};
+void Reverb(Track& track, const Hall& hall);
 // Low-pass both channels.
 void LowPassTrack(Track& track, double hz, double q = 0.707);
 void HighPassTrack(Track& track, double hz, double q = 0.707);

@@ -14,21 +14,27 @@ struct Partial {
     double ratio, amp, decay;
 };
 
-void Partials(Track& out, double start, double hz, double gain, double pan, double attack,
-              const std::vector<Partial>& partials, double length) {
-    long s0 = FrameOf(out, start);
-    long n = long(length * out.rate);
+// How a struck note sounds: its partials, how soon it speaks and how long it is rendered.
+struct Timbre {
+    double attack = 0;
+    double length = 0;
+    std::vector<Partial> partials;
+};
+
+void Partials(Track& out, const Strike& note, const Timbre& timbre) {
+    long s0 = FrameOf(out, note.start);
+    long n = long(timbre.length * out.rate);
     double l, r;
-    PanGains(pan, l, r);
-    for (const Partial& p : partials) {
-        double f = hz * p.ratio;
+    PanGains(note.pan, l, r);
+    for (const Partial& p : timbre.partials) {
+        double f = note.hz * p.ratio;
         if (f > 0.45 * out.rate) continue;
         SineOsc osc(f, out.rate);
         double decayPerSample = std::exp(-1.0 / (p.decay * out.rate));
-        double level = p.amp * gain;
+        double level = p.amp * note.gain;
         for (long i = 0; i < n; ++i) {
             double t = double(i) / out.rate;
-            double v = osc.Next() * level * SoftRise(t, attack);
+            double v = osc.Next() * level * SoftRise(t, timbre.attack);
             level *= decayPerSample;
             out.AddStereo(s0 + i, v * l, v * r);
         }
@@ -37,28 +43,30 @@ void Partials(Track& out, double start, double hz, double gain, double pan, doub
 
 }  // namespace
 
-void Bell(Track& out, double start, double hz, double gain, double pan, double decay) {
-    Partials(out, start, hz, gain, pan, 0.004,
-             {{1.0, 1.0, decay},
-              {2.0, 0.26, decay * 0.5},
-              {3.0, 0.07, decay * 0.3},
-              {4.07, 0.10, decay * 0.2},
-              {5.93, 0.03, decay * 0.1}},
-             decay * 5.0);
+void Bell(Track& out, const BellNote& note) {
+    const double decay = note.decay;
+    Partials(out, {.start = note.start, .hz = note.hz, .gain = note.gain, .pan = note.pan},
+             {.attack = 0.004,
+              .length = decay * 5.0,
+              .partials = {{1.0, 1.0, decay},
+                           {2.0, 0.26, decay * 0.5},
+                           {3.0, 0.07, decay * 0.3},
+                           {4.07, 0.10, decay * 0.2},
+                           {5.93, 0.03, decay * 0.1}}});
 }
 
-void GlassBell(Track& out, double start, double length, double hz, double gain, double pan) {
-    long s0 = FrameOf(out, start);
+void GlassBell(Track& out, const HeldNote& note) {
+    long s0 = FrameOf(out, note.start);
     double ring = 3.0;
-    long n = long((length + ring * 3) * out.rate);
+    long n = long((note.length + ring * 3) * out.rate);
     double l, r;
-    PanGains(pan, l, r);
+    PanGains(note.pan, l, r);
     const Partial partials[] = {{1.0, 1.0, ring}, {2.0, 0.18, ring * 0.5}, {3.0, 0.06, ring * 0.3}};
     for (const Partial& p : partials) {
-        SineOsc osc(hz * p.ratio, out.rate);
+        SineOsc osc(note.hz * p.ratio, out.rate);
         SineOsc trem(4.3, out.rate);
         double decayPerSample = std::exp(-1.0 / (p.decay * out.rate));
-        double level = p.amp * gain;
+        double level = p.amp * note.gain;
         for (long i = 0; i < n; ++i) {
             double t = double(i) / out.rate;
             double v = osc.Next() * level * SoftRise(t, 0.09) * (1.0 + 0.08 * trem.Next());
@@ -68,25 +76,25 @@ void GlassBell(Track& out, double start, double length, double hz, double gain, 
     }
 }
 
-void Pad(Track& out, double start, double length, double hz, double gain, double attack,
-         double release, Rng& rng, double brightness, double spread) {
+void Pad(Track& out, const PadNote& note, Rng& rng) {
     std::vector<double> amps;
     for (int h = 1; h <= 16; ++h)
-        amps.push_back(1.0 / std::pow(double(h), brightness));
+        amps.push_back(1.0 / std::pow(double(h), note.brightness));
     const double detune[] = {-7.0, 0.0, 7.0};
-    const double pans[] = {-spread, 0.0, spread};
-    long s0 = FrameOf(out, start);
-    long n = long((length + release) * out.rate);
+    const double pans[] = {-note.spread, 0.0, note.spread};
+    long s0 = FrameOf(out, note.start);
+    long n = long((note.length + note.release) * out.rate);
     for (int v = 0; v < 3; ++v) {
-        double f = hz * std::pow(2.0, detune[v] / 1200.0);
+        double f = note.hz * std::pow(2.0, detune[v] / 1200.0);
         Wavetable table(amps, f, out.rate);
         double phase = rng.Uniform(), step = f / out.rate;
         double l, r;
         PanGains(pans[v], l, r);
-        double g = gain / 3.0;
+        double g = note.gain / 3.0;
         for (long i = 0; i < n; ++i) {
             double t = double(i) / out.rate;
-            double e = Envelope(t, attack, 0.0, length, release);
+            double e = Envelope(
+                t, {.attack = note.attack, .length = note.length, .release = note.release});
             double x = table.At(phase) * e * g;
             phase += step;
             out.AddStereo(s0 + i, x * l, x * r);
@@ -94,21 +102,22 @@ void Pad(Track& out, double start, double length, double hz, double gain, double
     }
 }
 
-void Bass(Track& out, double start, double length, double hz, double gain) {
-    long s0 = FrameOf(out, start);
+void Bass(Track& out, const BassNote& note) {
+    long s0 = FrameOf(out, note.start);
     double release = 0.6;
-    long n = long((length + release) * out.rate);
-    SineOsc a(hz, out.rate), b(2 * hz, out.rate), c(3 * hz, out.rate);
+    long n = long((note.length + release) * out.rate);
+    SineOsc a(note.hz, out.rate), b(2 * note.hz, out.rate), c(3 * note.hz, out.rate);
     for (long i = 0; i < n; ++i) {
         double t = double(i) / out.rate;
-        double e = Envelope(t, 0.05, 0.0, length, release) * (0.75 + 0.25 * std::exp(-t / 0.8));
-        double x = (a.Next() + 0.22 * b.Next() + 0.06 * c.Next()) * e * gain;
+        double e = Envelope(t, {.attack = 0.05, .length = note.length, .release = release}) *
+                   (0.75 + 0.25 * std::exp(-t / 0.8));
+        double x = (a.Next() + 0.22 * b.Next() + 0.06 * c.Next()) * e * note.gain;
         out.AddStereo(s0 + i, x * 0.7071, x * 0.7071);
     }
 }
 
-void Pluck(Track& out, double start, double hz, double gain, double pan, double decay,
-           double brightness, Rng& rng) {
+void Pluck(Track& out, const PluckNote& note, Rng& rng) {
+    const double hz = note.hz, decay = note.decay, brightness = note.brightness;
     double delay = double(out.rate) / hz - 0.5;  // the averaging filter adds half a sample
     size_t size = size_t(delay) + 4;
     std::vector<double> line(size, 0.0);
@@ -118,10 +127,10 @@ void Pluck(Track& out, double start, double hz, double gain, double pan, double 
         line[i] = soften.Process(rng.Bipolar());
     double loopGain = std::pow(0.001, 1.0 / (hz * decay));
     Biquad body = Biquad::LowPass(1800 + 2500 * brightness, 0.9, out.rate);
-    long s0 = FrameOf(out, start);
+    long s0 = FrameOf(out, note.start);
     long n = long(decay * 1.2 * out.rate);
     double l, r;
-    PanGains(pan, l, r);
+    PanGains(note.pan, l, r);
     size_t write = 0;
     double previous = 0.0;
     for (long i = 0; i < n; ++i) {
@@ -136,7 +145,7 @@ void Pluck(Track& out, double start, double hz, double gain, double pan, double 
         line[write] = y;
         write = (write + 1) % size;
         double t = double(i) / out.rate;
-        double v = body.Process(x) * gain * SoftRise(t, 0.005) *
+        double v = body.Process(x) * note.gain * SoftRise(t, 0.005) *
                    (t > decay ? 1 - SoftRise(t - decay, decay * 0.2) : 1);
         out.AddStereo(s0 + i, v * l, v * r);
     }
@@ -144,67 +153,98 @@ void Pluck(Track& out, double start, double hz, double gain, double pan, double 
 
 namespace {
 
+// How a wind instrument sounds.
+struct Breath {
+    std::vector<double> harmonics;
+    double breath = 0;  // level of the breath noise
+    double attack = 0;
+    double release = 0;
+    double vibratoHz = 0;
+    double vibratoDepth = 0;
+    double glideCents = 0;  // where the onset glide starts, from the pitch
+};
+
 // A wind instrument: a tone with vibrato and an onset glide, plus breath noise near the pitch.
-void Wind(Track& out, double start, double length, double hz, double gain, double pan, Rng& rng,
-          const std::vector<double>& harmonics, double breath, double attack, double release,
-          double vibratoHz, double vibratoDepth, double glideCents) {
-    Wavetable table(harmonics, hz, out.rate);
+void Wind(Track& out, const HeldNote& note, Rng& rng, const Breath& how) {
+    const double length = note.length, hz = note.hz, breath = how.breath,
+                 vibratoDepth = how.vibratoDepth;
+    Wavetable table(how.harmonics, hz, out.rate);
     Biquad noiseBand = Biquad::BandPass(hz * 2.0, 2.5, out.rate);
     Biquad noiseAir = Biquad::BandPass(std::min(hz * 5.0, 4000.0), 1.2, out.rate);
-    long s0 = FrameOf(out, start);
-    long n = long((length + release) * out.rate);
+    long s0 = FrameOf(out, note.start);
+    long n = long((length + how.release) * out.rate);
     double l, r;
-    PanGains(pan, l, r);
+    PanGains(note.pan, l, r);
     double phase = 0.0;
     double vibPhase = rng.Uniform();
     for (long i = 0; i < n; ++i) {
         double t = double(i) / out.rate;
         double vib = vibratoDepth * SoftRise(t - 0.2, 0.4) * std::sin(2 * kPi * vibPhase);
-        vibPhase += vibratoHz / out.rate;
-        double glide = glideCents * (1.0 - SoftRise(t, 0.12));
+        vibPhase += how.vibratoHz / out.rate;
+        double glide = how.glideCents * (1.0 - SoftRise(t, 0.12));
         double f = hz * std::pow(2.0, (glide / 1200.0)) * (1.0 + vib);
         phase += f / out.rate;
-        double e = Envelope(t, attack, 0.0, length, release);
+        double e = Envelope(t, {.attack = how.attack, .length = length, .release = how.release});
         double swell = 0.85 + 0.15 * SoftRise(t, length * 0.6);
         double noise = rng.Bipolar();
         double breathe =
             breath * (noiseBand.Process(noise) * 1.5 +
                       noiseAir.Process(noise) * 0.4 * (0.4 + 0.6 * (1 - SoftRise(t, 0.25))));
-        double v = (table.At(phase) * swell + breathe) * e * gain;
+        double v = (table.At(phase) * swell + breathe) * e * note.gain;
         out.AddStereo(s0 + i, v * l, v * r);
     }
 }
 
 }  // namespace
 
-void Ney(Track& out, double start, double length, double hz, double gain, double pan, Rng& rng) {
-    Wind(out, start, length, hz, gain, pan, rng, {1.0, 0.16, 0.07, 0.02}, 0.35, 0.16, 0.35, 4.4,
-         0.004, -60.0);
+void Ney(Track& out, const HeldNote& note, Rng& rng) {
+    Wind(out, note, rng,
+         {.harmonics = {1.0, 0.16, 0.07, 0.02},
+          .breath = 0.35,
+          .attack = 0.16,
+          .release = 0.35,
+          .vibratoHz = 4.4,
+          .vibratoDepth = 0.004,
+          .glideCents = -60.0});
 }
 
-void Flute(Track& out, double start, double length, double hz, double gain, double pan, Rng& rng) {
-    Wind(out, start, length, hz, gain, pan, rng, {1.0, 0.28, 0.1, 0.03}, 0.12, 0.05, 0.12, 5.2,
-         0.0035, -20.0);
+void Flute(Track& out, const HeldNote& note, Rng& rng) {
+    Wind(out, note, rng,
+         {.harmonics = {1.0, 0.28, 0.1, 0.03},
+          .breath = 0.12,
+          .attack = 0.05,
+          .release = 0.12,
+          .vibratoHz = 5.2,
+          .vibratoDepth = 0.0035,
+          .glideCents = -20.0});
 }
 
-void Clarinet(Track& out, double start, double length, double hz, double gain, double pan,
-              Rng& rng) {
-    Wind(out, start, length, hz, gain, pan, rng,
-         {1.0, 0.02, 0.42, 0.02, 0.2, 0.01, 0.09, 0.0, 0.04}, 0.05, 0.07, 0.18, 4.8, 0.0015, 0.0);
+void Clarinet(Track& out, const HeldNote& note, Rng& rng) {
+    Wind(out, note, rng,
+         {.harmonics = {1.0, 0.02, 0.42, 0.02, 0.2, 0.01, 0.09, 0.0, 0.04},
+          .breath = 0.05,
+          .attack = 0.07,
+          .release = 0.18,
+          .vibratoHz = 4.8,
+          .vibratoDepth = 0.0015,
+          .glideCents = 0.0});
 }
 
-void Marimba(Track& out, double start, double hz, double gain, double pan) {
-    double decay = std::clamp(0.9 * std::sqrt(220.0 / hz), 0.25, 1.2);
-    Partials(out, start, hz, gain, pan, 0.003,
-             {{1.0, 1.0, decay}, {3.93, 0.22, decay * 0.18}, {9.9, 0.05, decay * 0.06}},
-             decay * 5.0);
+void Marimba(Track& out, const Strike& note) {
+    double decay = std::clamp(0.9 * std::sqrt(220.0 / note.hz), 0.25, 1.2);
+    Partials(
+        out, note,
+        {.attack = 0.003,
+         .length = decay * 5.0,
+         .partials = {{1.0, 1.0, decay}, {3.93, 0.22, decay * 0.18}, {9.9, 0.05, decay * 0.06}}});
 }
 
-void FrameDrum(Track& out, double start, bool low, double gain, double pan, Rng& rng) {
-    long s0 = FrameOf(out, start);
+void FrameDrum(Track& out, const DrumHit& hit, Rng& rng) {
+    const double gain = hit.gain;
+    long s0 = FrameOf(out, hit.start);
     double l, r;
-    PanGains(pan, l, r);
-    if (low) {
+    PanGains(hit.pan, l, r);
+    if (hit.low) {
         long n = long(0.9 * out.rate);
         Biquad thud = Biquad::LowPass(350, 0.7, out.rate);
         double phase = 0;
@@ -231,32 +271,31 @@ void FrameDrum(Track& out, double start, bool low, double gain, double pan, Rng&
     }
 }
 
-void Chirp(Track& out, double start, double duration, double hz0, double hz1, double gain,
-           double pan) {
-    long s0 = FrameOf(out, start);
-    long n = long(duration * out.rate);
+void Chirp(Track& out, const Glide& glide) {
+    long s0 = FrameOf(out, glide.start);
+    long n = long(glide.duration * out.rate);
     double l, r;
-    PanGains(pan, l, r);
+    PanGains(glide.pan, l, r);
     double phase = 0;
     for (long i = 0; i < n; ++i) {
         double x = double(i) / double(n);
-        double f = hz0 + (hz1 - hz0) * x;
+        double f = glide.hz0 + (glide.hz1 - glide.hz0) * x;
         phase += f / out.rate;
-        double v = std::sin(2 * kPi * phase) * std::sin(kPi * x) * std::sin(kPi * x) * gain;
+        double v = std::sin(2 * kPi * phase) * std::sin(kPi * x) * std::sin(kPi * x) * glide.gain;
         out.AddStereo(s0 + i, v * l, v * r);
     }
 }
 
-void Drone(Track& out, double hz, double gain, double pan, int harmonics, Rng& rng) {
+void Drone(Track& out, const DroneVoice& voice, Rng& rng) {
     double loop = out.seconds();
     auto whole = [loop](double f) { return std::max(1.0, std::round(f * loop)) / loop; };
     double l, r;
-    PanGains(pan, l, r);
+    PanGains(voice.pan, l, r);
     size_t n = out.frames();
-    for (int h = 1; h <= harmonics; ++h) {
-        double f = whole(hz * h);
+    for (int h = 1; h <= voice.harmonics; ++h) {
+        double f = whole(voice.hz * h);
         if (f > 0.45 * out.rate) break;
-        double amp = gain / std::pow(double(h), 1.1);
+        double amp = voice.gain / std::pow(double(h), 1.1);
         // Each harmonic swells and fades on its own slow cycle: the shimmer of a drone string.
         double lfo = whole(rng.Range(0.05, 0.2));
         double lfoPhase = rng.Uniform();
@@ -271,21 +310,21 @@ void Drone(Track& out, double hz, double gain, double pan, int harmonics, Rng& r
     }
 }
 
-void Whoosh(Track& out, double start, double duration, double hz0, double hz1, double q,
-            double gain, double pan, Rng& rng) {
-    long s0 = FrameOf(out, start);
-    long n = long(duration * out.rate);
+void Whoosh(Track& out, const Sweep& sweep, Rng& rng) {
+    const double hz0 = sweep.hz0, hz1 = sweep.hz1;
+    long s0 = FrameOf(out, sweep.start);
+    long n = long(sweep.duration * out.rate);
     double l, r;
-    PanGains(pan, l, r);
+    PanGains(sweep.pan, l, r);
     Biquad band;
     Biquad smooth = Biquad::LowPass(4500, 0.7, out.rate);
     for (long i = 0; i < n; ++i) {
         double x = double(i) / double(n);
         // An exponential glide sounds even to the ear.
         double f = hz0 * std::pow(hz1 / hz0, x);
-        if (i % 16 == 0) band.SetBandPass(f, q, out.rate);
+        if (i % 16 == 0) band.SetBandPass(f, sweep.q, out.rate);
         double swell = std::sin(kPi * std::pow(x, 0.7));
-        double v = smooth.Process(band.Process(rng.Bipolar())) * swell * swell * gain;
+        double v = smooth.Process(band.Process(rng.Bipolar())) * swell * swell * sweep.gain;
         out.AddStereo(s0 + i, v * l, v * r);
     }
 }

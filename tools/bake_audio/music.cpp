@@ -24,11 +24,17 @@ struct Meter {
     Track NewLoop() const { return Track(kMusicRate, Frames(), true); }
 };
 
+struct Mastering {
+    double rmsDb = 0;
+    double reverb = 0;  // wet level of the hall
+    double peakDb = -12.0;
+};
+
 // Levels each layer sits at: quiet, with the loudest moments well below full scale.
-void Finish(Track& track, double rmsDb, double reverb, double peakDb = -12.0) {
-    Reverb(track, reverb, 0.82, 0.45);
+void Finish(Track& track, const Mastering& mastering) {
+    Reverb(track, {.wet = mastering.reverb, .roomSize = 0.82, .damping = 0.45});
     HighPassTrack(track, 45.0);
-    Normalize(track, rmsDb, peakDb);
+    Normalize(track, mastering.rmsDb, mastering.peakDb);
 }
 
 }  // namespace
@@ -46,12 +52,21 @@ BiomeMusic SnowMusic() {
     for (int bar = 0; bar < m.bars; ++bar) {
         const auto& chord = chords[size_t(bar)];
         double start = m.At(bar, 0), length = 4 * m.Beat();
-        Bass(base, start, length - 0.3, Hz(chord[0] - 12), 0.55);
+        Bass(base, {.start = start, .length = length - 0.3, .hz = Hz(chord[0] - 12), .gain = 0.55});
         for (size_t i = 1; i < chord.size(); ++i) {
-            Pad(base, start - 0.25, length, Hz(chord[i]), 0.22, 1.4, 1.6, rng, 1.9, 0.6);
+            Pad(base,
+                {.start = start - 0.25,
+                 .length = length,
+                 .hz = Hz(chord[i]),
+                 .gain = 0.22,
+                 .attack = 1.4,
+                 .release = 1.6,
+                 .brightness = 1.9,
+                 .spread = 0.6},
+                rng);
         }
     }
-    Finish(base, -26, 0.35);
+    Finish(base, {.rmsDb = -26, .reverb = 0.35});
 
     const std::vector<Bar> melody = {
         {{0, 78, 1.5}, {1.5, 81, 0.5, 0.7}, {2, 76, 1}, {3, 74, 1, 0.8}},
@@ -67,24 +82,46 @@ BiomeMusic SnowMusic() {
     for (int bar = 0; bar < m.bars; ++bar) {
         for (const Note& n : melody[size_t(bar)]) {
             double pan = n.midi >= 84 ? 0.45 : -0.15;
-            Bell(day, m.At(bar, n.beat), Hz(n.midi), 0.3 * n.velocity, pan, 1.2 + 0.3 * n.beats);
+            Bell(day, {.start = m.At(bar, n.beat),
+                       .hz = Hz(n.midi),
+                       .gain = 0.3 * n.velocity,
+                       .pan = pan,
+                       .decay = 1.2 + 0.3 * n.beats});
         }
         // A quiet echo of the chord, high up, on the last beat.
-        Bell(day, m.At(bar, 2.5), Hz(chords[size_t(bar)][3] + 24), 0.06, 0.6, 1.0);
+        Bell(day, {.start = m.At(bar, 2.5),
+                   .hz = Hz(chords[size_t(bar)][3] + 24),
+                   .gain = 0.06,
+                   .pan = 0.6,
+                   .decay = 1.0});
     }
-    Finish(day, -27, 0.4);
+    Finish(day, {.rmsDb = -27, .reverb = 0.4});
 
     const std::vector<std::pair<int, int>> counter = {{69, 66}, {66, 69}, {71, 66}, {64, 67},
                                                       {64, 73}, {74, 71}, {71, 67}, {69, 64}};
     Track night = m.NewLoop();
     for (int bar = 0; bar < m.bars; ++bar) {
         auto [a, b] = counter[size_t(bar)];
-        GlassBell(night, m.At(bar, 0), 2 * m.Beat(), Hz(a), 0.28, -0.3);
-        GlassBell(night, m.At(bar, 2), 2 * m.Beat(), Hz(b), 0.24, 0.3);
+        GlassBell(night, {.start = m.At(bar, 0),
+                          .length = 2 * m.Beat(),
+                          .hz = Hz(a),
+                          .gain = 0.28,
+                          .pan = -0.3});
+        GlassBell(
+            night,
+            {.start = m.At(bar, 2), .length = 2 * m.Beat(), .hz = Hz(b), .gain = 0.24, .pan = 0.3});
         // Air two octaves above the chord, swelling slowly.
         const auto& chord = chords[size_t(bar)];
-        Pad(night, m.At(bar, 0) - 0.5, 4 * m.Beat(), Hz(chord[2] + 24), 0.035, 1.8, 2.0, rng, 3.0,
-            0.9);
+        Pad(night,
+            {.start = m.At(bar, 0) - 0.5,
+             .length = 4 * m.Beat(),
+             .hz = Hz(chord[2] + 24),
+             .gain = 0.035,
+             .attack = 1.8,
+             .release = 2.0,
+             .brightness = 3.0,
+             .spread = 0.9},
+            rng);
     }
     // A cold breeze: noise in a band that drifts slowly, in whole cycles of the loop.
     {
@@ -99,7 +136,7 @@ BiomeMusic SnowMusic() {
             night.AddStereo(long(i), v * 0.8, v * (1.0 - 0.5 * drift));
         }
     }
-    Finish(night, -28, 0.45);
+    Finish(night, {.rmsDb = -28, .reverb = 0.45});
 
     BiomeMusic music{"snow", m.bpm, m.bars, {}};
     music.layers.push_back({"snow_base", std::move(base)});
@@ -114,16 +151,23 @@ BiomeMusic DesertMusic() {
     Rng rng(23);
 
     Track base = m.NewLoop();
-    Drone(base, Hz(38), 0.16, 0.0, 14, rng);
-    Drone(base, Hz(45), 0.08, -0.3, 10, rng);
-    Drone(base, Hz(50), 0.05, 0.3, 8, rng);
+    Drone(base, {.hz = Hz(38), .gain = 0.16, .harmonics = 14}, rng);
+    Drone(base, {.hz = Hz(45), .gain = 0.08, .pan = -0.3, .harmonics = 10}, rng);
+    Drone(base, {.hz = Hz(50), .gain = 0.05, .pan = 0.3, .harmonics = 8}, rng);
     // The drone strings plucked in turn, one a beat, as a tanpura is played.
     const int cycle[] = {45, 50, 50, 38};
     for (int beat = 0; beat < m.bars * 4; ++beat) {
         int note = cycle[beat % 4];
-        Pluck(base, beat * m.Beat(), Hz(note), 0.22, beat % 2 ? 0.35 : -0.35, 3.2, 0.75, rng);
+        Pluck(base,
+              {.start = beat * m.Beat(),
+               .hz = Hz(note),
+               .gain = 0.22,
+               .pan = beat % 2 ? 0.35 : -0.35,
+               .decay = 3.2,
+               .brightness = 0.75},
+              rng);
     }
-    Finish(base, -26, 0.3);
+    Finish(base, {.rmsDb = -26, .reverb = 0.3});
 
     const std::vector<Bar> melody = {
         {{0, 62, 1}, {1, 63, 0.5, 0.8}, {1.5, 66, 0.5, 0.8}, {2, 67, 1}, {3, 69, 1}},
@@ -150,19 +194,38 @@ BiomeMusic DesertMusic() {
         for (const Note& n : melody[size_t(bar)]) {
             double start = m.At(bar, n.beat);
             // Long notes are plucked twice, the second softer, as an oud player sustains them.
-            Pluck(day, start, Hz(n.midi), 0.5 * n.velocity, -0.1, 1.3, 0.45, rng);
+            Pluck(day,
+                  {.start = start,
+                   .hz = Hz(n.midi),
+                   .gain = 0.5 * n.velocity,
+                   .pan = -0.1,
+                   .decay = 1.3,
+                   .brightness = 0.45},
+                  rng);
             if (n.beats >= 2)
-                Pluck(day, start + 1.0 * m.Beat(), Hz(n.midi), 0.25 * n.velocity, -0.1, 1.3, 0.4,
+                Pluck(day,
+                      {.start = start + 1.0 * m.Beat(),
+                       .hz = Hz(n.midi),
+                       .gain = 0.25 * n.velocity,
+                       .pan = -0.1,
+                       .decay = 1.3,
+                       .brightness = 0.4},
                       rng);
         }
         // The maqsum rhythm, softly: doum, tek, tek, doum, tek.
         const std::pair<double, bool> hits[] = {
             {0, true}, {0.5, false}, {1.5, false}, {2, true}, {3, false}};
         for (auto [beat, low] : hits) {
-            FrameDrum(day, m.At(bar, beat), low, low ? 0.24 : 0.09, low ? 0.0 : 0.4, rng);
+            FrameDrum(day,
+                      {.start = m.At(bar, beat),
+                       .low = low,
+                       .gain = low ? 0.24 : 0.09,
+                       .pan = low ? 0.0 : 0.4},
+                      rng);
         }
     }
-    Finish(day, -28, 0.3, -10.0);  // plucks are all attack: allow them a little more peak
+    // Plucks are all attack: allow them a little more peak.
+    Finish(day, {.rmsDb = -28, .reverb = 0.3, .peakDb = -10.0});
 
     const std::vector<Bar> ney = {
         {{0, 57, 4}},
@@ -177,11 +240,17 @@ BiomeMusic DesertMusic() {
     Track night = m.NewLoop();
     for (int bar = 0; bar < m.bars; ++bar) {
         for (const Note& n : ney[size_t(bar)]) {
-            Ney(night, m.At(bar, n.beat), n.beats * m.Beat() - 0.15, Hz(n.midi), 0.3, 0.15, rng);
+            Ney(night,
+                {.start = m.At(bar, n.beat),
+                 .length = n.beats * m.Beat() - 0.15,
+                 .hz = Hz(n.midi),
+                 .gain = 0.3,
+                 .pan = 0.15},
+                rng);
         }
     }
-    Drone(night, Hz(62), 0.025, -0.5, 4, rng);
-    Finish(night, -28, 0.5);
+    Drone(night, {.hz = Hz(62), .gain = 0.025, .pan = -0.5, .harmonics = 4}, rng);
+    Finish(night, {.rmsDb = -28, .reverb = 0.5});
 
     BiomeMusic music{"desert", m.bpm, m.bars, {}};
     music.layers.push_back({"desert_base", std::move(base)});
@@ -204,15 +273,18 @@ BiomeMusic ForestMusic() {
     const int pattern[] = {1, 2, 3, 2, 1, 2, 3, 2};  // chord tones of each eighth
     for (int bar = 0; bar < m.bars; ++bar) {
         const auto& chord = chords[size_t(bar)];
-        Marimba(base, m.At(bar, 0), Hz(chord[0]), 0.5, 0.0);
-        Marimba(base, m.At(bar, 2), Hz(chord[0] + 7), 0.32, 0.0);
+        Marimba(base, {.start = m.At(bar, 0), .hz = Hz(chord[0]), .gain = 0.5});
+        Marimba(base, {.start = m.At(bar, 2), .hz = Hz(chord[0] + 7), .gain = 0.32});
         for (int e = 0; e < 8; ++e) {
             int note = chord[size_t(pattern[e])];
             double accent = e % 2 ? 0.6 : 0.85;
-            Marimba(base, m.At(bar, e * 0.5), Hz(note), 0.22 * accent, e % 2 ? 0.35 : -0.35);
+            Marimba(base, {.start = m.At(bar, e * 0.5),
+                           .hz = Hz(note),
+                           .gain = 0.22 * accent,
+                           .pan = e % 2 ? 0.35 : -0.35});
         }
     }
-    Finish(base, -26, 0.3);
+    Finish(base, {.rmsDb = -26, .reverb = 0.3});
 
     const std::vector<Bar> melody = {
         {{0, 74, 1}, {1, 79, 1}, {2, 83, 1.5}, {3.5, 81, 0.5, 0.8}},
@@ -227,27 +299,55 @@ BiomeMusic ForestMusic() {
     Track day = m.NewLoop();
     for (int bar = 0; bar < m.bars; ++bar) {
         for (const Note& n : melody[size_t(bar)]) {
-            Flute(day, m.At(bar, n.beat), n.beats * m.Beat() - 0.06, Hz(n.midi), 0.26 * n.velocity,
-                  0.1, rng);
+            Flute(day,
+                  {.start = m.At(bar, n.beat),
+                   .length = n.beats * m.Beat() - 0.06,
+                   .hz = Hz(n.midi),
+                   .gain = 0.26 * n.velocity,
+                   .pan = 0.1},
+                  rng);
         }
     }
     // Birds answer now and then, far off to the sides.
     const std::pair<int, double> birds[] = {{1, 3.25}, {3, 2.5}, {5, 3.5}, {6, 0.75}};
     for (auto [bar, beat] : birds) {
         double t = m.At(bar, beat), pan = bar % 2 ? 0.7 : -0.7;
-        Chirp(day, t, 0.07, 2600, 3300, 0.05, pan);
-        Chirp(day, t + 0.1, 0.06, 2900, 3600, 0.04, pan);
-        Chirp(day, t + 0.19, 0.09, 3100, 2500, 0.045, pan);
+        Chirp(day,
+              {.start = t, .duration = 0.07, .hz0 = 2600, .hz1 = 3300, .gain = 0.05, .pan = pan});
+        Chirp(day, {.start = t + 0.1,
+                    .duration = 0.06,
+                    .hz0 = 2900,
+                    .hz1 = 3600,
+                    .gain = 0.04,
+                    .pan = pan});
+        Chirp(day, {.start = t + 0.19,
+                    .duration = 0.09,
+                    .hz0 = 3100,
+                    .hz1 = 2500,
+                    .gain = 0.045,
+                    .pan = pan});
     }
-    Finish(day, -27, 0.35);
+    Finish(day, {.rmsDb = -27, .reverb = 0.35});
 
     const std::vector<std::pair<int, int>> low = {{59, 62}, {64, 59}, {60, 64}, {62, 66},
                                                   {67, 62}, {66, 62}, {64, 67}, {66, 57}};
     Track night = m.NewLoop();
     for (int bar = 0; bar < m.bars; ++bar) {
         auto [a, b] = low[size_t(bar)];
-        Clarinet(night, m.At(bar, 0), 2 * m.Beat() - 0.1, Hz(a), 0.24, -0.15, rng);
-        Clarinet(night, m.At(bar, 2), 2 * m.Beat() - 0.1, Hz(b), 0.22, -0.15, rng);
+        Clarinet(night,
+                 {.start = m.At(bar, 0),
+                  .length = 2 * m.Beat() - 0.1,
+                  .hz = Hz(a),
+                  .gain = 0.24,
+                  .pan = -0.15},
+                 rng);
+        Clarinet(night,
+                 {.start = m.At(bar, 2),
+                  .length = 2 * m.Beat() - 0.1,
+                  .hz = Hz(b),
+                  .gain = 0.22,
+                  .pan = -0.15},
+                 rng);
     }
     // Crickets: short trills, quiet, here and there.
     Rng crickets(41);
@@ -256,9 +356,14 @@ BiomeMusic ForestMusic() {
         double pan = crickets.Range(-0.8, 0.8);
         double hz = crickets.Range(3900, 4300);
         for (int p = 0; p < 4; ++p)
-            Chirp(night, t + p * 0.045, 0.022, hz, hz, 0.012, pan);
+            Chirp(night, {.start = t + p * 0.045,
+                          .duration = 0.022,
+                          .hz0 = hz,
+                          .hz1 = hz,
+                          .gain = 0.012,
+                          .pan = pan});
     }
-    Finish(night, -28, 0.45);
+    Finish(night, {.rmsDb = -28, .reverb = 0.45});
 
     BiomeMusic music{"forest", m.bpm, m.bars, {}};
     music.layers.push_back({"forest_base", std::move(base)});

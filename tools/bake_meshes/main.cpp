@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kIslandFolder = "meshes/island/";
+constexpr const char* kJourneyFolder = "meshes/journey/";
 
 struct MeshRef {
     std::string folder;  // "meshes/snow/"
@@ -171,6 +172,45 @@ int main(int argc, char** argv) {
     meshkit::BuildPharaohsMeshes(world);
     meshkit::MeshSet island;
     meshkit::BuildIslandMeshes(island);
+    meshkit::MeshSet journey;
+    {
+        // The quest map beside the catalog tells where the scenery must leave room.
+        std::vector<glm::vec2> nodes;
+        std::vector<std::pair<glm::vec2, glm::vec2>> roads;
+        const fs::path mapFile = fs::path(catalog).parent_path() / "quest_map.json";
+        std::ifstream in(mapFile);
+        nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+        std::map<std::string, glm::vec2> at;
+        if (doc.is_object() && doc.contains("nodes") && doc["nodes"].is_array()) {
+            for (const nlohmann::json& n : doc["nodes"]) {
+                if (!n.is_object() || !n.contains("position") || !n["position"].is_array() ||
+                    n["position"].size() != 2 || !n["position"][0].is_number() ||
+                    !n["position"][1].is_number())
+                    continue;
+                const glm::vec2 p(n["position"][0].get<float>(), n["position"][1].get<float>());
+                nodes.push_back(p);
+                if (n.contains("challenge") && n["challenge"].is_string())
+                    at[n["challenge"].get<std::string>()] = p;
+            }
+            for (const nlohmann::json& n : doc["nodes"]) {
+                if (!n.is_object() || !n.contains("challenge") || !n["challenge"].is_string() ||
+                    !n.contains("links") || !n["links"].is_array())
+                    continue;
+                auto from = at.find(n["challenge"].get<std::string>());
+                for (const nlohmann::json& l : n["links"]) {
+                    if (!l.is_string() || from == at.end()) continue;
+                    if (auto to = at.find(l.get<std::string>()); to != at.end())
+                        roads.emplace_back(from->second, to->second);
+                }
+            }
+        } else {
+            std::printf(
+                "bake_meshes: note: no quest map at %s; the map's scenery is placed "
+                "without it\n",
+                mapFile.string().c_str());
+        }
+        meshkit::BuildJourneyMeshes(journey, nodes, roads);
+    }
 
     bool failed = false;
     for (const std::string& name : world.Duplicates()) {
@@ -203,6 +243,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, model] : island.All())
         files[std::string(kIslandFolder) + name + ".obj"] = &model;
+    for (const auto& [name, model] : journey.All())
+        files[std::string(kJourneyFolder) + name + ".obj"] = &model;
     for (const std::string& message : CheckShares(refs, world, shares)) {
         std::fprintf(stderr, "bake_meshes: %s: %s\n", catalog.c_str(), message.c_str());
         failed = failed || !partial;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/bake_meshes/model.h"
@@ -33,5 +34,9 @@ void BuildEmperorsMeshes(MeshSet& set);
 void BuildPharaohsMeshes(MeshSet& set);
 // The island base for radius 6: "top", "middle" and "bottom_<biome>".
 void BuildIslandMeshes(MeshSet& set);
+// The quest map's pieces, the land models of completed nodes, the unlock pedestal and halo; the
+// map's scenery keeps clear of the nodes (map x and z) and of the roads between them.
+void BuildJourneyMeshes(MeshSet& set, const std::vector<glm::vec2>& nodes,
+                        const std::vector<std::pair<glm::vec2, glm::vec2>>& roads);
 
 }  // namespace meshkit

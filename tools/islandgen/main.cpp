@@ -30,11 +30,11 @@
 #include "game/generation/progression_manager.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/random_manager.h"
+#include "game/generation/settings.h"
 #include "game/generation/subtractive_random.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
-#include "game/play/settings.h"
 #include "tools/islandgen/visibility.h"
 
 namespace {

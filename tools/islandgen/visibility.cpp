@@ -30,6 +30,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_event_system.h"
+#include "game/atmosphere/atmosphere_builder.h"
 #include "game/camera/camera_control.h"
 #include "game/data/input_toggler.h"
 #include "game/data/island_layers.h"
@@ -37,15 +38,18 @@
 #include "game/generation/game_data.h"
 #include "game/generation/island.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object.h"
 #include "game/play/game_manager.h"
-#include "game/play/settings.h"
 #include "game/scenes/scene_list.h"
 
 namespace islandgen {
 
 const char* const kVisibilityUsage =
-    "       islandgen visibility [--size WxH] [-j N] [--shots DIR] [ID[:LEVELS] ...]\n"
+    "       islandgen visibility [--size WxH] [-j N] [--shots DIR] [--time-of-day H]\n"
+    "                            [--weather H,W] [ID[:LEVELS] ...]\n"
+    "           H: the hour the sky holds (default 12, noon; 0 is midnight); H,W: humidity\n"
+    "           and windiness held (default 0,0.1, clear);\n"
     "           LEVELS: 4, 0-9 or 0,3,7-9; ID alone: Freeplay 0-199, a quest all its levels;\n"
     "           nothing: Freeplay 0-199 and every level of every quest\n";
 
@@ -66,8 +70,18 @@ struct Options {
     int height = 720;
     int jobs = 1;
     std::string shots;
+    float hour = 12.0f;
+    glm::vec2 weather{0.0f, 0.1f};
     std::vector<Level> levels;
 };
+
+std::optional<float> Fraction(std::string_view text, float lo, float hi) {
+    float value = 0.0f;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value >= lo && value <= hi))
+        return std::nullopt;
+    return value;
+}
 
 std::optional<int> WholeNumber(std::string_view text) {
     int value = 0;
@@ -129,7 +143,8 @@ std::optional<Options> Parse(const std::vector<std::string_view>& args, std::str
     std::vector<std::string_view> levelArgs;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
-        const bool takesValue = a == "--size" || a == "-j" || a == "--shots";
+        const bool takesValue = a == "--size" || a == "-j" || a == "--shots" ||
+                                a == "--time-of-day" || a == "--weather";
         if (takesValue && i + 1 >= args.size()) {
             error = std::string(a) + " needs a value";
             return std::nullopt;
@@ -155,6 +170,25 @@ std::optional<Options> Parse(const std::vector<std::string_view>& args, std::str
             o.jobs = *j;
         } else if (a == "--shots") {
             o.shots = std::string(args[++i]);
+        } else if (a == "--time-of-day") {
+            std::optional<float> h = Fraction(args[++i], 0.0f, 24.0f);
+            if (!h) {
+                error = "'" + std::string(args[i]) + "' is not an hour (0 to 24)";
+                return std::nullopt;
+            }
+            o.hour = *h;
+        } else if (a == "--weather") {
+            const std::string_view v = args[++i];
+            const size_t comma = v.find(',');
+            std::optional<float> h = Fraction(v.substr(0, comma), 0.0f, 1.0f);
+            std::optional<float> w = comma == std::string_view::npos
+                                         ? std::nullopt
+                                         : Fraction(v.substr(comma + 1), 0.0f, 1.0f);
+            if (!h || !w) {
+                error = "'" + std::string(v) + "' is not humidity,windiness (0 to 1 each)";
+                return std::nullopt;
+            }
+            o.weather = glm::vec2(*h, *w);
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option '" + std::string(a) + "'";
             return std::nullopt;
@@ -187,18 +221,14 @@ int Differing(const Image& a, const Image& b) {
 // pixels as its half of the screen, without the other view or the HUD.
 class ViewShot {
 public:
-    explicit ViewShot(engine::Camera& camera) : m_camera(camera) {
+    // `sky`: the camera the view draws over (null: the view clears by itself).
+    ViewShot(engine::Camera& camera, engine::Camera* sky) : m_camera(camera), m_sky(sky) {
         const glm::ivec4 r = camera.pixelRect();
         m_target = engine::RenderTexture::Create(r.z, r.w);
     }
     Image Render() {
-        const glm::vec4 rect = m_camera.rect;
-        std::shared_ptr<engine::RenderTexture> target = m_camera.targetTexture;
-        m_camera.rect = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
-        m_camera.targetTexture = m_target;
-        engine::Renderer::Current()->RenderCamera(m_camera);
-        m_camera.rect = rect;
-        m_camera.targetTexture = target;
+        if (m_sky) Draw(*m_sky);
+        Draw(m_camera);
         Image rgba;
         m_target->ReadPixels(rgba);
         return rgba;
@@ -206,7 +236,17 @@ public:
     void Save(const std::string& path) { m_target->SavePng(path); }
 
 private:
+    void Draw(engine::Camera& camera) {
+        const glm::vec4 rect = camera.rect;
+        std::shared_ptr<engine::RenderTexture> target = camera.targetTexture;
+        camera.rect = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+        camera.targetTexture = m_target;
+        engine::Renderer::Current()->RenderCamera(camera);
+        camera.rect = rect;
+        camera.targetTexture = target;
+    }
     engine::Camera& m_camera;
+    engine::Camera* m_sky;
     std::shared_ptr<engine::RenderTexture> m_target;
 };
 
@@ -323,7 +363,7 @@ void MeasureLevel(engine::World& world, const Level& level, const Options& o, FI
     engine::Input::Current().Reset();
     engine::UiEventSystem::Current().Reset();
     twin::InputToggler::Allow_input(true);
-    twin::Challenge::currentChallenge = c;
+    twin::Challenge::currentChallenge() = c;
     c->Current_level(level.level);
     world.LoadSceneNow(world.SceneIndex("Game"));
 
@@ -340,7 +380,8 @@ void MeasureLevel(engine::World& world, const Level& level, const Options& o, FI
     twin::CameraControl* rig = world.FindObjectOfType<twin::CameraControl>();
     twin::Island* island = gm->IslandRecord();
     if (!rig || !rig->cam_01 || !rig->cam_02 || !island) return error("no camera rig or island");
-    ViewShot views[2] = {ViewShot(*rig->cam_01), ViewShot(*rig->cam_02)};
+    engine::Camera* sky = twin::AtmosphereBuilder::SkyCamera(world);
+    ViewShot views[2] = {ViewShot(*rig->cam_01, sky), ViewShot(*rig->cam_02, sky)};
     std::vector<Shown> diffs = ShownDifferences(*island, *rig);
 
     if (!o.shots.empty()) {
@@ -402,6 +443,8 @@ int Work(const Options& o, const std::vector<Level>& levels, FILE* out) {
     engine::Screen::SetSize(o.width, o.height);
     engine::Camera::SetScreenSize(o.width, o.height);
     twin::Settings::FTUE = false;
+    twin::AtmosphereBuilder::launch.hour = o.hour;
+    twin::AtmosphereBuilder::launch.weather = o.weather;
     {
         engine::World world;
         engine::PhysicsWorld::Install(world);
@@ -460,7 +503,8 @@ void Summarise(const std::vector<std::string>& lines, const Options& o) {
     std::printf("# summary at %dx%d: %zu differences on %d islands", o.width, o.height,
                 diffs.size(), islands);
     if (failed) std::printf(", %d islands failed", failed);
-    std::printf("\n");
+    std::printf("\n# sky at hour %g, humidity %g, windiness %g\n", o.hour, o.weather.x,
+                o.weather.y);
     if (diffs.empty()) return;
     std::vector<int> starts;
     for (const DiffLine& d : diffs)

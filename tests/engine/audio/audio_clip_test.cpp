@@ -112,6 +112,34 @@ TEST_F(ClipFiles, OnTheNullOutputMusicClipsHaveTheirDecodedLayoutAndLength) {
     }
 }
 
+// Streamed music holds only its layout and length; on the null output it plays on its
+// timeline without ever being decoded, loud or not.
+TEST_F(ClipFiles, StreamedMusicOnTheNullOutputPlaysWithoutDecoding) {
+    auto music = Resources::List("audio/music", ".ogg");
+    ASSERT_FALSE(music.empty()) << "no baked music: the content target has not run";
+    std::shared_ptr<AudioClip> full = AudioClip::Load(music.front().string());
+    std::shared_ptr<AudioClip> clip = AudioClip::LoadStreamed(music.front().string());
+    ASSERT_TRUE(clip && full);
+    EXPECT_TRUE(clip->streamed());
+    EXPECT_TRUE(clip->loaded());
+    EXPECT_EQ(clip->Buffer(), 0u);
+    EXPECT_EQ(clip->samples(), full->samples());
+    EXPECT_EQ(clip->channels(), full->channels());
+    EXPECT_EQ(clip->frequency(), full->frequency());
+
+    engine::World world;
+    auto* source = world.CreateGameObject("layer")->AddComponent<engine::AudioSource>();
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->SetDecodeWhileSilent(true);
+    source->Play();
+    world.Frame(0.02f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FALSE(source->Decoding());
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+}
+
 TEST_F(ClipFiles, MissingOrBrokenFilesGiveNoClipAndAWarningNamingThePath) {
     WriteBytes("bad/garbage.ogg", "this is not vorbis at all");
     WriteBytes("bad/truncated.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16));
@@ -119,10 +147,12 @@ TEST_F(ClipFiles, MissingOrBrokenFilesGiveNoClipAndAWarningNamingThePath) {
     for (const char* path :
          {"bad/missing.ogg", "bad/garbage.ogg", "bad/truncated.wav", "bad/notes.txt"}) {
         SCOPED_TRACE(path);
-        LogCapture log;
-        EXPECT_EQ(AudioClip::Load(path), nullptr);
-        EXPECT_TRUE(
-            log.Contains(LogLevel::Warning, std::filesystem::path(path).filename().string()));
+        for (auto load : {&AudioClip::Load, &AudioClip::LoadStreamed}) {
+            LogCapture log;
+            EXPECT_EQ(load(path), nullptr);
+            EXPECT_TRUE(
+                log.Contains(LogLevel::Warning, std::filesystem::path(path).filename().string()));
+        }
     }
 }
 

@@ -99,6 +99,13 @@ struct Capture {
             peak = std::max(peak, std::fabs(at(i, channel)));
         return peak;
     }
+    double Rms(int channel, size_t from, size_t to) const {
+        double sum = 0.0;
+        size_t n = 0;
+        for (size_t i = from; i < std::min(to, frames()); ++i, ++n)
+            sum += double(at(i, channel)) * double(at(i, channel));
+        return n ? std::sqrt(sum / double(n)) : 0.0;
+    }
     // The first frame where the channel rises above `threshold`; frames() when it never does.
     size_t Onset(int channel, float threshold = 1e-3f) const {
         for (size_t i = 0; i < frames(); ++i) {

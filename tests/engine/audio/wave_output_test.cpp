@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "tests/engine/audio/audio_test_support.h"
+#include "tests/engine/audio/ogg_writer.h"
 
 using engine::AudioClip;
 using engine::AudioDevice;
@@ -129,6 +130,112 @@ TEST_F(WaveOutput, SourcesStartedTogetherStayOnTheSameSampleAcrossTheLoop) {
         ASSERT_LT(from + 1000, capture.frames());
         EXPECT_EQ(capture.BestLag(from, 1000, 400), 0);
     }
+}
+
+// Streamed clips, heard: a layer and its negative cancel out only while they play on the
+// same sample, so what is left of their sum shows any slip between them.
+struct StreamedLayers : WaveOutput {
+    std::shared_ptr<AudioClip> plus, minus;
+
+    void SetUp() override {
+        WaveOutput::SetUp();
+        auto noise = audio_test::Noise(kRate * 3 / 4, 31);
+        const auto plusFile = Folder().Path() / "clips/plus.ogg";
+        const auto minusFile = Folder().Path() / "clips/minus.ogg";
+        ASSERT_TRUE(audio_test::WriteOgg(plusFile, noise, kRate));
+        ASSERT_TRUE(audio_test::WriteOgg(minusFile, audio_test::Negated(noise), kRate));
+        plus = AudioClip::LoadStreamed(plusFile.string());
+        minus = AudioClip::LoadStreamed(minusFile.string());
+        ASSERT_TRUE(plus && minus);
+        ASSERT_TRUE(plus->streamed());
+        ASSERT_EQ(plus->samples(), kRate * 3 / 4);
+        ASSERT_EQ(plus->Buffer(), 0u);
+    }
+    AudioSource* Layer(std::shared_ptr<AudioClip> clip, float volume) {
+        auto* source = world.CreateGameObject(clip->name())->AddComponent<AudioSource>();
+        source->SetClip(std::move(clip));
+        source->SetLoop(true);
+        source->SetVolume(volume);
+        return source;
+    }
+    // Frames (which refill the queues) at the output's pace until `source` has played `frames`.
+    void Run(AudioSource* source, int frames) {
+        int played = 0, last = source->timeSamples();
+        for (int i = 0; i < 4000 && played < frames; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            world.Frame(0.005f);
+            int now = source->timeSamples();
+            played += now >= last ? now - last : now + source->clip()->samples() - last;
+            last = now;
+        }
+    }
+    audio_test::Capture Close() {
+        AudioDevice::Shutdown();
+        audio_test::Capture capture;
+        EXPECT_TRUE(audio_test::ReadCapture(OutputFile(), capture));
+        return capture;
+    }
+};
+
+TEST_F(StreamedLayers, AStreamedClipPlaysAsItsFullDecodeAcrossTheLoopSeam) {
+    AudioSource* a = Layer(plus, 1.0f);
+    AudioSource* b = Layer(AudioClip::Load((Folder().Path() / "clips/minus.ogg").string()), 0.0f);
+    ASSERT_FALSE(b->clip()->streamed());
+    std::array<AudioSource*, 2> both{a, b};
+    AudioSource::PlayTogether(both);
+    EXPECT_TRUE(a->Decoding());
+    Run(a, kRate / 2);
+    b->SetVolume(1.0f);
+    Run(a, 2 * kRate);  // the 0.75 s clip loops twice more
+    audio_test::Capture capture = Close();
+    size_t onset = capture.Onset(0, 0.02f);
+    ASSERT_LT(onset + size_t(capture.rate) / 2, capture.frames());
+    // Alone the noise is about 0.2 RMS; the coding noise of the two files is what remains.
+    EXPECT_GT(capture.Rms(0, onset, onset + size_t(capture.rate) / 3), 0.1);
+    EXPECT_LT(capture.Rms(0, capture.frames() - 2 * size_t(capture.rate) * 3 / 4,
+                          capture.frames() - size_t(capture.rate) / 10),
+              0.03);
+}
+
+TEST_F(StreamedLayers, ASilentLayerIsNotDecodedAndJoinsTheHeardOneOnItsSample) {
+    AudioSource* a = Layer(plus, 1.0f);
+    AudioSource* b = Layer(minus, 0.0f);
+    std::array<AudioSource*, 2> both{a, b};
+    AudioSource::PlayTogether(both);
+    EXPECT_TRUE(a->Decoding());
+    EXPECT_FALSE(b->Decoding());
+    EXPECT_TRUE(b->IsPlaying());
+    Run(a, kRate / 2);
+
+    // Alone its volume would bring it in at its own time; together it comes in on a's sample.
+    AudioSource::DecodeTogether(both);
+    EXPECT_TRUE(b->Decoding());
+    EXPECT_TRUE(b->decodeWhileSilent());
+    b->SetVolume(1.0f);
+    Run(a, 2 * kRate);
+    audio_test::Capture capture = Close();
+    size_t onset = capture.Onset(0, 0.02f);
+    ASSERT_LT(onset + size_t(capture.rate) / 2, capture.frames());
+    const double alone = capture.Rms(0, onset, onset + size_t(capture.rate) / 3);
+    const double joined = capture.Rms(0, capture.frames() - size_t(capture.rate),
+                                      capture.frames() - size_t(capture.rate) / 10);
+    EXPECT_GT(alone, 0.1);
+    EXPECT_LT(joined, 0.03);
+}
+
+TEST_F(StreamedLayers, ALayerMadeSilentStopsDecodingAndKeepsItsTimeline) {
+    AudioSource* a = Layer(plus, 1.0f);
+    a->Play();
+    ASSERT_TRUE(a->Decoding());
+    Run(a, kRate / 4);
+    a->SetVolume(0.0f);
+    EXPECT_FALSE(a->Decoding());
+    EXPECT_TRUE(a->IsPlaying());
+    const int before = a->timeSamples();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_NE(a->timeSamples(), before);  // its clock runs on while it is not decoded
+    a->Stop();
+    EXPECT_FALSE(a->IsPlaying());
 }
 
 }  // namespace

@@ -6,9 +6,23 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "tests/support/test_data.h"
 
 namespace engine {
 namespace {
+
+// The case tables of this file.
+const nlohmann::json& Cases(const char* table) {
+    static const nlohmann::json cases = twin_test::ReadCases(TWIN_TEST_DATA "/color_cases.json");
+    static const nlohmann::json none = nlohmann::json::array();
+    return cases.is_object() && cases.contains(table) ? cases[table] : none;
+}
+
+Color ColorOf(const nlohmann::json& rgb) {
+    return Color(twin_test::Float(rgb[0]), twin_test::Float(rgb[1]), twin_test::Float(rgb[2]));
+}
 
 ::testing::AssertionResult ColorNear(const Color& actual, const Color& expected, float tol) {
     if (std::fabs(actual.r - expected.r) <= tol && std::fabs(actual.g - expected.g) <= tol &&
@@ -70,27 +84,24 @@ TEST(Color, Vec4KeepsChannelOrder) {
 }
 
 TEST(Color, FromHexParsesBothLengthsAndEitherCase) {
-    struct Case {
-        const char* text;
-        Color32 expected;
-    };
-    const Case cases[] = {
-        {"#FF8000", {255, 128, 0, 255}},         {"#ff8000", {255, 128, 0, 255}},
-        {"#0a0B0c", {10, 11, 12, 255}},          {"#00000000", {0, 0, 0, 0}},
-        {"#12345678", {0x12, 0x34, 0x56, 0x78}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::optional<Color> parsed = Color::FromHex(c.text);
+    const nlohmann::json& cases = Cases("hex");
+    ASSERT_FALSE(cases.empty());
+    for (const nlohmann::json& c : cases) {
+        const std::string text = c["text"];
+        SCOPED_TRACE(text);
+        std::optional<Color> parsed = Color::FromHex(text);
         ASSERT_TRUE(parsed.has_value());
-        EXPECT_EQ(Color32::FromColor(*parsed), c.expected);
+        const nlohmann::json& e = c["rgba"];
+        EXPECT_EQ(Color32::FromColor(*parsed), Color32(e[0].get<uint8_t>(), e[1].get<uint8_t>(),
+                                                       e[2].get<uint8_t>(), e[3].get<uint8_t>()));
     }
 }
 
 TEST(Color, FromHexRejectsMalformedText) {
-    for (const char* text :
-         {"", "#", "FF8000", "FF800080", "#FF800", "#FF8000F", "#FF80000", "#GG0000", "#FF 000",
-          " #FF8000", "#FF8000 ", "#+F8000", "#FF8000\n", "#FF80008000"}) {
+    const nlohmann::json& cases = Cases("hex_rejected");
+    ASSERT_FALSE(cases.empty());
+    for (const nlohmann::json& c : cases) {
+        const std::string text = c;
         SCOPED_TRACE(text);
         EXPECT_FALSE(Color::FromHex(text).has_value());
     }
@@ -132,30 +143,27 @@ TEST(Color32, EveryByteSurvivesARoundTripThroughFloat) {
     }
 }
 
+// Named colours with their hue, saturation and value.
 struct HsvCase {
-    const char* name;
+    std::string name;
     Color rgb;
     float h, s, v;
 };
 
-const HsvCase kHsvCases[] = {
-    {"red", {1, 0, 0}, 0.0f, 1, 1},
-    {"yellow", {1, 1, 0}, 1.0f / 6, 1, 1},
-    {"green", {0, 1, 0}, 2.0f / 6, 1, 1},
-    {"cyan", {0, 1, 1}, 3.0f / 6, 1, 1},
-    {"blue", {0, 0, 1}, 4.0f / 6, 1, 1},
-    {"magenta", {1, 0, 1}, 5.0f / 6, 1, 1},
-    {"orange", {1, 0.5f, 0}, 1.0f / 12, 1, 1},
-    {"rose", {1, 0, 0.5f}, 11.0f / 12, 1, 1},
-    {"dark teal", {0, 0.5f, 0.25f}, 5.0f / 12, 1, 0.5f},
-    {"pale", {0.8f, 0.4f, 0.4f}, 0.0f, 0.5f, 0.8f},
-    {"gray", {0.5f, 0.5f, 0.5f}, 0.0f, 0, 0.5f},
-    {"black", {0, 0, 0}, 0.0f, 0, 0},
-    {"bright", {2, 1, 1}, 0.0f, 0.5f, 2},
-};
+std::vector<HsvCase> HsvCases() {
+    std::vector<HsvCase> out;
+    for (const nlohmann::json& c : Cases("hsv")) {
+        const nlohmann::json& hsv = c["hsv"];
+        out.push_back({c["name"], ColorOf(c["rgb"]), twin_test::Float(hsv[0]),
+                       twin_test::Float(hsv[1]), twin_test::Float(hsv[2])});
+    }
+    return out;
+}
 
 TEST(Color, RGBToHSVMatchesKnownColours) {
-    for (const HsvCase& c : kHsvCases) {
+    const std::vector<HsvCase> cases = HsvCases();
+    ASSERT_FALSE(cases.empty());
+    for (const HsvCase& c : cases) {
         SCOPED_TRACE(c.name);
         float h = -1, s = -1, v = -1;
         Color::RGBToHSV(c.rgb, h, s, v);
@@ -166,7 +174,9 @@ TEST(Color, RGBToHSVMatchesKnownColours) {
 }
 
 TEST(Color, HSVToRGBMatchesKnownColours) {
-    for (const HsvCase& c : kHsvCases) {
+    const std::vector<HsvCase> cases = HsvCases();
+    ASSERT_FALSE(cases.empty());
+    for (const HsvCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(ColorNear(Color::HSVToRGB(c.h, c.s, c.v), c.rgb, 1e-6f));
     }

@@ -9,6 +9,7 @@
 #include "engine/core/animation_curve.h"
 #include "engine/core/gradient.h"
 #include "engine/core/log.h"
+#include "tests/support/test_data.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,13 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
            << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
            << ") vs expected (" << expected.r << ", " << expected.g << ", " << expected.b << ", "
            << expected.a << ")";
+}
+
+// The case tables of this file.
+const json& Cases(const char* table) {
+    static const json cases = twin_test::ReadCases(TWIN_TEST_DATA "/curve_cases.json");
+    static const json none = json::array();
+    return cases.is_object() && cases.contains(table) ? cases[table] : none;
 }
 
 class AuthoredData : public ::testing::Test {
@@ -155,29 +163,16 @@ TEST_F(AuthoredData, CurveReadsAuthoredJson) {
 }
 
 TEST_F(AuthoredData, CurveJsonFallsBackOnBadData) {
-    struct Case {
-        const char* text;
-        int keys;             // keys that survive
-        const char* message;  // fragment of the warning
-    };
-    const Case cases[] = {
-        {R"({"time": 0})", 0, "must be an array"},
-        {R"(3)", 0, "must be an array"},
-        {R"([1, {"time": 0, "value": 1}])", 1, "curve key 0 is not an object"},
-        {R"([{"value": 1}, {"time": 1, "value": 2}])", 1, "curve key 0: 'time' is missing"},
-        {R"([{"time": 0, "value": "1"}])", 0, "'value' is not a finite number"},
-        {R"([{"time": 1e300, "value": 1}])", 0, "'time' is not a finite number"},
-        {R"([{"time": 0, "value": 1, "inTangent": true}])", 1, "'inTangent' is not a finite"},
-        {R"([{"time": 0, "value": 1, "outTangent": "steep"}])", 1, "'outTangent'"},
-        {R"([{"time": 0, "value": 1}, {"time": 0, "value": 2}])", 1, "already sits at time"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+    // Each case: the input, the keys that survive and a fragment of the warning.
+    const json& cases = Cases("curve_bad_data");
+    ASSERT_FALSE(cases.empty());
+    for (const json& c : cases) {
+        SCOPED_TRACE(c["input"].dump());
         log.Clear();
-        AnimationCurve curve = AnimationCurve::FromJson(json::parse(c.text), "fx.json: fade");
-        EXPECT_EQ(curve.Length(), c.keys);
+        AnimationCurve curve = AnimationCurve::FromJson(c["input"], "fx.json: fade");
+        EXPECT_EQ(curve.Length(), c["keys"].get<int>());
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "fx.json: fade"));
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.message));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c["message"].get<std::string>()));
     }
     // A bad tangent reads as 0 but keeps its key.
     AnimationCurve c = AnimationCurve::FromJson(
@@ -224,18 +219,14 @@ TEST(Gradient, SortsKeysClampsTimesAndIgnoresKeyAlpha) {
 TEST(Gradient, FixedModeShowsBands) {
     Gradient g({{Color::kRed, 0.3f}, {Color::kGreen, 0.6f}, {Color::kBlue, 1.0f}},
                {{0.2f, 0.5f}, {0.8f, 1.0f}}, GradientMode::Fixed);
-    struct Case {
-        float t;
-        Color expected;
-    };
-    const Case cases[] = {
-        {0.0f, {1, 0, 0, 0.2f}},  {0.3f, {1, 0, 0, 0.2f}},  {0.31f, {0, 1, 0, 0.2f}},
-        {0.5f, {0, 1, 0, 0.2f}},  {0.51f, {0, 1, 0, 0.8f}}, {0.6f, {0, 1, 0, 0.8f}},
-        {0.61f, {0, 0, 1, 0.8f}}, {1.0f, {0, 0, 1, 0.8f}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.t);
-        EXPECT_EQ(g.Evaluate(c.t), c.expected);
+    const json& cases = Cases("gradient_fixed_bands");
+    ASSERT_FALSE(cases.empty());
+    for (const json& c : cases) {
+        const float t = twin_test::Float(c["t"]);
+        SCOPED_TRACE(t);
+        const json& e = c["expected"];
+        EXPECT_EQ(g.Evaluate(t), Color(twin_test::Float(e[0]), twin_test::Float(e[1]),
+                                       twin_test::Float(e[2]), twin_test::Float(e[3])));
     }
 }
 
@@ -263,33 +254,18 @@ TEST_F(AuthoredData, GradientReadsAuthoredJsonAndWritesItBack) {
 }
 
 TEST_F(AuthoredData, GradientJsonFallsBackOnBadData) {
-    struct Case {
-        const char* text;
-        size_t colorKeys, alphaKeys;
-        const char* message;
-    };
-    const Case cases[] = {
-        {R"([])", 0, 0, "must be an object"},
-        {R"({"mode": "Step"})", 0, 0, "'mode' must be"},
-        {R"({"colorKeys": {"color": "#FF0000"}})", 0, 0, "'colorKeys' must be an array"},
-        {R"({"colorKeys": [{"color": "red", "time": 0}]})", 0, 0, "colorKeys 0: 'color'"},
-        {R"({"colorKeys": [{"time": 0}]})", 0, 0, "colorKeys 0: 'color'"},
-        {R"({"colorKeys": [{"color": "#FF0000"}]})", 0, 0, "colorKeys 0: 'time' is missing"},
-        {R"({"colorKeys": [{"color": "#FF0000", "time": 0}, {"color": "#00FF00", "time": 2}]})", 2,
-         0, "colorKeys 1: 'time' 2"},
-        {R"({"alphaKeys": [{"alpha": "x", "time": 0}, {"alpha": 1, "time": 0}]})", 0, 1,
-         "alphaKeys 0: 'alpha' is not a finite number"},
-        {R"({"alphaKeys": [7]})", 0, 0, "alphaKeys 0 is not an object"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+    // Each case: the input, the colour and alpha keys that survive and a fragment of the warning.
+    const json& cases = Cases("gradient_bad_data");
+    ASSERT_FALSE(cases.empty());
+    for (const json& c : cases) {
+        SCOPED_TRACE(c["input"].dump());
         log.Clear();
-        Gradient g = Gradient::FromJson(json::parse(c.text), "sky.json: aurora");
-        EXPECT_EQ(g.ColorKeys().size(), c.colorKeys);
-        EXPECT_EQ(g.AlphaKeys().size(), c.alphaKeys);
+        Gradient g = Gradient::FromJson(c["input"], "sky.json: aurora");
+        EXPECT_EQ(g.ColorKeys().size(), c["colorKeys"].get<size_t>());
+        EXPECT_EQ(g.AlphaKeys().size(), c["alphaKeys"].get<size_t>());
         EXPECT_EQ(g.Mode(), GradientMode::Blend);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "sky.json: aurora"));
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.message));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c["message"].get<std::string>()));
     }
     EXPECT_NO_THROW(json("nope").get<Gradient>());
 }

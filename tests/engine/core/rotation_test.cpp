@@ -9,9 +9,17 @@
 #include <optional>
 
 #include "engine/core/math_util.h"
+#include "tests/support/test_data.h"
 
 namespace engine {
 namespace {
+
+// The case tables of this file.
+const nlohmann::json& Cases(const char* table) {
+    static const nlohmann::json cases = twin_test::ReadCases(TWIN_TEST_DATA "/rotation_cases.json");
+    static const nlohmann::json none = nlohmann::json::array();
+    return cases.is_object() && cases.contains(table) ? cases[table] : none;
+}
 
 const glm::vec3 kRight(1, 0, 0), kUp(0, 1, 0), kForward(0, 0, 1);
 
@@ -115,41 +123,13 @@ TEST(MathScalar, AnglesTakeTheShortWayRound) {
 }
 
 TEST(MathScalar, RoundToEvenSendsHalvesToTheEvenNeighbour) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    struct Case {
-        float in;
-        int out;
-    };
-    const Case cases[] = {
-        {0.0f, 0},
-        {-0.0f, 0},
-        {0.5f, 0},
-        {1.5f, 2},
-        {2.5f, 2},
-        {3.5f, 4},
-        {-0.5f, 0},
-        {-1.5f, -2},
-        {-2.5f, -2},
-        {-3.5f, -4},
-        {2.4f, 2},
-        {2.6f, 3},
-        {-2.4f, -2},
-        {-2.6f, -3},
-        {0.49999997f, 0},
-        {0.50000006f, 1},
-        {8388609.0f, 8388609},
-        {1e9f, 1000000000},
-        {-1e9f, -1000000000},
-        {3e9f, INT_MAX},
-        {-3e9f, INT_MIN},
-        {inf, INT_MAX},
-        {-inf, INT_MIN},
-        {nan, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(RoundToEven(c.in), c.out);
+    // [in, out]; out of the int range saturates.
+    const nlohmann::json& cases = Cases("round_to_even");
+    ASSERT_FALSE(cases.empty());
+    for (const nlohmann::json& c : cases) {
+        const float in = twin_test::Float(c[0]);
+        SCOPED_TRACE(in);
+        EXPECT_EQ(RoundToEven(in), c[1].get<int>());
     }
 }
 
@@ -200,51 +180,23 @@ TEST(Rotation, AxesFollowTheEngineConventions) {
 }
 
 TEST(Rotation, EulerRoundTrips) {
-    struct Case {
-        glm::vec3 in;
-        std::optional<glm::vec3> out;  // the canonical angles, where they are unique
-    };
-    const Case cases[] = {
-        {{0, 0, 0}, glm::vec3(0, 0, 0)},
-        {{10, 20, 30}, glm::vec3(10, 20, 30)},
-        {{0, 90, 0}, glm::vec3(0, 90, 0)},
-        {{0, 180, 0}, glm::vec3(0, 180, 0)},
-        {{0, 270, 0}, glm::vec3(0, 270, 0)},
-        {{0, 0, 90}, glm::vec3(0, 0, 90)},
-        {{0, 0, 180}, glm::vec3(0, 0, 180)},
-        {{0, 0, 270}, glm::vec3(0, 0, 270)},
-        {{45, 0, 0}, glm::vec3(45, 0, 0)},
-        {{270, 0, 0}, glm::vec3(270, 0, 0)},
-        {{300, 200, 100}, glm::vec3(300, 200, 100)},
-        {{-30, -45, -60}, glm::vec3(330, 315, 300)},
-        {{-10, 370, 725}, glm::vec3(350, 10, 5)},
-        {{360, 720, -360}, glm::vec3(0, 0, 0)},
-        // Pitch past the vertical flips yaw and roll by half a turn.
-        {{180, 0, 0}, glm::vec3(0, 180, 180)},
-        {{120, 10, 20}, glm::vec3(60, 190, 200)},
-        {{89, 30, 40}, glm::vec3(89, 30, 40)},
-        // Gimbal lock: only yaw - roll (pitch 90) or yaw + roll (pitch -90) is defined.
-        {{90, 30, 0}, glm::vec3(90, 30, 0)},
-        {{90, 30, 40}, glm::vec3(90, 350, 0)},
-        {{-90, 30, 40}, glm::vec3(270, 70, 0)},
-        {{270, 10, 20}, glm::vec3(270, 30, 0)},
-        {{90, 0, 90}, glm::vec3(90, 270, 0)},
-        {{89.99f, 30, 40}, std::nullopt},
-        {{89.9f, 30, 40}, std::nullopt},
-        {{-89.95f, 200, 10}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.in.x << ", " << c.in.y << ", " << c.in.z);
-        glm::quat q = EulerToQuat(c.in);
+    // "out": the canonical angles, where they are unique.
+    const nlohmann::json& cases = Cases("euler_round_trips");
+    ASSERT_FALSE(cases.empty());
+    for (const nlohmann::json& c : cases) {
+        const glm::vec3 in = twin_test::Vec3(c["in"]);
+        SCOPED_TRACE(::testing::Message() << in.x << ", " << in.y << ", " << in.z);
+        glm::quat q = EulerToQuat(in);
         glm::vec3 e = QuatToEuler(q);
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(e[i], 0.0f);
             EXPECT_LT(e[i], 360.0f);
         }
         EXPECT_TRUE(SameRotation(EulerToQuat(e), q, 0.01f));
-        if (c.out) {
+        if (!c["out"].is_null()) {
+            const glm::vec3 out = twin_test::Vec3(c["out"]);
             for (int i = 0; i < 3; ++i)
-                EXPECT_NEAR(DeltaAngle(e[i], (*c.out)[i]), 0, 2e-3f) << i;
+                EXPECT_NEAR(DeltaAngle(e[i], out[i]), 0, 2e-3f) << i;
         }
     }
 }

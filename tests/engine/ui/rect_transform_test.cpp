@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/math_util.h"
 #include "engine/ui/canvas_scaler.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/test_data.h"
 
 using engine::CanvasScaler;
 using engine::RectTransform;
@@ -30,57 +32,24 @@ struct Layouts : UiWorld {
 };
 
 TEST_F(Layouts, AnchorsPivotPositionAndSizePlaceTheRectangleOnScreen) {
-    struct Case {
-        const char* name;
-        glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
-        UiRect screen;  // 800x600, origin bottom left
-    };
-    const Case cases[] = {
-        {"centred",
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0, 0},
-         {100, 50},
-         {350, 275, 100, 50}},
-        {"moved up and right",
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {30, 40},
-         {100, 50},
-         {380, 315, 100, 50}},
-        {"bottom left corner, pivot there",
-         {0, 0},
-         {0, 0},
-         {0, 0},
-         {10, 20},
-         {100, 50},
-         {10, 20, 100, 50}},
-        {"top right corner, pivot there",
-         {1, 1},
-         {1, 1},
-         {1, 1},
-         {-10, -20},
-         {100, 50},
-         {690, 530, 100, 50}},
-        {"stretched with margins",
-         {0, 0},
-         {1, 1},
-         {0.5f, 0.5f},
-         {0, 0},
-         {-40, -60},
-         {20, 30, 760, 540}},
-        {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {0, 520, 800, 80}},
-    };
-    for (const Case& c : cases) {
-        engine::GameObject* o = MakeRect(canvas, c.name, c.position, c.sizeDelta);
+    // Each case: the anchors, pivot, position and size, and where that lands on an 800x600
+    // screen (x, y from the bottom left, width, height).
+    const nlohmann::json cases = twin_test::ReadCases(TWIN_TEST_DATA "/layout_cases.json")
+                                     .value("rect_on_screen", nlohmann::json::array());
+    ASSERT_FALSE(cases.empty());
+    for (const nlohmann::json& c : cases) {
+        const std::string name = c["name"];
+        engine::GameObject* o =
+            MakeRect(canvas, name, twin_test::Vec2(c["position"]), twin_test::Vec2(c["sizeDelta"]));
         auto* rt = o->GetComponent<RectTransform>();
-        rt->anchorMin = c.anchorMin;
-        rt->anchorMax = c.anchorMax;
-        rt->pivot = c.pivot;
-        ExpectRect(rt->ScreenRect(), c.screen, c.name);
-        EXPECT_NEAR(rt->rect().width, c.screen.width, 1e-3f) << c.name;
+        rt->anchorMin = twin_test::Vec2(c["anchorMin"]);
+        rt->anchorMax = twin_test::Vec2(c["anchorMax"]);
+        rt->pivot = twin_test::Vec2(c["pivot"]);
+        const nlohmann::json& s = c["screen"];
+        const UiRect screen{twin_test::Float(s[0]), twin_test::Float(s[1]), twin_test::Float(s[2]),
+                            twin_test::Float(s[3])};
+        ExpectRect(rt->ScreenRect(), screen, name.c_str());
+        EXPECT_NEAR(rt->rect().width, screen.width, 1e-3f) << name;
     }
 }
 

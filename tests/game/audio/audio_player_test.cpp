@@ -89,9 +89,9 @@ TEST_F(Player, BusyOneShotsGrowThePoolToTheVoiceLimitThenTheOldestIsTakenOver) {
     EXPECT_TRUE(ninth->IsPlaying());
     EXPECT_NE(ninth->clip()->name(), "long");
     EXPECT_EQ(ChildNames().size(), 8u);
-    ASSERT_EQ(AudioPlayer::using_sources.size(), 8u);
-    EXPECT_EQ(AudioPlayer::using_sources.front(), sources[1]);
-    EXPECT_EQ(AudioPlayer::using_sources.back(), sources[0]);
+    ASSERT_EQ(AudioPlayer::state().using_sources.size(), 8u);
+    EXPECT_EQ(AudioPlayer::state().using_sources.front(), sources[1]);
+    EXPECT_EQ(AudioPlayer::state().using_sources.back(), sources[0]);
 }
 
 TEST_F(Player, TheTwoPoolsTogetherNeverAskTheOutputForMoreSourcesThanItHas) {
@@ -108,7 +108,9 @@ TEST_F(Player, TheTwoPoolsTogetherNeverAskTheOutputForMoreSourcesThanItHas) {
     for (size_t i = 8; i < shots.size(); ++i)
         EXPECT_TRUE(shots[i] && shots[i]->IsPlaying()) << i;
     EXPECT_EQ(shots[4], shots[0]);
-    EXPECT_EQ(AudioPlayer::using_sources.size() + AudioPlayer::using_sources_loop.size(), 8u);
+    EXPECT_EQ(
+        AudioPlayer::state().using_sources.size() + AudioPlayer::state().using_sources_loop.size(),
+        8u);
     EXPECT_LE(engine::AudioDevice::LiveSources(), engine::AudioDevice::MaxVoices());
 
     // Sounds that end are reused: many more plays, no new sources.
@@ -131,11 +133,11 @@ TEST_F(Player, IdleSourcesAreReleasedByTheNextRequestAndReusedFirst) {
     AudioSource* d = AudioPlayer::PlayAudio("ab");
     // The sweep walks from the newest: c is freed first and so reused first.
     EXPECT_EQ(d, c);
-    ASSERT_EQ(AudioPlayer::available_sources.size(), 1u);
-    EXPECT_EQ(AudioPlayer::available_sources[0], b);
+    ASSERT_EQ(AudioPlayer::state().available_sources.size(), 1u);
+    EXPECT_EQ(AudioPlayer::state().available_sources[0], b);
     EXPECT_EQ(b->clip(), nullptr);
-    EXPECT_EQ(AudioPlayer::using_sources.size(), 2u);
-    EXPECT_EQ(AudioPlayer::using_sources[0], a);
+    EXPECT_EQ(AudioPlayer::state().using_sources.size(), 2u);
+    EXPECT_EQ(AudioPlayer::state().using_sources[0], a);
     EXPECT_EQ(ChildNames().size(), 3u);
 
     // The loop pool is separate, named the same way from its own count.
@@ -150,7 +152,7 @@ TEST_F(Player, APendingDelayedStartOnATakenOverSourceNeverFires) {
         sources.push_back(AudioPlayer::PlayAudio("long", 0.5f));
     for (AudioSource* s : sources)
         EXPECT_FALSE(s->IsPlaying());
-    EXPECT_EQ(AudioPlayer::waiting_sources.Size(), 8u);
+    EXPECT_EQ(AudioPlayer::state().waiting_sources.Size(), 8u);
 
     // Waiting sources are busy: the ninth takes over the oldest, with a later start.
     AudioSource* ninth = AudioPlayer::PlayAudio("long", 2.0f);
@@ -161,7 +163,7 @@ TEST_F(Player, APendingDelayedStartOnATakenOverSourceNeverFires) {
         EXPECT_TRUE(sources[size_t(i)]->IsPlaying()) << i;
     Step(1.2f);
     EXPECT_TRUE(ninth->IsPlaying());
-    EXPECT_TRUE(AudioPlayer::waiting_sources.Empty());
+    EXPECT_TRUE(AudioPlayer::state().waiting_sources.Empty());
 }
 
 TEST_F(Player, DelayedStartsRunOnRealTimeAndAStopCancelsThem) {
@@ -181,23 +183,23 @@ TEST_F(Player, DelayedStartsRunOnRealTimeAndAStopCancelsThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AudioSource* source = AudioPlayer::PlayAudioLoop("music", 0.5f);
-        ASSERT_TRUE(AudioPlayer::waiting_sources.Contains(source));
+        ASSERT_TRUE(AudioPlayer::state().waiting_sources.Contains(source));
         c.stop(source);
         Step(1.0f);
         EXPECT_FALSE(source->IsPlaying());
-        EXPECT_FALSE(AudioPlayer::waiting_sources.Contains(source));
+        EXPECT_FALSE(AudioPlayer::state().waiting_sources.Contains(source));
     }
 }
 
 TEST_F(Player, ASourceDestroyedWhileItsStartIsPendingIsNoLongerWaiting) {
     AudioSource* source = AudioPlayer::PlayAudio("long", 0.5f);
-    ASSERT_TRUE(AudioPlayer::waiting_sources.Contains(source));
+    ASSERT_TRUE(AudioPlayer::state().waiting_sources.Contains(source));
     world->Destroy(&source->gameObject());
     world->Frame(0.1f);
     // Its entry would otherwise mark as busy whatever source is made next at its address.
-    EXPECT_EQ(AudioPlayer::waiting_sources.Size(), 0u);
+    EXPECT_EQ(AudioPlayer::state().waiting_sources.Size(), 0u);
     Step(1.0f);
-    EXPECT_TRUE(AudioPlayer::waiting_sources.Empty());
+    EXPECT_TRUE(AudioPlayer::state().waiting_sources.Empty());
 }
 
 TEST_F(Player, EntriesGiveTheirVolumePitchGroupAndClip) {
@@ -368,13 +370,13 @@ TEST_F(Player, FadesRunOnRealTimeAndEndExactly) {
 TEST_F(Player, FadeLoopsFadeInAndAllStopTogether) {
     AudioSource* a = AudioPlayer::AddFadeLoop("music");
     AudioSource* b = AudioPlayer::AddFadeLoop("ab", true);
-    ASSERT_EQ(AudioPlayer::current_loops.size(), 2u);
+    ASSERT_EQ(AudioPlayer::state().current_loops.size(), 2u);
     Step(0.6f);
     EXPECT_FLOAT_EQ(a->volume(), 0.8f);
     EXPECT_FLOAT_EQ(b->volume(), 0.6f);
 
     AudioPlayer::StopAllFadeLoops();
-    EXPECT_TRUE(AudioPlayer::current_loops.empty());
+    EXPECT_TRUE(AudioPlayer::state().current_loops.empty());
     Step(0.7f);
     EXPECT_FALSE(a->IsPlaying());
     EXPECT_FALSE(b->IsPlaying());  // and the random loop is not restarted
@@ -450,8 +452,8 @@ TEST_F(Player, PlayArraysCheckTheirIndex) {
                              std::to_string(index) + "</color></color>"));
     }
     array->PlayAudioFromArray(1);
-    ASSERT_EQ(AudioPlayer::using_sources.size(), 1u);
-    EXPECT_FLOAT_EQ(AudioPlayer::using_sources[0]->volume(), 0.6f);
+    ASSERT_EQ(AudioPlayer::state().using_sources.size(), 1u);
+    EXPECT_FLOAT_EQ(AudioPlayer::state().using_sources[0]->volume(), 0.6f);
 }
 
 TEST_F(Player, LoopArraysStartOncePerIndexAndStopWithOrWithoutAFade) {
@@ -460,8 +462,8 @@ TEST_F(Player, LoopArraysStartOncePerIndexAndStopWithOrWithoutAFade) {
     loops->audios = {"music", "long"};
     loops->StartAudioLoopArray(0);
     loops->StartAudioLoopArray(0);
-    EXPECT_EQ(AudioPlayer::using_sources_loop.size(), 1u);
-    AudioSource* faded = AudioPlayer::using_sources_loop[0].Get();
+    EXPECT_EQ(AudioPlayer::state().using_sources_loop.size(), 1u);
+    AudioSource* faded = AudioPlayer::state().using_sources_loop[0].Get();
     Step(0.3f);
     EXPECT_FLOAT_EQ(faded->volume(), 0.8f);
 
@@ -474,7 +476,7 @@ TEST_F(Player, LoopArraysStartOncePerIndexAndStopWithOrWithoutAFade) {
 
     loops->fade_time = 0.0f;
     loops->StartAudioLoopArray(1);
-    AudioSource* cut = AudioPlayer::using_sources_loop.back().Get();
+    AudioSource* cut = AudioPlayer::state().using_sources_loop.back().Get();
     EXPECT_EQ(cut->volume(), 1.0f);
     loops->StopAudioLoopArray(1);
     EXPECT_FALSE(cut->IsPlaying());
@@ -484,7 +486,7 @@ TEST_F(Player, LoopArraysStartOncePerIndexAndStopWithOrWithoutAFade) {
     host->SetActive(false);
     EXPECT_FALSE(loops->IsPlayingIndex(0));
     EXPECT_FALSE(loops->IsPlayingIndex(1));
-    for (auto& s : AudioPlayer::using_sources_loop)
+    for (auto& s : AudioPlayer::state().using_sources_loop)
         EXPECT_FALSE(s->IsPlaying());
 
     LogCapture log;

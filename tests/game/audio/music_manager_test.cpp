@@ -57,7 +57,7 @@ TEST_F(Music, EveryLayerStartsOnceSilentAndPlaying) {
     EXPECT_EQ(MusicManager::Instance(), music);
     EXPECT_EQ(music->gameObject().scene(), &world->PersistentScene());
     // Six distinct ids: "shared" serves both biomes with one source.
-    ASSERT_EQ(AudioPlayer::using_sources_loop.size(), 6u);
+    ASSERT_EQ(AudioPlayer::state().using_sources_loop.size(), 6u);
     for (const char* id :
          {"snow_base", "snow_day", "snow_night", "desert_base", "desert_night", "shared"}) {
         SCOPED_TRACE(id);
@@ -76,7 +76,7 @@ TEST_F(Music, ASecondManagerDestroysItself) {
     world->Frame(0.1f);
     EXPECT_FALSE(ref);
     EXPECT_EQ(MusicManager::Instance(), music);
-    EXPECT_EQ(AudioPlayer::using_sources_loop.size(), 6u);
+    EXPECT_EQ(AudioPlayer::state().using_sources_loop.size(), 6u);
 }
 
 TEST_F(Music, CrossfadesEndWithTheNewBiomeAtItsWeightsAndTheOldSilent) {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "game/audio/music_manager.h"
+#include "tests/engine/audio/ogg_writer.h"
 #include "tests/game/audio/audio_fixture.h"
 
 using engine::AudioDevice;
@@ -105,6 +106,57 @@ TEST_F(MusicHeard, AMutedGroupIsSilentWhileTheOthersPlay) {
     EXPECT_GT(capture.Peak(0), 0.2f);
     EXPECT_EQ(capture.Peak(1), 0.0f);
     AudioPlayer::Music_Volume(1.0f);
+}
+
+// Streamed layers (Ogg): only the chosen biome's are decoded, and a biome chosen later comes
+// in with its layers on one sample. Its day layer is the negative of its base layer, so the
+// two cancel out exactly while they are in step.
+TEST_F(MusicHeard, OnlyTheChosenBiomesStreamedLayersAreDecodedAndComeInOnOneSample) {
+    auto noise = audio_test::Noise(kRate * 3 / 4, 41);
+    ASSERT_TRUE(audio_test::WriteOgg(dir.Path() / "clips/plus.ogg", noise, kRate));
+    ASSERT_TRUE(
+        audio_test::WriteOgg(dir.Path() / "clips/minus.ogg", audio_test::Negated(noise), kRate));
+    ASSERT_TRUE(audio_test::WriteOgg(dir.Path() / "clips/other.ogg",
+                                     audio_test::Noise(kRate / 2, 42), kRate));
+    MakeLibrary(R"({"music_mixer": "W_Music", "clips": [
+      {"id": "forest_base", "clipIds": ["clips/plus.ogg"], "channel": "Music", "loadingType": "Streamed"},
+      {"id": "forest_day", "clipIds": ["clips/minus.ogg"], "channel": "Music", "loadingType": "Streamed"},
+      {"id": "desert_base", "clipIds": ["clips/other.ogg"], "channel": "Music", "loadingType": "Streamed"}
+    ]})");
+    auto* music = world->CreateGameObject("Music")->AddComponent<MusicManager>();
+    music->fadeTime = 0.05f;
+    music->biomeMusicTracks = {{Biome::forest, {"forest_base"}, {}, {"forest_day"}},
+                               {Biome::desert, {"desert_base"}, {}, {}}};
+    world->Frame(0.005f);
+    AudioSource* base = music->SourceOf("forest_base");
+    AudioSource* day = music->SourceOf("forest_day");
+    AudioSource* desert = music->SourceOf("desert_base");
+    ASSERT_TRUE(base && day && desert);
+    for (AudioSource* layer : {base, day, desert}) {
+        EXPECT_TRUE(layer->IsPlaying());
+        EXPECT_FALSE(layer->Decoding()) << "silent layers need no decoding";
+    }
+    ASSERT_TRUE(base->clip()->streamed());
+
+    music->SetBiome(Biome::desert);
+    EXPECT_TRUE(desert->Decoding());
+    EXPECT_FALSE(base->Decoding());
+    for (int i = 0; i < 100; ++i) {  // half a second of the desert
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        world->Frame(0.005f);
+    }
+    music->SetBiome(Biome::forest);
+    EXPECT_TRUE(base->Decoding());
+    EXPECT_TRUE(day->Decoding());
+    audio_test::Capture capture = Listen(base, 2 * kRate);
+    EXPECT_FALSE(desert->Decoding()) << "a layer faded out stops decoding";
+
+    size_t onset = capture.Onset(0, 0.02f);
+    ASSERT_LT(onset + size_t(capture.rate) / 2, capture.frames());
+    EXPECT_GT(capture.Rms(0, onset, onset + size_t(capture.rate) / 3), 0.1);
+    EXPECT_LT(capture.Rms(0, capture.frames() - 3 * size_t(capture.rate) / 2,
+                          capture.frames() - size_t(capture.rate) / 10),
+              0.03);
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ TEST(MuteOnPause, CountsMuteRequestsFromPauseAndFocus) {
         EXPECT_EQ(MuteOnPause::MuteSources(), c.count);
         EXPECT_EQ(engine::AudioDevice::MasterVolume(), c.audible ? 1.0f : 0.0f);
     }
-    MuteOnPause::MuteSources(0);
 }
 
 }  // namespace

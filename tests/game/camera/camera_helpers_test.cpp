@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/animation_curve.h"
 #include "engine/core/log.h"
@@ -14,34 +15,21 @@
 #include "game/camera/inverse_curve.h"
 #include "game/camera/limit_camera.h"
 #include "rig_fixture.h"
+#include "tests/support/test_data.h"
 
 namespace camera_test {
 namespace {
 
 using twin::CameraControl;
 
-struct ClampCase {
-    float angle, min, max, want;
-    const char* why;
-};
-
 TEST(ClampAngle, WrapsAnglesIntoSignedRangesAndPicksTheNearerBound) {
-    const ClampCase cases[] = {
-        {350, -10, 25, -10, "350 is -10: exactly the lower bound"},
-        {200, -25, 25, -25, "200 is -160: nearer -25 than 25 the short way"},
-        {30, -10, 25, 25, "30 is past the upper bound; -330 is nearer 25 than -10"},
-        {355, -10, 25, -5, "355 wraps inside the range"},
-        {15, -10, 25, 15, "inside stays"},
-        {187.5f, -10, 25, 25, "-172.5 lies 162.5 from both bounds: ties go to max"},
-        {-20, 10, 25, 10, "a positive range: -20 is 340, nearer 10"},
-        {-340, 10, 25, 20, "a positive range: -340 + 360 is inside"},
-        {40, 0, 25, 25, "a range starting at 0 only clamps"},
-        {-5, 0, 25, 0, "a range starting at 0 only clamps"},
-        {-30, -25, 25, -25, "a negative angle below a signed range clamps"},
-    };
-    for (const ClampCase& c : cases) {
-        EXPECT_FLOAT_EQ(CameraControl::ClampAngle(c.angle, c.min, c.max), c.want)
-            << c.angle << " in " << c.min << ".." << c.max << ": " << c.why;
+    const nlohmann::json cases = twin_test::ReadCases(TWIN_TEST_DATA "/clamp_angle_cases.json");
+    ASSERT_TRUE(cases.is_array() && !cases.empty());
+    for (const nlohmann::json& c : cases) {
+        const float angle = twin_test::Float(c["angle"]), min = twin_test::Float(c["min"]),
+                    max = twin_test::Float(c["max"]);
+        EXPECT_FLOAT_EQ(CameraControl::ClampAngle(angle, min, max), twin_test::Float(c["want"]))
+            << angle << " in " << min << ".." << max << ": " << c["why"].get<std::string>();
     }
 }
 

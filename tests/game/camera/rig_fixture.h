@@ -15,7 +15,7 @@
 #include "engine/platform/pref_store.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_rig_builder.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace camera_test {
 
@@ -37,7 +37,6 @@ protected:
     void TearDown() override {
         world.reset();
         settings->OnDisable();
-        twin::Settings::FTUE = false;
         engine::Input::Current().InjectGyro(std::nullopt);
         engine::Input::Current().Reset();
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));

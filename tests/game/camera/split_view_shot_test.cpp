@@ -40,7 +40,7 @@
 #include "game/generation/island_properties.h"
 #include "game/generation/island_satellite_manager.h"
 #include "game/generation/random_manager.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 #include "tests/support/offscreen.h"
 
 namespace camera_test {

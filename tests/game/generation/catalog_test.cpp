@@ -16,11 +16,11 @@
 #include "game/generation/game_data.h"
 #include "game/generation/mesh_loader_object.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
 #include "tests/game/generation/generation_fixture.h"
 
 using twin::Biome;

@@ -210,11 +210,6 @@ protected:
         camera = eye->AddComponent<engine::Camera>();
         connection =
             WorldObject::OnDiffTapped.Subscribe([this](WorldObject* w) { found.push_back(w); });
-        twin::InputToggler::Allow_input(true);
-    }
-    void TearDown() override {
-        twin::InputToggler::Allow_input(true);
-        Differences::TearDown();
     }
     glm::vec2 ScreenOf(const engine::GameObject& o) const {
         glm::vec3 p =

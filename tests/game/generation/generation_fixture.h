@@ -21,8 +21,8 @@
 #include "game/generation/challenge.h"
 #include "game/generation/island_generation_params.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object_manager.h"
-#include "game/play/settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace gen_test {
@@ -66,8 +66,7 @@ protected:
         twin::IslandGenerationParams::SetInstance(nullptr);
         twin::WorldObjectManager::SetInstance(nullptr);
         twin::QuestList::SetInstance(nullptr);
-        twin::Challenge::currentChallenge.reset();
-        twin::Settings::FTUE = false;
+        twin::Challenge::currentChallenge().reset();
     }
 };
 

@@ -14,10 +14,10 @@
 #include "game/generation/island_generation_params.h"
 #include "game/generation/progression_manager.h"
 #include "game/generation/random_manager.h"
+#include "game/generation/settings.h"
 #include "game/generation/subtractive_random.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
-#include "game/play/settings.h"
 #include "tests/game/generation/generation_fixture.h"
 
 using twin::Biome;

@@ -11,8 +11,8 @@
 #include "game/generation/game_data.h"
 #include "game/generation/progression_manager.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/themed_object.h"
-#include "game/play/settings.h"
 #include "tests/game/generation/island_fixture.h"
 
 using twin::WorldObject;

@@ -11,8 +11,8 @@
 #include "engine/platform/pref_store.h"
 #include "game/generation/challenge.h"
 #include "game/generation/game_data.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
-#include "game/play/settings.h"
 #include "game/play/vibration.h"
 #include "tests/game/generation/generation_fixture.h"
 

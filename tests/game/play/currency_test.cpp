@@ -7,8 +7,8 @@
 #include <random>
 
 #include "engine/platform/pref_store.h"
-#include "game/play/currency.h"
-#include "game/play/settings.h"
+#include "game/generation/currency.h"
+#include "game/generation/settings.h"
 #include "tests/support/temp_dir.h"
 
 using engine::PrefStore;

@@ -18,7 +18,6 @@ struct InputGate : ::testing::Test {
         o->SetTag(tag);
         return o->AddComponent<GraphicRaycaster>();
     }
-    void TearDown() override { InputToggler::Allow_input(true); }
 };
 
 TEST_F(InputGate, ClosingSkipsExemptCanvasesAndOpeningEnablesEvenThosePreviouslyOff) {

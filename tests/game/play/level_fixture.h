@@ -14,9 +14,9 @@
 #include "engine/platform/localization.h"
 #include "engine/platform/pref_store.h"
 #include "game/generation/challenge.h"
+#include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
-#include "game/play/settings.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -52,7 +52,6 @@ struct LevelWorld : UiWorld {
     }
 
     void TearDown() override {
-        twin::Challenge::currentChallenge.reset();
         UiWorld::TearDown();
         settings->OnDisable();
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));

@@ -36,10 +36,6 @@ struct Labels : LevelWorld {
         sign = PlayHud::LevelSign(canvas);
         title = PlayHud::LevelTitle(canvas);
     }
-    void TearDown() override {
-        twin::InputToggler::Allow_input(true);
-        LevelWorld::TearDown();
-    }
     std::string Title() const { return title.title->text->text; }
     static glm::vec2 Centre(engine::Component* c) {
         return c->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().center();
@@ -65,7 +61,7 @@ TEST_F(Labels, SignAndTitleSayWhereThePlayerIs) {
          "- " + L("level") + " 2/4 -", false},
     };
     for (const Case& c : cases) {
-        Challenge::currentChallenge = c.challenge;
+        Challenge::currentChallenge() = c.challenge;
         sign.sign->UpdateSign(c.challenge);
         title.title->UpdateText();
         EXPECT_EQ(sign.sign->object_text->text, c.object) << c.name;
@@ -82,7 +78,7 @@ TEST_F(Labels, SignAndTitleSayWhereThePlayerIs) {
 }
 
 TEST_F(Labels, TheTitleFillsItselfBeforeTheFirstFrame) {
-    Challenge::currentChallenge = FreePlay(0);
+    Challenge::currentChallenge() = FreePlay(0);
     Step();
     EXPECT_EQ(Title(), "- " + L("menu_zenMode") + " 1 -");
 }
@@ -103,21 +99,21 @@ TEST_F(Labels, TheSignIsHiddenUntilFadedInAndFadesOnRealTime) {
 }
 
 TEST_F(Labels, LevelTextFollowsLevelChangesWhileEnabled) {
-    Challenge::currentChallenge = Quest("q3", 3, 2);
+    Challenge::currentChallenge() = Quest("q3", 3, 2);
     engine::GameObject* o = canvas->CreateChild("Level Text");
     auto* text = o->AddComponent<engine::Text>();
     auto* label = o->AddComponent<twin::CurrentLevelText>();
     EXPECT_EQ(label->Text(), "Level 3/3");  // the default format, filled when enabled
-    Challenge::currentChallenge->Current_level(0);
+    Challenge::currentChallenge()->Current_level(0);
     EXPECT_EQ(text->text, "Level 1/3");
     o->SetActive(false);
-    Challenge::currentChallenge->Current_level(1);
+    Challenge::currentChallenge()->Current_level(1);
     EXPECT_EQ(text->text, "Level 1/3");
     o->SetActive(true);
     EXPECT_EQ(text->text, "Level 2/3");
 
     label->textFormat = "{0}!";
-    Challenge::currentChallenge = FreePlay(4);
+    Challenge::currentChallenge() = FreePlay(4);
     label->UpdateLevel("ignored", 4);
     EXPECT_EQ(label->Text(), "5!");
     // Enabling twice keeps one subscription.
@@ -127,7 +123,7 @@ TEST_F(Labels, LevelTextFollowsLevelChangesWhileEnabled) {
 }
 
 TEST_F(Labels, LevelTextWithoutATextComponentIsHarmless) {
-    Challenge::currentChallenge = FreePlay(0);
+    Challenge::currentChallenge() = FreePlay(0);
     auto* label = canvas->CreateChild("Bare")->AddComponent<twin::CurrentLevelText>();
     label->Text("ignored");
     EXPECT_EQ(label->Text(), "");

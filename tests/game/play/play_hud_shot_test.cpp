@@ -162,7 +162,7 @@ struct HudShots : twin_test::LevelWorld {
 
 TEST_F(HudShots, TitleAndDotsReadOverTheSky) {
     auto quest = Quest("q5", 5, 1);
-    twin::Challenge::currentChallenge = quest;
+    twin::Challenge::currentChallenge() = quest;
     engine::GameObject* canvas = PlayHud::Canvas(world);
     twin::LevelTitleParts title = PlayHud::LevelTitle(canvas);
     twin::DiferenceCounter* dots = PlayHud::DifferenceDots(canvas);
@@ -207,7 +207,7 @@ TEST_F(HudShots, TitleAndDotsReadOverTheSky) {
 
 TEST_F(HudShots, LevelSignShowsTheQuestAndItsLevel) {
     auto quest = Quest("q5", 5, 0);
-    twin::Challenge::currentChallenge = quest;
+    twin::Challenge::currentChallenge() = quest;
     engine::GameObject* canvas = PlayHud::Canvas(world);
     twin::LevelSignParts sign = PlayHud::LevelSign(canvas);
     Run(1, "");
@@ -225,7 +225,7 @@ TEST_F(HudShots, LevelSignShowsTheQuestAndItsLevel) {
 
 TEST_F(HudShots, EndLevelPanelBesideTheIsland) {
     auto quest = Quest("q5", 5, 1);
-    twin::Challenge::currentChallenge = quest;
+    twin::Challenge::currentChallenge() = quest;
     twin::SlidePanelParts share = UiKit::SlidePanel(world, "Share", 40);
     twin::EndLevelParts end = PlayHud::EndLevelPanel(world, share.slider);
     Run(1, "");

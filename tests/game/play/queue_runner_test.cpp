@@ -18,11 +18,6 @@ struct Queue : ::testing::Test {
     bool release = false;
 
     void SetUp() override { QueueRunner::Init(); }
-    // The queue is global: leave it empty for the next test.
-    void TearDown() override {
-        Drain();
-        ASSERT_TRUE(QueueRunner::items().empty());
-    }
 
     static Routine Hold(bool& release, std::vector<std::string>& log, std::string name) {
         log.push_back(name + ".begin");

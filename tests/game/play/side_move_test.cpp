@@ -41,7 +41,6 @@ struct SideMove : ::testing::Test {
         engine::Camera::SetScreenSize(1280, 720);
         world.RegisterScene("Game", [](engine::Scene&) {});
         world.LoadSceneNow(0);
-        twin::Challenge::currentChallenge.reset();
         rig = twin::CameraRigBuilder::Build(world).control;
         gm = world.CreateGameObject("GameManager")->AddComponent<GameManager>();
         gm->islandToSideTime = 1.0f;
@@ -51,7 +50,6 @@ struct SideMove : ::testing::Test {
         Step(1);
         twin::InputToggler::Allow_input(true);
     }
-    void TearDown() override { twin::InputToggler::Allow_input(true); }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i)
             world.Frame(0.05f);

@@ -32,18 +32,18 @@
 #include "game/data/input_toggler.h"
 #include "game/debug/auto_player.h"
 #include "game/generation/challenge.h"
+#include "game/generation/currency.h"
 #include "game/generation/game_data.h"
 #include "game/generation/island.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/quest_list.h"
+#include "game/generation/settings.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
 #include "game/meta/unlock_screen.h"
-#include "game/play/currency.h"
 #include "game/play/end_level_canvas.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_counter.h"
-#include "game/play/settings.h"
 #include "game/play/time_counter.h"
 #include "game/scenes/scene_list.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
@@ -78,10 +78,6 @@ protected:
         engine::Camera::SetScreenSize(1280, 720);
         engine::Input::Current().Reset();
         engine::UiEventSystem::Current().Reset();
-        twin::InputToggler::Allow_input(true);
-        twin::UnlockScreen::objectToShow.Reset();
-        twin::UnlockScreen::rewardToGive = 0;
-        twin::UnlockScreen::hintsToGive = 0;
         world = std::make_unique<engine::World>();
         engine::PhysicsWorld::Install(*world);
         world->SetInputHook([] { engine::Input::Current().Update(); });
@@ -95,8 +91,6 @@ protected:
         world.reset();
         engine::Input::Current().Reset();
         engine::UiEventSystem::Current().Reset();
-        twin::InputToggler::Allow_input(true);
-        twin::Challenge::currentChallenge.reset();
         engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
         prefsDir.reset();
     }
@@ -112,7 +106,7 @@ protected:
 
     // Loads "Game" for the challenge, as the quest pop-up or the main menu would.
     twin::GameManager* Start(std::shared_ptr<twin::Challenge> challenge) {
-        twin::Challenge::currentChallenge = std::move(challenge);
+        twin::Challenge::currentChallenge() = std::move(challenge);
         world->LoadSceneNow(world->SceneIndex("Game"));
         return twin::GameManager::Instance();
     }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct StartFromCommandLine : twin_test::LevelWorld {
         commandLine.AddFlag("autoplay", "");
         commandLine.AddOption("islands", "N", "");
         commandLine.AddOption("shots", "DIR", "");
+        commandLine.AddOption("time-of-day", "H", "");
+        commandLine.AddOption("weather", "H,W", "");
+        commandLine.AddOption("strike", "N", "");
         args.insert(args.begin(), "twinisles");
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -56,6 +60,9 @@ TEST_F(StartFromCommandLine, LevelAndShotsAreCheckedBeforeThePlayStarts) {
          {"--autoplay", "--shots", (dir / "file").string()},
          "--shots: no folder"},
         {"ShotsEmpty", {"--autoplay", "--shots", ""}, "--shots: no folder"},
+        {"AStrikeInAStorm", {"--weather", "0.9,1", "--strike", "20"}, nullptr},
+        {"AStrikeAtFrameZero", {"--weather", "1,1", "--strike", "0"}, "--strike: must be frame 1"},
+        {"AStrikeNotANumber", {"--strike", "soon"}, "--strike"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,6 +75,44 @@ TEST_F(StartFromCommandLine, LevelAndShotsAreCheckedBeforeThePlayStarts) {
             EXPECT_FALSE(accepted);
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
         }
+    }
+}
+
+TEST_F(StartFromCommandLine, TheHourAndTheWeatherHeldForPictures) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<float> hour;
+        std::optional<glm::vec2> weather;
+        const char* error;  // nullptr: accepted
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt, std::nullopt, nullptr},
+        {{"--time-of-day", "0"}, 0.0f, std::nullopt, nullptr},
+        {{"--time-of-day", "24"}, 24.0f, std::nullopt, nullptr},
+        {{"--time-of-day", "18.5", "--weather", "0.9,0.8"}, 18.5f, glm::vec2(0.9f, 0.8f), nullptr},
+        {{"--weather", "0,1"}, std::nullopt, glm::vec2(0.0f, 1.0f), nullptr},
+        {{"--time-of-day", "25"}, {}, {}, "--time-of-day: \"25\" is not an hour from 0 to 24"},
+        {{"--time-of-day", "-1"}, {}, {}, "is not an hour"},
+        {{"--time-of-day", "noon"}, {}, {}, "is not an hour"},
+        {{"--time-of-day", "nan"}, {}, {}, "is not an hour"},
+        {{"--weather", "0.5"}, {}, {}, "--weather: \"0.5\" is not humidity,windiness"},
+        {{"--weather", "0.5,1.5"}, {}, {}, "is not humidity,windiness"},
+        {{"--weather", "humid,windy"}, {}, {}, "is not humidity,windiness"},
+        {{"--weather", "0.5,0.5,"}, {}, {}, "is not humidity,windiness"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        twin::GameStart start;
+        std::string error;
+        const bool accepted = Parse(c.args, start, error);
+        if (c.error) {
+            EXPECT_FALSE(accepted);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(accepted) << error;
+        EXPECT_EQ(start.timeOfDay, c.hour);
+        EXPECT_EQ(start.weather, c.weather);
     }
 }
 

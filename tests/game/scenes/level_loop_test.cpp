@@ -162,11 +162,12 @@ TEST_P(QuestEnd, TheLastIslandUnlocksTheLandmarkAndPaysKeysAndClampedHints) {
     EXPECT_EQ(StoredInt("Currency_keys", -1), c.keysAfter);
 
     Press(ButtonNamed(gm()->endLevelPopUp->gameObject(), "Next"));
-    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(twin::UnlockScreen::objectToShow); }, 20.0f))
+    ASSERT_TRUE(
+        RunUntil([] { return static_cast<bool>(twin::UnlockScreen::objectToShow()); }, 20.0f))
         << "the unlock screen was never handed its landmark";
-    EXPECT_EQ(twin::UnlockScreen::objectToShow.Get(), quest->to_prefab.Get());
-    EXPECT_EQ(twin::UnlockScreen::rewardToGive, c.unlockKeys);
-    EXPECT_EQ(twin::UnlockScreen::hintsToGive, c.unlockHints);
+    EXPECT_EQ(twin::UnlockScreen::objectToShow().Get(), quest->to_prefab.Get());
+    EXPECT_EQ(twin::UnlockScreen::rewardToGive(), c.unlockKeys);
+    EXPECT_EQ(twin::UnlockScreen::hintsToGive(), c.unlockHints);
     ASSERT_TRUE(RunUntil([this] { return world->ActiveScene()->name() == "Unlock"; }, 5.0f));
     // Rewards were paid once, by the win; the scene change pays nothing more.
     EXPECT_EQ(twin::Currency::Keys(), c.keysAfter);

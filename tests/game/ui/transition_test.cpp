@@ -37,10 +37,6 @@ struct Transitions : UiWorld {
         transition = Transition::Instance();
         ASSERT_NE(transition, nullptr);
     }
-    void TearDown() override {
-        twin::InputToggler::Allow_input(true);
-        UiWorld::TearDown();
-    }
     Color CoverColor() const { return transition->cover->color; }
     std::string Scene() const { return world.ActiveScene()->name(); }
 };
@@ -148,7 +144,6 @@ TEST(TransitionAlone, WithoutOneTheSceneLoadsAtTheEndOfTheFrame) {
     EXPECT_FALSE(twin::InputToggler::Allow_input());
     world.Frame(1.0f / 60.0f);
     EXPECT_EQ(world.ActiveScene()->name(), "B");
-    twin::InputToggler::Allow_input(true);
 }
 
 }  // namespace

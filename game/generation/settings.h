@@ -79,7 +79,8 @@ public:
     // Registers this asset (and its island-generation parameters), makes a new free-play
     // challenge, reads the preferences and sets the first-run flag.
     void OnEnable();
-    // Clears the registration if this asset holds it.
+    // Clears the registration if this asset holds it, and the first-run flag and preferences
+    // with it.
     void OnDisable();
 
     // The touch-gesture controller to copy in InitStuff (the input layer provides it).

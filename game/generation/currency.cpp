@@ -1,7 +1,7 @@
-#include "game/play/currency.h"
+#include "game/generation/currency.h"
 
 #include "engine/platform/pref_store.h"
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 namespace twin {
 

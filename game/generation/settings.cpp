@@ -1,4 +1,4 @@
-#include "game/play/settings.h"
+#include "game/generation/settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,9 +17,13 @@ constexpr int kMaxHints = 99;
 int g_antiAliasing = 0;
 int g_targetFps = 60;
 
+// The copy of the touch controller template the current world keeps.
+struct TouchControllerCopy {
+    engine::Ref<engine::GameObject> controller;
+};
+
 engine::Ref<engine::GameObject>& TouchController() {
-    static engine::Ref<engine::GameObject> controller;
-    return controller;
+    return engine::WorldState<TouchControllerCopy>().controller;
 }
 
 std::string Quoted(const std::string& s) {
@@ -145,6 +149,10 @@ void Settings::OnDisable() {
     if (IslandGenerationParams::Instance() == islandGenerationParams.get()) {
         IslandGenerationParams::SetInstance(nullptr);
     }
+    // What OnEnable read ends with the registration, so the next one starts as a new run.
+    FTUE = false;
+    m_GyroEnabled = true;
+    m_VibrationEnabled = true;
     instance.reset();
 }
 
