@@ -393,12 +393,15 @@ struct Renderer::Gl {
     std::map<std::pair<int, int>, PostTarget> postTargets;
 
     // The screen during RenderFrame: whether a camera cleared all its depth, and all its colour
-    // with which colour, and the rectangles cameras have drawn into since.
+    // with which colour, the rectangles cameras have drawn into since each, and how many
+    // screen cameras still to come clear nothing.
     bool framing = false;
+    bool screenDrawn = false;
     bool screenDepthCleared = false;
     bool screenColorCleared = false;
     Color screenColor;
-    std::vector<glm::ivec4> screenRects;
+    std::vector<glm::ivec4> depthRects, colorRects;
+    int laterKeepDepth = 0;
 
     // State last set, to skip redundant calls.
     GLuint program = 0;
@@ -783,40 +786,62 @@ void Renderer::RenderCamera(Camera& camera) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // A scissored clear is a full-screen pass on a software rasteriser, a whole one nearly free:
     // the first camera on the screen clears all of it (its depth, and its colour if it clears
-    // colour), and a later one whose rectangle nothing has touched since needs no clear of its own.
+    // colour), and a later one whose rectangle nothing has touched since needs no clear of its
+    // own. A later depth clear takes the whole screen too while no camera still to come keeps
+    // the depth it finds (clears nothing): the depth outside is done with.
     const bool screen = !target && g.framing;
     const bool direct = screen && !offscreen;
-    const bool first = direct && g.screenRects.empty();
-    const bool untouched =
-        direct &&
-        std::none_of(g.screenRects.begin(), g.screenRects.end(), [&](const glm::ivec4& r) {
+    auto clean = [&](const std::vector<glm::ivec4>& drawn) {
+        return std::none_of(drawn.begin(), drawn.end(), [&](const glm::ivec4& r) {
             return r.x < rect.x + rect.z && rect.x < r.x + r.z && r.y < rect.y + rect.w &&
                    rect.y < r.y + r.w;
         });
-    const bool depthFresh = untouched && g.screenDepthCleared;
+    };
+    const bool depthFresh = direct && g.screenDepthCleared && clean(g.depthRects);
+    const bool colorFresh = direct && g.screenColorCleared && clean(g.colorRects) &&
+                            camera.backgroundColor == g.screenColor;
+    auto clearWhole = [&](GLbitfield bits) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(bits);
+        glEnable(GL_SCISSOR_TEST);
+        g.screenDepthCleared = true;
+        g.depthRects.clear();
+        if (bits & GL_COLOR_BUFFER_BIT) {
+            g.screenColorCleared = true;
+            g.screenColor = camera.backgroundColor;
+            g.colorRects.clear();
+        }
+    };
+    const bool first = direct && g.colorRects.empty() && g.depthRects.empty() && !g.screenDrawn;
+    const bool wholeDepth = direct && g.laterKeepDepth == 0;
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
         if (first) {
-            glDisable(GL_SCISSOR_TEST);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            glEnable(GL_SCISSOR_TEST);
-            g.screenDepthCleared = g.screenColorCleared = true;
-            g.screenColor = c;
-        } else if (!depthFresh || !g.screenColorCleared || c != g.screenColor) {
+            clearWhole(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        } else if (!colorFresh) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (!depthFresh) {
+            if (wholeDepth) {
+                clearWhole(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            } else {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
         }
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
-        if (first) {
-            glDisable(GL_SCISSOR_TEST);
-            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            glEnable(GL_SCISSOR_TEST);
-            g.screenDepthCleared = true;
+        if (first || (!depthFresh && wholeDepth)) {
+            clearWhole(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         } else if (!depthFresh) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
     }
-    if (screen) g.screenRects.push_back(rect);
+    if (screen) {
+        g.colorRects.push_back(rect);
+        g.depthRects.push_back(rect);
+        g.screenDrawn = true;
+        if (camera.clearFlags == CameraClearFlags::Nothing && g.laterKeepDepth > 0)
+            --g.laterKeepDepth;
+    }
 
     // Instance records in batch order; record 0 is the identity for world-space geometry.
     g.instances.clear();
@@ -955,8 +980,13 @@ void Renderer::RenderFrame(int width, int height) {
                           [](const Camera* c) { return c->targetTexture != nullptr; });
     std::vector<Ref<Camera>> order(cameras.begin(), cameras.end());
     g.framing = true;
-    g.screenDepthCleared = g.screenColorCleared = false;
-    g.screenRects.clear();
+    g.screenDrawn = g.screenDepthCleared = g.screenColorCleared = false;
+    g.depthRects.clear();
+    g.colorRects.clear();
+    g.laterKeepDepth =
+        static_cast<int>(std::count_if(cameras.begin(), cameras.end(), [](Camera* c) {
+            return !c->targetTexture && c->clearFlags == CameraClearFlags::Nothing;
+        }));
     for (Ref<Camera>& ref : order) {
         // A camera's hooks may disable or destroy another camera.
         if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) RenderCamera(*c);

@@ -159,6 +159,39 @@ TEST_F(OffscreenTest, EachCameraClearsWhatEarlierCamerasDrewInItsRectangle) {
     }
 }
 
+// A backdrop camera over the whole screen, then two views that clear only depth, as the sky
+// and the play views do: each view must see through the backdrop's depth, and keep its colour.
+TEST_F(OffscreenTest, ViewsAfterABackdropClearItsDepthAndKeepItsColour) {
+    const Color sky{0.2f, 0.3f, 0.5f, 1.0f}, wall{0.9f, 0.6f, 0.2f}, grey{0.6f, 0.6f, 0.6f};
+    Camera* backdrop = AddCamera(world(), "backdrop", {0, 0, -10}, {0, 0, 0});
+    backdrop->backgroundColor = sky;
+    backdrop->cullingMask = 1u << 6;
+    backdrop->depth = -10;
+    // Nearer to the cameras than any prop, across the middle of the screen.
+    AddProp(world(), "wall", MeshBuilder::Box({12, 2, 0.2f}, Color::kWhite),
+            Material::Create(MaterialShader::Unlit, wall), {0, 0, -3}, 6);
+    auto box = MeshBuilder::Box(glm::vec3(1.2f), Color::kWhite);
+    AddProp(world(), "left prop", box, Material::Create(MaterialShader::Unlit, grey), {-2, 0, 0});
+    AddProp(world(), "right prop", box, Material::Create(MaterialShader::Unlit, grey), {2, 0, 0});
+    Camera* views[2];
+    for (int i = 0; i < 2; ++i) {
+        views[i] = AddCamera(world(), i ? "right" : "left", {0, 0, -10}, {0, 0, 0});
+        views[i]->rect = {i * 0.5f, 0.0f, 0.5f, 1.0f};
+        views[i]->clearFlags = CameraClearFlags::Depth;
+        views[i]->SetLayerVisible(6, false);
+        views[i]->depth = static_cast<float>(i);
+    }
+    Pixels shot = Frame("views_after_backdrop");
+    for (int i = 0; i < 2; ++i) {
+        const glm::ivec2 prop = ScreenPixel(*views[i], {i ? 2.0f : -2.0f, 0, 0});
+        const glm::ivec2 beside = ScreenPixel(*views[i], {i ? 0.5f : -0.5f, 0, 0});
+        const glm::ivec2 above = ScreenPixel(*views[i], {i ? 2.0f : -2.0f, 3, 0});
+        EXPECT_TRUE(Near(shot.At(prop.x, prop.y), ToRgba(grey))) << "view " << i;
+        EXPECT_TRUE(Near(shot.At(beside.x, beside.y), ToRgba(wall))) << "view " << i;
+        EXPECT_TRUE(Near(shot.At(above.x, above.y), ToRgba(sky))) << "view " << i;
+    }
+}
+
 // Lighting is worked out at the corners: where a face's corners differ in colour or normal the
 // face must still blend between them, and a face seen from its back is lit by its back.
 TEST_F(OffscreenTest, CornersBlendAcrossAFaceAndBackFacesLightByTheirBack) {
