@@ -1,7 +1,7 @@
 // Whole-island generation as the game runs it, headless: free-play levels 0 to 399 on the real
 // assets, the frame loop uncapped (one fixed physics step per frame, no rendering). Reports the
-// mean and 95th percentile wall time per island and the CPU time per island; frames per island
-// too, since every placement waits for a frame.
+// mean and 95th percentile wall time per island, the first island's (the session's cold start),
+// and the CPU time per island; frames per island too, since every placement waits for a frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -78,6 +78,8 @@ void BM_FreeplayIsland(benchmark::State& state) {
     state.counters["mean_ms"] = sum / static_cast<double>(n);
     state.counters["p95_ms"] = sorted[std::min(n - 1, (n * 95 + 99) / 100 - 1)];
     state.counters["max_ms"] = sorted.back();
+    // The session's first island also loads the catalog meshes and their shapes.
+    state.counters["first_ms"] = wall.front();
     state.counters["cpu_ms"] = cpu * 1000.0 / static_cast<double>(n);
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(n);
     engine::Log::SetConsoleEnabled(true);

@@ -4,7 +4,8 @@
 // hook, under the dearest sky: a stormy night (stars, aurora, heavy rain). The two synthetic
 // ones draw a stand-in island of ~30 props on a disc edited every frame, two split-view
 // orthographic cameras and ~50 UI quads, to look at the renderer alone. Each reports the median
-// and 95th percentile of whole frames (world frame, draw, glFinish), draw calls and triangles.
+// and 95th percentile of whole frames (world frame, draw, glFinish), the median processor time
+// of a frame (all threads), draw calls and triangles.
 // TWIN_RENDER_SHOT=path.png keeps the last frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +250,36 @@ void Breeze(Scene& s, float time) {
     s.island->MarkChanged();
 }
 
+// Wall and processor time of whole frames. The processor time is the whole process's, the
+// driver's rasteriser threads included: on a busy machine it moves far less than the wall clock,
+// so it is the one to compare runs by there.
+class FrameClock {
+public:
+    template <typename F>
+    void Time(benchmark::State& state, F&& frame) {
+        auto start = std::chrono::steady_clock::now();
+        std::clock_t cpuStart = std::clock();
+        frame();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        m_wall.push_back(ms);
+        m_cpu.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    void Report(benchmark::State& state) {
+        if (m_wall.empty()) return;
+        std::sort(m_wall.begin(), m_wall.end());
+        std::sort(m_cpu.begin(), m_cpu.end());
+        state.counters["median_ms"] = m_wall[m_wall.size() / 2];
+        state.counters["p95_ms"] = m_wall[std::min(m_wall.size() - 1, m_wall.size() * 95 / 100)];
+        state.counters["cpu_median_ms"] = m_cpu[m_cpu.size() / 2];
+    }
+
+private:
+    std::vector<double> m_wall, m_cpu;
+};
+
 // A 1280x720 offscreen context and its renderer; null, with the bench skipped, without them.
 std::unique_ptr<Renderer> StartOffscreen(benchmark::State& state, App& app) {
     AppConfig config;
@@ -268,7 +300,7 @@ void RunFrames(benchmark::State& state, bool post) {
     App app;
     std::unique_ptr<Renderer> renderer = StartOffscreen(state, app);
     if (!renderer) return;
-    std::vector<double> samples;
+    FrameClock clock;
     {
         World world;
         Scene scene;
@@ -287,26 +319,15 @@ void RunFrames(benchmark::State& state, bool post) {
         };
         for (int i = 0; i < 20; ++i)
             frame();
-        for (auto _ : state) {
-            auto start = std::chrono::steady_clock::now();
-            frame();
-            double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-            samples.push_back(ms);
-            state.SetIterationTime(ms / 1000.0);
-        }
+        for (auto _ : state)
+            clock.Time(state, frame);
         if (const char* shot = std::getenv("TWIN_RENDER_SHOT")) {
             renderer->CaptureScreenshot(shot);
             frame();
         }
         world.Clear();
     }
-    std::sort(samples.begin(), samples.end());
-    if (!samples.empty()) {
-        state.counters["median_ms"] = samples[samples.size() / 2];
-        state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-    }
+    clock.Report(state);
     const Renderer::FrameStats& stats = renderer->lastFrame();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
@@ -341,7 +362,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     std::unique_ptr<Renderer> renderer = StartOffscreen(state, app);
     if (!renderer) return;
     AudioDevice::Init(true);
-    std::vector<double> samples;
+    FrameClock clock;
     {
         World world;
         Input::Install(app, world);
@@ -371,15 +392,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
         } else {
             for (int i = 0; i < 30; ++i)
                 frame();  // the entrance's last easing
-            for (auto _ : state) {
-                auto start = std::chrono::steady_clock::now();
-                frame();
-                double ms = std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - start)
-                                .count();
-                samples.push_back(ms);
-                state.SetIterationTime(ms / 1000.0);
-            }
+            for (auto _ : state)
+                clock.Time(state, frame);
             if (const char* shot = std::getenv("TWIN_RENDER_SHOT")) {
                 renderer->CaptureScreenshot(shot);
                 frame();
@@ -388,11 +402,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
         world.SetPlaying(false);
         world.Clear();
     }
-    std::sort(samples.begin(), samples.end());
-    if (!samples.empty()) {
-        state.counters["median_ms"] = samples[samples.size() / 2];
-        state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-    }
+    clock.Report(state);
     const Renderer::FrameStats& stats = renderer->lastFrame();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;

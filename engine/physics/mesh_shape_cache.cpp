@@ -2,12 +2,94 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <LinearMath/btConvexHullComputer.h>
 
 #include "engine/core/log.h"
+#include "engine/physics/convex_hull.h"
 
 namespace engine {
+namespace {
+
+// The points a hull is built from: the finite vertices, in order.
+std::vector<btScalar> HullInput(const Mesh& m, const std::vector<bool>& finite) {
+    std::vector<btScalar> coords;
+    coords.reserve(m.vertices.size() * 3);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        if (!finite[i]) continue;
+        coords.push_back(m.vertices[i].x);
+        coords.push_back(m.vertices[i].y);
+        coords.push_back(m.vertices[i].z);
+    }
+    return coords;
+}
+
+std::vector<bool> Finite(const Mesh& m) {
+    std::vector<bool> ok(m.vertices.size(), true);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const glm::vec3& v = m.vertices[i];
+        ok[i] = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+    return ok;
+}
+
+std::vector<btVector3> BuildHull(const std::vector<btScalar>& coords, const std::string& name) {
+    std::vector<btVector3> points;
+    const int count = static_cast<int>(coords.size() / 3);
+    if (count == 0) return points;
+    btConvexHullComputer computer;
+    computer.compute(coords.data(), 3 * sizeof(btScalar), count, 0, 0);
+    points.reserve(computer.vertices.size());
+    for (int i = 0; i < computer.vertices.size(); ++i)
+        points.push_back(computer.vertices[i]);
+    if (points.size() < 3) {
+        // A point or a segment has no inside to overlap; treat it as no shape.
+        Log::Warning("MeshCollider: mesh '" + name + "' field 'vertices' spans fewer than 3 " +
+                     "distinct points; the convex collider has no shape");
+        points.clear();
+    }
+    return points;
+}
+
+// Hulls handed in from outside (worked out when the assets were built), by mesh, for every
+// world: found by address, so that a packed mesh's vertices are never gathered nor compared.
+struct KnownHull {
+    std::weak_ptr<Mesh> mesh;
+    uint64_t version = 0;
+    std::vector<btVector3> points;
+};
+std::unordered_map<const Mesh*, KnownHull>& KnownHulls() {
+    static std::unordered_map<const Mesh*, KnownHull> known;
+    return known;
+}
+
+}  // namespace
+
+std::vector<glm::vec3> ComputeConvexHull(const Mesh& mesh) {
+    std::vector<glm::vec3> out;
+    for (const btVector3& p : BuildHull(HullInput(mesh, Finite(mesh)), mesh.name))
+        out.emplace_back(p.x(), p.y(), p.z());
+    return out;
+}
+
+void RememberConvexHull(const std::shared_ptr<Mesh>& mesh, const std::vector<glm::vec3>& hull) {
+    if (!mesh) return;
+    auto& known = KnownHulls();
+    // Meshes of the past are forgotten as new ones come, so that the table stays the session's.
+    if (known.size() >= 256)
+        std::erase_if(known, [](const auto& kv) { return kv.second.mesh.expired(); });
+    KnownHull& entry = known[mesh.get()];
+    entry.mesh = mesh;
+    entry.version = mesh->version();
+    entry.points.clear();
+    entry.points.reserve(hull.size());
+    for (const glm::vec3& p : hull)
+        entry.points.emplace_back(p.x, p.y, p.z);
+}
 
 uint64_t HullMemo::Hash(const std::vector<btScalar>& coords) {
     // FNV-1a over 8-byte words: a byte at a time cost more than the lookup it saves. Equal keys
@@ -77,34 +159,21 @@ const std::vector<btVector3>& MeshShapes::Hull() {
     std::shared_ptr<Mesh> m = mesh.lock();
     if (!m || m->vertices.empty()) return hullPoints;
 
-    std::vector<bool> ok = FiniteVertices(*m);
-    std::vector<btScalar> coords;
-    coords.reserve(m->vertices.size() * 3);
-    for (size_t i = 0; i < m->vertices.size(); ++i) {
-        if (!ok[i]) continue;
-        coords.push_back(m->vertices[i].x);
-        coords.push_back(m->vertices[i].y);
-        coords.push_back(m->vertices[i].z);
+    if (auto it = KnownHulls().find(m.get()); it != KnownHulls().end()) {
+        if (it->second.mesh.lock() == m && it->second.version == m->version()) {
+            hullPoints = it->second.points;
+            return hullPoints;
+        }
     }
-    int count = static_cast<int>(coords.size() / 3);
-    if (count == 0) return hullPoints;
+    std::vector<btScalar> coords = HullInput(*m, FiniteVertices(*m));
+    if (coords.empty()) return hullPoints;
     if (memo) {
         if (const std::vector<btVector3>* known = memo->Find(coords)) {
             hullPoints = *known;
             return hullPoints;
         }
     }
-    btConvexHullComputer computer;
-    computer.compute(coords.data(), 3 * sizeof(btScalar), count, 0, 0);
-    hullPoints.reserve(computer.vertices.size());
-    for (int i = 0; i < computer.vertices.size(); ++i)
-        hullPoints.push_back(computer.vertices[i]);
-    if (hullPoints.size() < 3) {
-        // A point or a segment has no inside to overlap; treat it as no shape.
-        Log::Warning("MeshCollider: mesh '" + name + "' field 'vertices' spans fewer than 3 " +
-                     "distinct points; the convex collider has no shape");
-        hullPoints.clear();
-    }
+    hullPoints = BuildHull(coords, name);
     if (memo) memo->Store(std::move(coords), hullPoints);
     return hullPoints;
 }

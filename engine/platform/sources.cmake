@@ -5,6 +5,7 @@ target_sources(engine PRIVATE
   platform/image_io.cpp
   platform/localization.cpp
   platform/mesh_loader.cpp
+  platform/mesh_pack.cpp
   platform/pref_store.cpp
   platform/resources.cpp
 )

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -105,6 +107,30 @@ void DrawList::Gather() {
 
 namespace {
 
+// What makes opaque items one group: the fields SameDraw compares. World-space ranges of one
+// state form one group, as they share a draw.
+struct GroupKey {
+    const Material* material;
+    const Texture* texture;
+    const Mesh* mesh;
+    int queue;
+    explicit GroupKey(const DrawItem& item)
+        : material(item.material),
+          texture(item.texture),
+          mesh(item.mesh.get()),
+          queue(item.queue) {}
+    bool operator==(const GroupKey&) const = default;
+};
+
+struct GroupKeyHash {
+    size_t operator()(const GroupKey& k) const {
+        size_t h = std::hash<const void*>()(k.material);
+        h = h * 31 + std::hash<const void*>()(k.texture);
+        h = h * 31 + std::hash<const void*>()(k.mesh);
+        return h * 31 + std::hash<int>()(k.queue);
+    }
+};
+
 // Items that may share one draw call.
 bool SameDraw(const DrawItem& a, const DrawItem& b) {
     if (a.material != b.material || a.texture != b.texture || a.queue != b.queue) return false;
@@ -115,6 +141,17 @@ bool SameDraw(const DrawItem& a, const DrawItem& b) {
 }  // namespace
 
 void DrawList::Finish() {
+    // Opaque repeats of one mesh and state draw together, and those groups go near to far by
+    // their nearest copy, so the depth test spares what is hidden the shading.
+    std::unordered_map<GroupKey, float, GroupKeyHash> nearest;
+    for (const DrawItem& item : m_items) {
+        if (item.material->transparent) continue;
+        auto [it, fresh] = nearest.try_emplace(GroupKey{item}, item.viewDepth);
+        if (!fresh) it->second = std::min(it->second, item.viewDepth);
+    }
+    for (DrawItem& item : m_items) {
+        if (!item.material->transparent) item.groupDepth = nearest[GroupKey{item}];
+    }
     std::stable_sort(m_items.begin(), m_items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         bool transparent = a.material->transparent;
@@ -123,9 +160,7 @@ void DrawList::Finish() {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
             return a.viewDepth > b.viewDepth;
         }
-        // Opaque: group by state, then near to far inside a group so depth rejects early.
-        if (a.material->shader != b.material->shader)
-            return a.material->shader < b.material->shader;
+        if (a.groupDepth != b.groupDepth) return a.groupDepth < b.groupDepth;
         if (a.material != b.material) return a.material < b.material;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;

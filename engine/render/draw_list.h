@@ -1,7 +1,8 @@
 // `DrawList`: what one camera will draw this frame, gathered from the enabled drawables whose
-// layer it sees and whose bounds touch its frustum, then sorted into batches (opaque by
-// material and mesh so repeats share one instanced draw, transparent back to front). Pure
-// CPU work: the renderer turns the batches into GL calls; tests inspect them headless.
+// layer it sees and whose bounds touch its frustum, then sorted into batches (opaque repeats of
+// a mesh and material share one instanced draw, the batches near to far; transparent back to
+// front). Pure CPU work: the renderer turns the batches into GL calls; tests inspect them
+// headless.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,7 @@ struct DrawItem {
     uint32_t indexCount = 0;
     glm::mat4 model{1.0f};
     float viewDepth = 0.0f;  // distance along the camera's forward
+    float groupDepth = 0.0f;  // opaque: the nearest viewDepth of its batch's items (Finish)
     int queue = 2000;
     int sortingOrder = 0;
     const Drawable* source = nullptr;

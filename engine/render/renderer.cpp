@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -34,6 +35,10 @@ namespace {
 Renderer* g_current = nullptr;
 
 // Kept to what GLSL ES 3.00 also accepts; the version line is chosen at run time.
+// Lighting is diffuse and the same over a flat face, so it is worked out per vertex: a software
+// rasteriser then only interpolates one colour per pixel, and none for meshes whose faces each
+// have one colour and normal (FACE is `flat` there). Two-sided lit materials carry the back
+// face's colour too.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -50,41 +55,58 @@ uniform mat4 uViewProj;
 uniform vec4 uTint;
 uniform vec4 uMainST;
 uniform float uFlipV;
-out vec4 vColor;
-out vec2 vUv;
-out vec3 vNormal;
-void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    gl_Position = uViewProj * world;
-    vColor = aColor * uTint;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vec2 uv = aUv * uMainST.xy + uMainST.zw;
-    // Image rows are stored top first; render targets bottom first.
-    vUv = vec2(uv.x, uFlipV > 0.5 ? uv.y : 1.0 - uv.y);
-}
-)";
-
-const char* kMeshFragment = R"(
-in vec4 vColor;
-in vec2 vUv;
-in vec3 vNormal;
-uniform sampler2D uMainTex;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uWrap;
+uniform float uFaceSign;  // -1 where only back faces show
+FACE out vec4 vColor;
+#ifdef TWO_SIDED
+FACE out vec3 vBackColor;
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+vec3 Light(vec3 n) {
+    float diffuse = max((dot(n, uToLight) + uWrap) / (1.0 + uWrap), 0.0);
+    return uAmbient * (0.88 + 0.12 * n.y) + uLightColor * diffuse;
+}
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
+    vColor = aColor * uTint;
+#ifdef LIT
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+#ifdef TWO_SIDED
+    vBackColor = vColor.rgb * Light(-n);
+#endif
+    vColor.rgb *= Light(n * uFaceSign);
+#endif
+#ifdef TEXTURED
+    vec2 uv = aUv * uMainST.xy + uMainST.zw;
+    // Image rows are stored top first; render targets bottom first.
+    vUv = vec2(uv.x, uFlipV > 0.5 ? uv.y : 1.0 - uv.y);
+#endif
+}
+)";
+
+const char* kMeshFragment = R"(
+FACE in vec4 vColor;
+#ifdef TWO_SIDED
+FACE in vec3 vBackColor;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
+#ifdef TWO_SIDED
+    if (!gl_FrontFacing) c.rgb = vBackColor;
+#endif
 #ifdef TEXTURED
     c *= texture(uMainTex, vUv);
-#endif
-#ifdef LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max((dot(n, uToLight) + uWrap) / (1.0 + uWrap), 0.0);
-    vec3 ambient = uAmbient * (0.88 + 0.12 * n.y);
-    c.rgb *= ambient + uLightColor * diffuse;
 #endif
     fragColor = c;
 }
@@ -151,7 +173,7 @@ constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 struct Program {
     GLuint id = 0;
     GLint viewProj = -1, tint = -1, mainST = -1, flipV = -1, mainTex = -1;
-    GLint toLight = -1, lightColor = -1, ambient = -1, wrap = -1;
+    GLint toLight = -1, lightColor = -1, ambient = -1, wrap = -1, faceSign = -1;
     GLint screen = -1;
     GLint grade = -1, filter = -1, vignette = -1, vignetteColor = -1;
     int64_t pass = -1;  // the camera pass whose uniforms it holds
@@ -162,6 +184,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t version = 0;
     GLsizei indexCount = 0;
+    bool flatFaces = false;  // every triangle's corners share one colour and one normal
     GLsizeiptr vboBytes = 0, iboBytes = 0;
     int64_t lastUsed = 0;
 };
@@ -235,6 +258,7 @@ Program Link(const char* vertex, const char* fragment, const std::string& define
     p.lightColor = at("uLightColor");
     p.ambient = at("uAmbient");
     p.wrap = at("uWrap");
+    p.faceSign = at("uFaceSign");
     p.screen = at("uScreen");
     p.grade = at("uGrade");
     p.filter = at("uFilter");
@@ -242,6 +266,7 @@ Program Link(const char* vertex, const char* fragment, const std::string& define
     p.vignetteColor = at("uVignetteColor");
     glUseProgram(p.id);
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+    if (p.faceSign >= 0) glUniform1f(p.faceSign, 1.0f);
     GLint scene = at("uScene");
     if (scene >= 0) glUniform1i(scene, 0);
     return p;
@@ -280,7 +305,8 @@ void MeshAttributes() {
 }
 
 // The interleaved copy of a CPU mesh; indices out of range drop their triangle (logged).
-void Interleave(const Mesh& mesh, std::vector<GpuVertex>& vertices,
+// Returns whether every triangle kept has one colour and one normal at its three corners.
+bool Interleave(const Mesh& mesh, std::vector<GpuVertex>& vertices,
                 std::vector<uint32_t>& indices) {
     const size_t n = mesh.vertices.size();
     vertices.resize(n);
@@ -314,12 +340,18 @@ void Interleave(const Mesh& mesh, std::vector<GpuVertex>& vertices,
     indices.clear();
     indices.reserve(mesh.triangles.size());
     size_t dropped = 0;
+    bool flat = true;
+    auto same = [&](uint32_t i, uint32_t j) {
+        const GpuVertex &u = vertices[i], &v = vertices[j];
+        return u.normal == v.normal && std::equal(u.color, u.color + 4, v.color);
+    };
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
         uint32_t a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
         if (a >= n || b >= n || c >= n) {
             ++dropped;
             continue;
         }
+        flat = flat && same(a, b) && same(a, c);
         indices.insert(indices.end(), {a, b, c});
     }
     if (dropped > 0 || mesh.triangles.size() % 3 != 0) {
@@ -327,12 +359,16 @@ void Interleave(const Mesh& mesh, std::vector<GpuVertex>& vertices,
                      " triangle(s) with vertex indices out of range or a partial triangle; "
                      "not drawn");
     }
+    return flat;
 }
 
 }  // namespace
 
 struct Renderer::Gl {
-    Program mesh[4];  // by MaterialShader
+    // Mesh programs by the ProgramFor bits, linked on first use.
+    enum : int { kLit = 1, kTextured = 2, kTwoSided = 4, kFlat = 8 };
+    Program mesh[16];
+    bool linked[16] = {};
     Program draw2D;
     Program post;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -349,8 +385,23 @@ struct Renderer::Gl {
     size_t quadCapacity = 0;
     std::vector<Vertex2D> packed2D;
 
+    // Plain bilinear sampling, by wrap mode (clamp, repeat): for 2D batches drawn at or above
+    // their textures' size, where a mip chain would only cost the per-pixel level choice.
+    GLuint magnifySampler[2] = {0, 0};
+
     GLuint postVao = 0;
     std::map<std::pair<int, int>, PostTarget> postTargets;
+
+    // The screen during RenderFrame: whether a camera cleared all its depth, and all its colour
+    // with which colour, the rectangles cameras have drawn into since each, and how many
+    // screen cameras still to come clear nothing.
+    bool framing = false;
+    bool screenDrawn = false;
+    bool screenDepthCleared = false;
+    bool screenColorCleared = false;
+    Color screenColor;
+    std::vector<glm::ivec4> depthRects, colorRects;
+    int laterKeepDepth = 0;
 
     // State last set, to skip redundant calls.
     GLuint program = 0;
@@ -360,6 +411,27 @@ struct Renderer::Gl {
     int64_t pass = 0;
 
     bool ok = false;
+
+    Program& ProgramFor(int bits) {
+        if (!linked[bits]) {
+            linked[bits] = true;
+            std::string defines = (bits & kFlat) ? "#define FACE flat\n" : "#define FACE\n";
+            std::string label = bits & kLit ? "lit" : "unlit";
+            if (bits & kLit) defines += "#define LIT\n";
+            if (bits & kTextured) {
+                defines += "#define TEXTURED\n";
+                label += " textured";
+            }
+            if (bits & kTwoSided) {
+                defines += "#define TWO_SIDED\n";
+                label += " two-sided";
+            }
+            if (bits & kFlat) label += " flat";
+            mesh[bits] = Link(kMeshVertex, kMeshFragment, defines, label);
+            program = 0;  // linking leaves the new program bound
+        }
+        return mesh[bits];
+    }
 
     void UseProgram(const Program& p) {
         if (program != p.id) {
@@ -426,7 +498,7 @@ struct Renderer::Gl {
         GpuMesh& g = it->second;
         g.lastUsed = frame;
         if (g.version != mesh->version()) {
-            Interleave(*mesh, vertexScratch, indexScratch);
+            g.flatFaces = Interleave(*mesh, vertexScratch, indexScratch);
             GLenum usage = mesh->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
             GLsizeiptr vb = static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(GpuVertex));
             GLsizeiptr ib = static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t));
@@ -533,6 +605,7 @@ struct Renderer::Gl {
         GLuint buffers[] = {worldVertices.buffer, worldIndices.buffer, instanceStream.buffer,
                             vertices2D.buffer, indices2D};
         glDeleteBuffers(5, buffers);
+        glDeleteSamplers(2, magnifySampler);
     }
 };
 
@@ -566,14 +639,8 @@ Renderer::Renderer(App& app) : m_app(&app), m_gl(std::make_unique<Gl>()) {
     GlContext::Begin();
     g_current = this;
     Gl& g = *m_gl;
-    const char* defines[4] = {"#define LIT\n", "", "#define LIT\n#define TEXTURED\n",
-                              "#define TEXTURED\n"};
-    const char* names[4] = {"lit", "unlit", "lit textured", "unlit textured"};
-    g.ok = true;
-    for (int i = 0; i < 4; ++i) {
-        g.mesh[i] = Link(kMeshVertex, kMeshFragment, defines[i], names[i]);
-        g.ok = g.ok && g.mesh[i].id;
-    }
+    // The others build when first drawn; these two show whether the mesh shaders build at all.
+    g.ok = g.ProgramFor(Gl::kLit).id && g.ProgramFor(Gl::kLit | Gl::kFlat).id;
     g.draw2D = Link(k2DVertex, k2DFragment, "", "2d");
     g.post = Link(kPostVertex, kPostFragment, "", "post");
     g.ok = g.ok && g.draw2D.id && g.post.id;
@@ -604,6 +671,15 @@ Renderer::Renderer(App& app) : m_app(&app), m_gl(std::make_unique<Gl>()) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices2D);
 
     glGenVertexArrays(1, &g.postVao);
+    glGenSamplers(2, g.magnifySampler);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        GLuint sampler = g.magnifySampler[repeat];
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
     glBindVertexArray(0);
 }
 
@@ -629,6 +705,29 @@ void SetInstancePointers(GLuint buffer, size_t instance) {
     for (GLuint c = 0; c < 3; ++c) {
         glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride, base + 64 + c * 12);
     }
+}
+
+// The most texels one pixel steps over in a batch's quads (GL's rho, whose log2 picks the mip
+// level): at 1 or less every pixel magnifies, and level 0 sampled bilinearly is what the mip
+// chain would give.
+float TexelsPerPixel(const Draw2D::Batch& batch, const Texture& texture) {
+    const glm::vec2 size(static_cast<float>(texture.width()), static_cast<float>(texture.height()));
+    float most = 0.0f;
+    auto triangle = [&](const Vertex2D& a, const Vertex2D& b, const Vertex2D& c) {
+        glm::mat2 screen(b.position - a.position, c.position - a.position);
+        float det = glm::determinant(screen);
+        if (!(std::abs(det) > 1e-6f)) return;  // covers no pixel
+        glm::mat2 texels((b.uv - a.uv) * size, (c.uv - a.uv) * size);
+        // Texels per pixel along screen x and along screen y.
+        glm::mat2 jacobian = texels * glm::inverse(screen);
+        most = std::max({most, glm::length(jacobian[0]), glm::length(jacobian[1])});
+    };
+    for (size_t q = 0; q + 3 < batch.vertices.size(); q += 4) {
+        const Vertex2D* v = &batch.vertices[q];
+        triangle(v[0], v[1], v[2]);
+        triangle(v[2], v[3], v[0]);
+    }
+    return most;
 }
 
 void AppendInstance(std::vector<float>& out, const glm::mat4& model) {
@@ -685,12 +784,63 @@ void Renderer::RenderCamera(Camera& camera) {
     glEnable(GL_SCISSOR_TEST);
     g.SetDepthWrite(true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // A scissored clear is a full-screen pass on a software rasteriser, a whole one nearly free:
+    // the first camera on the screen clears all of it (its depth, and its colour if it clears
+    // colour), and a later one whose rectangle nothing has touched since needs no clear of its
+    // own. A later depth clear takes the whole screen too while no camera still to come keeps
+    // the depth it finds (clears nothing): the depth outside is done with.
+    const bool screen = !target && g.framing;
+    const bool direct = screen && !offscreen;
+    auto clean = [&](const std::vector<glm::ivec4>& drawn) {
+        return std::none_of(drawn.begin(), drawn.end(), [&](const glm::ivec4& r) {
+            return r.x < rect.x + rect.z && rect.x < r.x + r.z && r.y < rect.y + rect.w &&
+                   rect.y < r.y + r.w;
+        });
+    };
+    const bool depthFresh = direct && g.screenDepthCleared && clean(g.depthRects);
+    const bool colorFresh = direct && g.screenColorCleared && clean(g.colorRects) &&
+                            camera.backgroundColor == g.screenColor;
+    auto clearWhole = [&](GLbitfield bits) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(bits);
+        glEnable(GL_SCISSOR_TEST);
+        g.screenDepthCleared = true;
+        g.depthRects.clear();
+        if (bits & GL_COLOR_BUFFER_BIT) {
+            g.screenColorCleared = true;
+            g.screenColor = camera.backgroundColor;
+            g.colorRects.clear();
+        }
+    };
+    const bool first = direct && g.colorRects.empty() && g.depthRects.empty() && !g.screenDrawn;
+    const bool wholeDepth = direct && g.laterKeepDepth == 0;
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (first) {
+            clearWhole(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        } else if (!colorFresh) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (!depthFresh) {
+            if (wholeDepth) {
+                clearWhole(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            } else {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+        }
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (first || (!depthFresh && wholeDepth)) {
+            clearWhole(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        } else if (!depthFresh) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    }
+    if (screen) {
+        g.colorRects.push_back(rect);
+        g.depthRects.push_back(rect);
+        g.screenDrawn = true;
+        if (camera.clearFlags == CameraClearFlags::Nothing && g.laterKeepDepth > 0)
+            --g.laterKeepDepth;
     }
 
     // Instance records in batch order; record 0 is the identity for world-space geometry.
@@ -732,7 +882,15 @@ void Renderer::RenderCamera(Camera& camera) {
         const DrawBatch& batch = list.batches()[b];
         const DrawItem& item = list.items()[batch.first];
         const Material& m = *item.material;
-        Program& p = g.mesh[static_cast<int>(m.shader) & 3];
+        GpuMesh* gm = item.mesh ? g.Upload(item.mesh, m_frame) : nullptr;
+        if (gm && gm->indexCount == 0) continue;
+        int bits = (m.lit() ? Gl::kLit : 0) | (m.textured() ? Gl::kTextured : 0) |
+                   (gm && gm->flatFaces ? Gl::kFlat : 0);
+        if (m.lit() && m.cull == CullMode::Off) bits |= Gl::kTwoSided;
+        Program& p = g.ProgramFor(bits);
+        if (!p.id) continue;
+        // The material's values live in each program: a new program needs them again.
+        if (g.program != p.id) boundMaterial = nullptr;
         g.UseProgram(p);
         if (p.pass != g.pass) {
             p.pass = g.pass;
@@ -751,6 +909,7 @@ void Renderer::RenderCamera(Camera& camera) {
             glUniform4f(p.tint, m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform4f(p.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                         m.mainTextureOffset.y);
+            if (p.faceSign >= 0) glUniform1f(p.faceSign, m.cull == CullMode::Front ? -1.0f : 1.0f);
             if (texture) {
                 glUniform1f(p.flipV, texture->bottomUp() ? 1.0f : 0.0f);
                 glBindTexture(GL_TEXTURE_2D, texture->GlName());
@@ -759,9 +918,7 @@ void Renderer::RenderCamera(Camera& camera) {
             g.SetDepthWrite(!m.transparent);
             g.SetCull(m.cull);
         }
-        if (item.mesh) {
-            GpuMesh* gm = g.Upload(item.mesh, m_frame);
-            if (gm->indexCount == 0) continue;
+        if (gm) {
             glBindVertexArray(gm->vao);
             SetInstancePointers(g.instanceStream.buffer, firstInstance[b]);
             glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -822,10 +979,19 @@ void Renderer::RenderFrame(int width, int height) {
     std::stable_partition(cameras.begin(), cameras.end(),
                           [](const Camera* c) { return c->targetTexture != nullptr; });
     std::vector<Ref<Camera>> order(cameras.begin(), cameras.end());
+    g.framing = true;
+    g.screenDrawn = g.screenDepthCleared = g.screenColorCleared = false;
+    g.depthRects.clear();
+    g.colorRects.clear();
+    g.laterKeepDepth =
+        static_cast<int>(std::count_if(cameras.begin(), cameras.end(), [](Camera* c) {
+            return !c->targetTexture && c->clearFlags == CameraClearFlags::Nothing;
+        }));
     for (Ref<Camera>& ref : order) {
         // A camera's hooks may disable or destroy another camera.
         if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) RenderCamera(*c);
     }
+    g.framing = false;
 
     // The screen-space batch over everything.
     std::vector<Draw2D::Batch>& batches = Draw2D::Batches();
@@ -883,6 +1049,9 @@ void Renderer::RenderFrame(int width, int height) {
             Texture* texture = b.texture ? b.texture.get() : Texture::White().get();
             glUniform1f(g.draw2D.flipV, texture->bottomUp() ? 1.0f : 0.0f);
             glBindTexture(GL_TEXTURE_2D, texture->GlName());
+            const bool magnified =
+                texture->filterLinear && texture->mipmaps && TexelsPerPixel(b, *texture) <= 1.001f;
+            glBindSampler(0, magnified ? g.magnifySampler[texture->wrapRepeat ? 1 : 0] : 0);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(quad * 6 * sizeof(uint32_t)));
             quad += count;
@@ -891,6 +1060,7 @@ void Renderer::RenderFrame(int width, int height) {
         }
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
+        glBindSampler(0, 0);
     }
     Draw2D::Clear();
     g.SetDepthWrite(true);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
@@ -201,31 +203,40 @@ void IslandGenerator::Colorize(WorldObject& wo, const IslandColorPalette& palett
 
 void IslandGenerator::AddGroundShadows() {
     if (!m_shadowMesh) {
-        // Darker toward the middle in three rings: a blob, not a coin.
+        // Darker toward the middle in three rings: a blob, not a coin. One fan of 16 triangles
+        // whose u runs from the centre (0) to the rim (1): its lines of equal u are the rings'
+        // 16-sided edges, so a strip of alphas read at u draws them, five times fewer
+        // triangles than a ring of its own each.
         engine::MeshBuilder b;
         constexpr int kSides = 16;
-        const float radii[] = {0.45f, 0.75f, 1.0f};
+        constexpr int kSteps = 100;
+        const float edges[] = {0.45f, 0.75f};
         const float alphas[] = {0.26f, 0.15f, 0.07f};
-        auto at = [](int i, float r) {
+        auto at = [](int i) {
             const float a = 6.2831853f * static_cast<float>(i) / kSides;
-            return glm::vec3(r * std::cos(a), 0.0f, r * std::sin(a));
+            return glm::vec3(std::cos(a), 0.0f, std::sin(a));
         };
         const glm::vec3 up(0.0f, 1.0f, 0.0f);
-        for (int ring = 0; ring < 3; ++ring) {
-            const engine::Color tone(0.05f, 0.07f, 0.10f, alphas[ring]);
-            const float in = ring == 0 ? 0.0f : radii[ring - 1], out = radii[ring];
-            for (int i = 0; i < kSides; ++i) {
-                if (ring == 0) {
-                    b.AddTriangle(glm::vec3(0.0f), at(i + 1, out), at(i, out), up, tone);
-                    continue;
-                }
-                b.AddTriangle(at(i, in), at(i + 1, in), at(i + 1, out), up, tone);
-                b.AddTriangle(at(i, in), at(i + 1, out), at(i, out), up, tone);
-            }
-        }
+        for (int i = 0; i < kSides; ++i)
+            b.AddTriangle(glm::vec3(0.0f), at(i + 1), at(i), up,
+                          engine::Color(0.05f, 0.07f, 0.10f));
         m_shadowMesh = b.Build("ground_shadow");
-        m_shadowMaterial = engine::Material::Create(engine::MaterialShader::Unlit);
+        m_shadowMesh->uv.clear();
+        for (const glm::vec3& v : m_shadowMesh->vertices)
+            m_shadowMesh->uv.emplace_back(glm::length(v) > 0.5f ? 1.0f : 0.0f, 0.5f);
+        std::vector<uint8_t> strip(kSteps * 4, 255);
+        for (int i = 0; i < kSteps; ++i) {
+            // Texel i covers u in [i, i + 1) / kSteps; nearest sampling keeps the steps sharp.
+            const float u = static_cast<float>(i) / kSteps;
+            const int ring = u < edges[0] ? 0 : (u < edges[1] ? 1 : 2);
+            strip[i * 4 + 3] = static_cast<uint8_t>(alphas[ring] * 255.0f + 0.5f);
+        }
+        auto rings = engine::Texture::FromRGBA(kSteps, 1, std::move(strip));
+        rings->filterLinear = false;
+        rings->mipmaps = false;
+        m_shadowMaterial = engine::Material::Create(engine::MaterialShader::UnlitTextured);
         m_shadowMaterial->name = "ground_shadow";
+        m_shadowMaterial->mainTexture = std::move(rings);
         m_shadowMaterial->transparent = true;
         // Under every other transparent thing (trails, particles).
         m_shadowMaterial->renderQueue = 2900;

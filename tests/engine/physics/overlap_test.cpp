@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
+#include "engine/physics/convex_hull.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using engine::BoxCollider;
@@ -63,6 +64,25 @@ TEST_F(Overlapping, MovingOrTurningAParentMovesTheChildsCollider) {
     parent->transform().SetRotation(engine::AngleAxis(90.0f, {0, 1, 0}));
     Step();
     EXPECT_THAT(log.Take(), ElementsAre("fixed enter stick", "stick enter fixed"));
+}
+
+// A hull worked out ahead of time is the one the collider takes: here a small one for a big
+// mesh, so the copies that would touch by their vertices stay apart.
+TEST_F(Overlapping, AHullHandedInIsTheOneAConvexColliderTakes) {
+    auto big = BoxMesh(glm::vec3(1.37f), "big");
+    std::vector<glm::vec3> computed = engine::ComputeConvexHull(*big);
+    ASSERT_EQ(computed.size(), 8u);
+    for (const glm::vec3& p : computed)
+        EXPECT_EQ(glm::abs(p), glm::vec3(0.685f));
+    std::vector<glm::vec3> small;
+    for (const glm::vec3& p : computed)
+        small.push_back(p * 0.1f);
+    engine::RememberConvexHull(big, small);
+
+    Hull("big", {0, 0, 0}, big);
+    Hull("box", {1.0f, 0, 0}, BoxMesh(glm::vec3(1)));
+    Step();
+    EXPECT_THAT(log.Take(), IsEmpty()) << "0.685 + 0.5 would reach; 0.0685 + 0.5 does not";
 }
 
 // Shapes with no margin: a gap of 5 cm is a gap, 1 cm inside is an overlap, touching is not.

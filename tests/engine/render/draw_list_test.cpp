@@ -125,6 +125,26 @@ TEST_F(Gathering, RepeatsShareABatchAndStateChangesSplitIt) {
     EXPECT_EQ(counts, (std::vector<uint32_t>{1, 3, 5}));
 }
 
+TEST_F(Gathering, OpaqueBatchesGoNearToFarByTheirNearestCopy) {
+    auto cone = MeshBuilder::Cone(0.5f, 1.0f, 6, Color::kWhite);
+    auto other = Material::Create(MaterialShader::Unlit);
+    // The boxes' nearest copy is nearer than the cone, though most boxes are behind it.
+    Prop("box far", {0, 0, 9}, lit);
+    Prop("cone", {1, 0, 2}, lit, cone);
+    Prop("box near", {-1, 0, 1}, lit);
+    Prop("box mid", {0, 1, 6}, lit);
+    Prop("unlit", {2, 0, 4}, other);
+
+    DrawList list(*camera);
+    list.Gather();
+    list.Finish();
+    std::vector<std::string> order;
+    for (const DrawItem& item : list.items())
+        order.push_back(item.source->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"box near", "box mid", "box far", "cone", "unlit"}));
+    EXPECT_EQ(list.batches().size(), 3u);
+}
+
 TEST_F(Gathering, TransparentDrawsComeAfterOpaqueFarthestFirst) {
     auto glass = Material::Create(MaterialShader::Unlit);
     glass->transparent = true;

@@ -104,6 +104,160 @@ TEST_F(OffscreenTest, SplitViewsEachHideTheirLayer) {
     EXPECT_EQ(renderer().lastFrame().cameras, 2);
 }
 
+// The renderer clears the whole screen once and skips the clears of cameras on pixels nobody
+// drew yet: a camera must still clear what an earlier one drew or coloured differently.
+TEST_F(OffscreenTest, EachCameraClearsWhatEarlierCamerasDrewInItsRectangle) {
+    const Color sky{0.2f, 0.3f, 0.5f, 1.0f}, dusk{0.5f, 0.2f, 0.3f, 1.0f};
+    const Color grey{0.6f, 0.6f, 0.6f}, green{0.1f, 0.8f, 0.2f};
+    auto box = MeshBuilder::Box(glm::vec3(1.2f), Color::kWhite);
+    AddProp(world(), "front", box, Material::Create(MaterialShader::Unlit, grey), {-2, 0, 0});
+    // Behind "front" seen from the cameras, on a layer only the overlays see.
+    AddProp(world(), "behind", box, Material::Create(MaterialShader::Unlit, green), {-2, 0, 3}, 5);
+
+    Camera* left = AddCamera(world(), "left", {0, 0, -10}, {0, 0, 0});
+    left->rect = {0.0f, 0.0f, 0.5f, 1.0f};
+    left->backgroundColor = sky;
+    left->SetLayerVisible(5, false);
+    Camera* right = AddCamera(world(), "right", {0, 0, -10}, {0, 0, 0});
+    right->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    right->backgroundColor = dusk;
+    right->SetLayerVisible(5, false);
+    right->depth = 1;
+    Camera* overlay = AddCamera(world(), "overlay", {0, 0, -10}, {0, 0, 0});
+    overlay->rect = left->rect;
+    overlay->cullingMask = 1u << 5;
+    overlay->depth = 2;
+
+    const glm::ivec2 prop = ScreenPixel(*left, {-2, 0, 0});
+    const glm::ivec2 beside = ScreenPixel(*left, {0.5f, 2.5f, 0});
+    const glm::ivec2 rightSide = ScreenPixel(*right, {2, 0, 0});
+    ASSERT_TRUE(left->ContainsScreenPoint(glm::vec2(prop), ScreenOrigin::TopLeft));
+    ASSERT_TRUE(left->ContainsScreenPoint(glm::vec2(beside), ScreenOrigin::TopLeft));
+    ASSERT_TRUE(right->ContainsScreenPoint(glm::vec2(rightSide), ScreenOrigin::TopLeft));
+
+    struct Case {
+        CameraClearFlags clear;
+        Color background;
+        Color atProp, besideProp;
+        const char* what;
+    };
+    const Case cases[] = {
+        // Same colour as the first clear, yet "front" was drawn there since.
+        {CameraClearFlags::SolidColor, sky, green, sky, "colour clear over a drawn view"},
+        // Depth only: the earlier picture stays, and "behind" shows through "front"'s depth.
+        {CameraClearFlags::Depth, sky, green, sky, "depth clear over a drawn view"},
+        {CameraClearFlags::Nothing, sky, grey, sky, "no clear: hidden by the depth left"},
+    };
+    for (const Case& c : cases) {
+        overlay->clearFlags = c.clear;
+        overlay->backgroundColor = c.background;
+        Pixels shot = Frame("camera_clears");
+        EXPECT_TRUE(Near(shot.At(prop.x, prop.y), ToRgba(c.atProp))) << c.what;
+        EXPECT_TRUE(Near(shot.At(beside.x, beside.y), ToRgba(c.besideProp))) << c.what;
+        // The second camera's colour differs from the first one's: it clears its own half.
+        EXPECT_TRUE(Near(shot.At(rightSide.x, rightSide.y), ToRgba(dusk))) << c.what;
+    }
+}
+
+// A backdrop camera over the whole screen, then two views that clear only depth, as the sky
+// and the play views do: each view must see through the backdrop's depth, and keep its colour.
+TEST_F(OffscreenTest, ViewsAfterABackdropClearItsDepthAndKeepItsColour) {
+    const Color sky{0.2f, 0.3f, 0.5f, 1.0f}, wall{0.9f, 0.6f, 0.2f}, grey{0.6f, 0.6f, 0.6f};
+    Camera* backdrop = AddCamera(world(), "backdrop", {0, 0, -10}, {0, 0, 0});
+    backdrop->backgroundColor = sky;
+    backdrop->cullingMask = 1u << 6;
+    backdrop->depth = -10;
+    // Nearer to the cameras than any prop, across the middle of the screen.
+    AddProp(world(), "wall", MeshBuilder::Box({12, 2, 0.2f}, Color::kWhite),
+            Material::Create(MaterialShader::Unlit, wall), {0, 0, -3}, 6);
+    auto box = MeshBuilder::Box(glm::vec3(1.2f), Color::kWhite);
+    AddProp(world(), "left prop", box, Material::Create(MaterialShader::Unlit, grey), {-2, 0, 0});
+    AddProp(world(), "right prop", box, Material::Create(MaterialShader::Unlit, grey), {2, 0, 0});
+    Camera* views[2];
+    for (int i = 0; i < 2; ++i) {
+        views[i] = AddCamera(world(), i ? "right" : "left", {0, 0, -10}, {0, 0, 0});
+        views[i]->rect = {i * 0.5f, 0.0f, 0.5f, 1.0f};
+        views[i]->clearFlags = CameraClearFlags::Depth;
+        views[i]->SetLayerVisible(6, false);
+        views[i]->depth = static_cast<float>(i);
+    }
+    Pixels shot = Frame("views_after_backdrop");
+    for (int i = 0; i < 2; ++i) {
+        const glm::ivec2 prop = ScreenPixel(*views[i], {i ? 2.0f : -2.0f, 0, 0});
+        const glm::ivec2 beside = ScreenPixel(*views[i], {i ? 0.5f : -0.5f, 0, 0});
+        const glm::ivec2 above = ScreenPixel(*views[i], {i ? 2.0f : -2.0f, 3, 0});
+        EXPECT_TRUE(Near(shot.At(prop.x, prop.y), ToRgba(grey))) << "view " << i;
+        EXPECT_TRUE(Near(shot.At(beside.x, beside.y), ToRgba(wall))) << "view " << i;
+        EXPECT_TRUE(Near(shot.At(above.x, above.y), ToRgba(sky))) << "view " << i;
+    }
+}
+
+// Lighting is worked out at the corners: where a face's corners differ in colour or normal the
+// face must still blend between them, and a face seen from its back is lit by its back.
+TEST_F(OffscreenTest, CornersBlendAcrossAFaceAndBackFacesLightByTheirBack) {
+    const Color savedAmbient = RenderSettings::ambientLight;
+    struct Restore {
+        Color ambient;
+        ~Restore() { RenderSettings::ambientLight = ambient; }
+    } restore{savedAmbient};
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f);
+    Camera* camera = AddCamera(world(), "cam", {0, 0, -10}, {0, 0, 0});
+    camera->backgroundColor = Color::kBlack;
+    GameObject* sun = world().CreateGameObject("sun");
+    sun->AddComponent<Light>()->intensity = 1.0f;
+
+    auto both = [](MaterialShader shader) {
+        auto m = Material::Create(shader);
+        m->cull = CullMode::Off;
+        return m;
+    };
+    auto triangle = [](const Color(&colors)[3], const glm::vec3(&normals)[3]) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices = {{-1.5f, -1, 0}, {0, 1.5f, 0}, {1.5f, -1, 0}};
+        mesh->normals.assign(normals, normals + 3);
+        mesh->colors.assign(colors, colors + 3);
+        mesh->triangles = {0, 1, 2};
+        mesh->RecalculateBounds();
+        return mesh;
+    };
+    const glm::vec3 facing(0, 0, -1);
+    AddProp(world(), "rgb",
+            triangle({Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)}, {facing, facing, facing}),
+            both(MaterialShader::Unlit), {-2, 0, 0});
+    const glm::vec3 toLeft = glm::normalize(glm::vec3(-1, 0, -1));
+    const glm::vec3 toRight = glm::normalize(glm::vec3(1, 0, -1));
+    AddProp(world(), "turned",
+            triangle({Color::kWhite, Color::kWhite, Color::kWhite}, {toLeft, facing, toRight}),
+            both(MaterialShader::Lit), {2, 0, 0});
+    MeshBuilder plane;
+    // Its front looks away from the camera: the camera sees its back.
+    plane.AddQuad({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 1}, Color::kWhite);
+    AddProp(world(), "back", plane.Build("back"), both(MaterialShader::Lit), {0, 2.5f, 0});
+
+    // Light travelling left along the world, so it comes from the right.
+    sun->transform().SetRotation(LookRotation(glm::vec3(-1, 0, 0)));
+    Pixels shot = Frame("corners_blend");
+    const glm::ivec2 mid = ScreenPixel(*camera, {-2, -1.0f / 6.0f, 0});
+    Rgba centre = shot.At(mid.x, mid.y);
+    for (int channel : {centre.r, centre.g, centre.b}) {
+        EXPECT_GT(channel, 50) << "every corner's colour reaches the middle";
+        EXPECT_LT(channel, 120) << "and none takes the face";
+    }
+    const glm::ivec2 nearRight = ScreenPixel(*camera, {2 + 1.2f, -0.9f, 0});
+    const glm::ivec2 nearLeft = ScreenPixel(*camera, {2 - 1.2f, -0.9f, 0});
+    EXPECT_GT(shot.Brightness(nearRight.x, nearRight.y),
+              shot.Brightness(nearLeft.x, nearLeft.y) + 60.0f)
+        << "the corner turned to the light is the bright one";
+
+    const glm::ivec2 backPixel = ScreenPixel(*camera, {0, 2.5f, 0});
+    // Light travelling with the camera's view hits the back the camera sees.
+    sun->transform().SetRotation(LookRotation(glm::vec3(0, 0, 1)));
+    float litBack = Frame("back_lit").Brightness(backPixel.x, backPixel.y);
+    sun->transform().SetRotation(LookRotation(glm::vec3(0, 0, -1)));
+    float darkBack = Frame("back_dark").Brightness(backPixel.x, backPixel.y);
+    EXPECT_GT(litBack, darkBack + 100.0f);
+}
+
 // A camera drawing into a texture: read back upright, and shown upright again through Draw2D.
 TEST_F(OffscreenTest, RenderTextureReadsBackUprightAndShowsInTheUi) {
     auto target = RenderTexture::Create(64, 48);

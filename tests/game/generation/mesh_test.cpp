@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/platform/mesh_loader.h"
+#include "engine/platform/mesh_pack.h"
 #include "engine/render/mesh_filter.h"
 #include "game/generation/mesh_loader_object.h"
 #include "game/generation/world_object.h"
@@ -226,6 +227,51 @@ TEST_F(SharedMeshes, MissingOrBrokenMeshesLeaveThePartEmptyWithAWarning) {
     EXPECT_EQ(Count("meshes/parts/b"), 1);  // the part that does exist still loads
     EXPECT_EQ(Count("meshes/props/a"), 1);  // registered by the folder load
     EXPECT_FALSE(MeshLoaderObject::index().contains("meshes/props/broken"));
+}
+
+// The build's pack of a folder stands in for its OBJ files while each still matches its entry;
+// a file changed since, or a damaged pack, is read from the OBJ.
+TEST_F(SharedMeshes, APackStandsInOnlyForTheObjFilesItStillMatches) {
+    const std::filesystem::path folder = dir.Path() / "meshes/props";
+    // The entries hold another mesh than the files, so that what loads tells where it came from.
+    dir.Write("elsewhere/big.obj", "v 0 0 0\nv 5 0 0\nv 0 0 5\nf 1 3 2\n");
+    auto entry = [&](const std::string& stem) {
+        engine::PackedMesh p;
+        std::string error;
+        p.stem = stem;
+        p.mesh = engine::LoadObjMesh(dir.Path() / "elsewhere/big.obj", error);
+        EXPECT_TRUE(p.mesh) << error;
+        EXPECT_TRUE(engine::MeshPack::Stamp(folder / (stem + ".obj"), p.objSize, p.objTime));
+        return p;
+    };
+    std::string error;
+    ASSERT_TRUE(
+        engine::MeshPack::Write(engine::MeshPack::PathIn(folder), {entry("a"), entry("c")}, error))
+        << error;
+    // Rewritten after packing, one vertex longer.
+    dir.Write("meshes/props/c.obj", std::string(kColouredSquare) + "v 9 9 9\n");
+
+    engine::LogCapture log;
+    twin::WorldObject* wo = PlaceLoaded();
+    const auto& mesh = wo->GetComponent<engine::MeshFilter>()->sharedMesh;
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertices.size(), 3u) << "a: from the pack";
+    EXPECT_EQ(mesh->bounds().extents.x, 2.5f);
+    EXPECT_EQ(MeshLoaderObject::index().at("meshes/props/c").mesh->vertices.size(), 6u)
+        << "c: changed since, from its OBJ";
+    EXPECT_EQ(MeshLoaderObject::index().at("meshes/parts/b").mesh->vertices.size(), 6u)
+        << "b: no pack in its folder";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "MeshLoaderObject"));
+}
+
+TEST_F(SharedMeshes, ADamagedPackIsNamedAndTheObjFilesLoad) {
+    dir.Write("meshes/props/meshes.pack", "TWINMPK1\x05garbage");
+    engine::LogCapture log;
+    twin::WorldObject* wo = PlaceLoaded();
+    ASSERT_TRUE(wo->GetComponent<engine::MeshFilter>()->sharedMesh);
+    EXPECT_EQ(wo->GetComponent<engine::MeshFilter>()->sharedMesh->vertices.size(), 6u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "meshes.pack: field 'count'"));
+    EXPECT_EQ(Count("meshes/props/c"), 1);
 }
 
 }  // namespace
