@@ -1,6 +1,7 @@
 #include "game/meta/collection_screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/platform/localization.h"
@@ -116,13 +117,23 @@ void CollectionScreen::OnDestroy() {
 }
 
 void CollectionScreen::Initialize() {
-    pooledTextures.clear();
+    pooledAtlas.reset();
+    pooledCells.clear();
     if (const engine::GameObject* t = objectPreviewPrefab.Get()) {
         const auto* rig = t->GetComponent<ObjectPreview>();
         const engine::Camera* cam = rig ? rig->cam.Get() : nullptr;
-        if (cam && cam->targetTexture) {
-            for (int i = 0; i < pooledRenderTextures; ++i)
-                pooledTextures.push_back(cam->targetTexture->Clone());
+        if (cam && cam->targetTexture && pooledRenderTextures > 0) {
+            // Cells of the template's size on a near-square grid.
+            const int n = pooledRenderTextures;
+            const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+            const int rows = (n + columns - 1) / columns;
+            pooledAtlas = engine::RenderTexture::Create(cam->targetTexture->width() * columns,
+                                                        cam->targetTexture->height() * rows);
+            const float w = 1.0f / static_cast<float>(columns);
+            const float h = 1.0f / static_cast<float>(rows);
+            for (int i = 0; i < n; ++i)
+                pooledCells.emplace_back(static_cast<float>(i % columns) * w,
+                                         static_cast<float>(i / columns) * h, w, h);
         }
     }
     std::shared_ptr<Theme> wanted;
@@ -283,21 +294,26 @@ void CollectionScreen::Optimize() {
         }
         engine::RawImage* raw = face->rawImage.Get();
         engine::Camera* cam = rig->cam.Get();
-        if (shown && next < pooledTextures.size()) {
-            const std::shared_ptr<engine::RenderTexture>& texture = pooledTextures[next++];
-            if (cam) cam->targetTexture = texture;
+        if (shown && pooledAtlas && next < pooledCells.size()) {
+            const size_t cell = next++;
+            const glm::vec4& r = pooledCells[cell];
+            if (cam) {
+                cam->targetTexture = pooledAtlas;
+                cam->rect = r;
+            }
             if (raw) {
-                raw->texture = texture->colorTexture();
+                raw->texture = pooledAtlas->colorTexture();
+                raw->uvRect = engine::UiRect{r.x, r.y, r.z, r.w};
                 raw->color = engine::Color::kWhite;
             }
             rig->gameObject().SetActive(true);
-            // A texture that keeps its card keeps its last picture between its turns.
+            // A cell that keeps its card keeps its last picture between its turns.
             auto drawn = m_drawnInto.find(card.get());
             const bool turn = card == currentCard ||
                               (m_frame + static_cast<int>(next)) % stride == 0 ||
-                              drawn == m_drawnInto.end() || drawn->second != texture.get();
+                              drawn == m_drawnInto.end() || drawn->second != cell;
             if (cam) cam->SetEnabled(turn);
-            if (turn) m_drawnInto[card.get()] = texture.get();
+            if (turn) m_drawnInto[card.get()] = cell;
         } else {
             m_drawnInto.erase(card.get());
             if (cam) cam->targetTexture.reset();
