@@ -122,18 +122,37 @@ void CollectionScreen::Initialize() {
     if (const engine::GameObject* t = objectPreviewPrefab.Get()) {
         const auto* rig = t->GetComponent<ObjectPreview>();
         const engine::Camera* cam = rig ? rig->cam.Get() : nullptr;
+        engine::GameObject* pivot = previewCamPivot.Get();
+        engine::Camera* large = pivot ? pivot->GetComponentInChildren<engine::Camera>() : nullptr;
+        engine::RawImage* largeRaw = previewPicture.Get();
+        const bool shareLarge = large && large->targetTexture && largeRaw;
         if (cam && cam->targetTexture && pooledRenderTextures > 0) {
-            // Cells of the template's size on a near-square grid.
+            // The large view's square on the left, the cards' cells in columns beside it.
             const int n = pooledRenderTextures;
-            const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-            const int rows = (n + columns - 1) / columns;
-            pooledAtlas = engine::RenderTexture::Create(cam->targetTexture->width() * columns,
-                                                        cam->targetTexture->height() * rows);
-            const float w = 1.0f / static_cast<float>(columns);
-            const float h = 1.0f / static_cast<float>(rows);
-            for (int i = 0; i < n; ++i)
-                pooledCells.emplace_back(static_cast<float>(i % columns) * w,
-                                         static_cast<float>(i / columns) * h, w, h);
+            const glm::ivec2 cell(cam->targetTexture->width(), cam->targetTexture->height());
+            const glm::ivec2 big = shareLarge ? glm::ivec2(large->targetTexture->width(),
+                                                           large->targetTexture->height())
+                                              : glm::ivec2(0);
+            int rows = std::max(1, big.y / cell.y);
+            if (!shareLarge) rows = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+            const int columns = (n + rows - 1) / rows;
+            const glm::ivec2 size(big.x + columns * cell.x, std::max(big.y, rows * cell.y));
+            pooledAtlas = engine::RenderTexture::Create(size.x, size.y);
+            const glm::vec2 S(size);
+            const glm::vec2 C = glm::vec2(cell) / S;
+            for (int i = 0; i < n; ++i) {
+                const glm::vec2 at = glm::vec2(glm::ivec2(big.x + (i / rows) * cell.x,
+                                                          (i % rows) * cell.y)) / S;
+                pooledCells.emplace_back(at.x, at.y, C.x, C.y);
+            }
+            if (shareLarge) {
+                const glm::vec2 B = glm::vec2(big) / S;
+                const glm::vec4 r(0.0f, 0.0f, B.x, B.y);
+                large->targetTexture = pooledAtlas;
+                large->rect = r;
+                largeRaw->texture = pooledAtlas->colorTexture();
+                largeRaw->uvRect = engine::UiRect{r.x, r.y, r.z, r.w};
+            }
         }
     }
     std::shared_ptr<Theme> wanted;

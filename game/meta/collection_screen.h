@@ -19,6 +19,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RawImage;
 class RectTransform;
 class RenderTexture;
 class ScrollRect;
@@ -84,6 +85,8 @@ public:
     static CollectionFromScreen& fromScreen();
 
     engine::Ref<engine::GameObject> previewCamPivot;
+    // The large view: its camera (under the pivot) draws into a cell of the shared texture too.
+    engine::Ref<engine::RawImage> previewPicture;
     engine::Ref<engine::RectTransform> selectButtonContainer;
     engine::Ref<engine::RectTransform> cardCarouselContainer;
     engine::Ref<engine::GameObject> buttonPrefab;         // CollectionButton template
