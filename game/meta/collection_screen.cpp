@@ -141,8 +141,8 @@ void CollectionScreen::Initialize() {
             const glm::vec2 S(size);
             const glm::vec2 C = glm::vec2(cell) / S;
             for (int i = 0; i < n; ++i) {
-                const glm::vec2 at = glm::vec2(glm::ivec2(big.x + (i / rows) * cell.x,
-                                                          (i % rows) * cell.y)) / S;
+                const glm::vec2 at =
+                    glm::vec2(glm::ivec2(big.x + (i / rows) * cell.x, (i % rows) * cell.y)) / S;
                 pooledCells.emplace_back(at.x, at.y, C.x, C.y);
             }
             if (shareLarge) {
