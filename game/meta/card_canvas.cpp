@@ -6,6 +6,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/platform/localization.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -88,6 +89,12 @@ void CardMovement::Start() {
 }
 
 void CardMovement::Update() {
+    // An off-screen card's preview would still cost a whole pass of its own every frame.
+    if (Card* c = card.Get()) {
+        ObjectPreview* rig = c->preview.Get();
+        if (engine::Camera* cam = rig ? rig->cam.Get() : nullptr)
+            cam->SetEnabled(is_visible || m_sliding);
+    }
     const float T = static_cast<float>(world().time().time);
     transform().SetRotation(engine::EulerToQuat(glm::vec3(
         std::sin(T * speed_rot_x) * amp_rot_x, (std::sin(T * speed_rot_y) + 1) * amp_rot_y,
@@ -124,10 +131,12 @@ engine::Routine CardMovement::SlideTo(glm::vec2 target) {
     auto* rt = GetComponent<engine::RectTransform>();
     if (!rt) co_return;
     const glm::vec2 start = rt->anchoredPosition;
+    m_sliding = true;
     co_await engine::Tween({.duration = duration}, [this, start, target](float x) {
         if (auto* r = GetComponent<engine::RectTransform>())
             r->anchoredPosition = start + (target - start) * curve.Evaluate(x);
     });
+    m_sliding = false;
 }
 
 engine::Routine CardMovement::ShowC() {

@@ -98,6 +98,7 @@ public:
 private:
     engine::Routine SlideTo(glm::vec2 target);
     bool is_visible = false;
+    bool m_sliding = false;
 };
 
 }  // namespace twin

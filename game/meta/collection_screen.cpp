@@ -1,6 +1,7 @@
 #include "game/meta/collection_screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/platform/localization.h"
@@ -116,13 +117,42 @@ void CollectionScreen::OnDestroy() {
 }
 
 void CollectionScreen::Initialize() {
-    pooledTextures.clear();
+    pooledAtlas.reset();
+    pooledCells.clear();
     if (const engine::GameObject* t = objectPreviewPrefab.Get()) {
         const auto* rig = t->GetComponent<ObjectPreview>();
         const engine::Camera* cam = rig ? rig->cam.Get() : nullptr;
-        if (cam && cam->targetTexture) {
-            for (int i = 0; i < pooledRenderTextures; ++i)
-                pooledTextures.push_back(cam->targetTexture->Clone());
+        engine::GameObject* pivot = previewCamPivot.Get();
+        engine::Camera* large = pivot ? pivot->GetComponentInChildren<engine::Camera>() : nullptr;
+        engine::RawImage* largeRaw = previewPicture.Get();
+        const bool shareLarge = large && large->targetTexture && largeRaw;
+        if (cam && cam->targetTexture && pooledRenderTextures > 0) {
+            // The large view's square on the left, the cards' cells in columns beside it.
+            const int n = pooledRenderTextures;
+            const glm::ivec2 cell(cam->targetTexture->width(), cam->targetTexture->height());
+            const glm::ivec2 big = shareLarge ? glm::ivec2(large->targetTexture->width(),
+                                                           large->targetTexture->height())
+                                              : glm::ivec2(0);
+            int rows = std::max(1, big.y / cell.y);
+            if (!shareLarge) rows = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+            const int columns = (n + rows - 1) / rows;
+            const glm::ivec2 size(big.x + columns * cell.x, std::max(big.y, rows * cell.y));
+            pooledAtlas = engine::RenderTexture::Create(size.x, size.y);
+            const glm::vec2 S(size);
+            const glm::vec2 C = glm::vec2(cell) / S;
+            for (int i = 0; i < n; ++i) {
+                const glm::vec2 at =
+                    glm::vec2(glm::ivec2(big.x + (i / rows) * cell.x, (i % rows) * cell.y)) / S;
+                pooledCells.emplace_back(at.x, at.y, C.x, C.y);
+            }
+            if (shareLarge) {
+                const glm::vec2 B = glm::vec2(big) / S;
+                const glm::vec4 r(0.0f, 0.0f, B.x, B.y);
+                large->targetTexture = pooledAtlas;
+                large->rect = r;
+                largeRaw->texture = pooledAtlas->colorTexture();
+                largeRaw->uvRect = engine::UiRect{r.x, r.y, r.z, r.w};
+            }
         }
     }
     std::shared_ptr<Theme> wanted;
@@ -283,21 +313,26 @@ void CollectionScreen::Optimize() {
         }
         engine::RawImage* raw = face->rawImage.Get();
         engine::Camera* cam = rig->cam.Get();
-        if (shown && next < pooledTextures.size()) {
-            const std::shared_ptr<engine::RenderTexture>& texture = pooledTextures[next++];
-            if (cam) cam->targetTexture = texture;
+        if (shown && pooledAtlas && next < pooledCells.size()) {
+            const size_t cell = next++;
+            const glm::vec4& r = pooledCells[cell];
+            if (cam) {
+                cam->targetTexture = pooledAtlas;
+                cam->rect = r;
+            }
             if (raw) {
-                raw->texture = texture->colorTexture();
+                raw->texture = pooledAtlas->colorTexture();
+                raw->uvRect = engine::UiRect{r.x, r.y, r.z, r.w};
                 raw->color = engine::Color::kWhite;
             }
             rig->gameObject().SetActive(true);
-            // A texture that keeps its card keeps its last picture between its turns.
+            // A cell that keeps its card keeps its last picture between its turns.
             auto drawn = m_drawnInto.find(card.get());
             const bool turn = card == currentCard ||
                               (m_frame + static_cast<int>(next)) % stride == 0 ||
-                              drawn == m_drawnInto.end() || drawn->second != texture.get();
+                              drawn == m_drawnInto.end() || drawn->second != cell;
             if (cam) cam->SetEnabled(turn);
-            if (turn) m_drawnInto[card.get()] = texture.get();
+            if (turn) m_drawnInto[card.get()] = cell;
         } else {
             m_drawnInto.erase(card.get());
             if (cam) cam->targetTexture.reset();

@@ -1,7 +1,8 @@
 // The "Collection" scene: `CollectionScreen` shows the landmarks of one land at a time as a
 // carousel of cards (`CollectionCard`: a face and its own preview rig), live 3D previews drawn
-// into a fixed pool of render textures for the cards in view only, a large preview of the
-// selected card, and theme buttons (`CollectionButton`). It owns the cards, rigs and pool.
+// into a fixed pool of cells of one shared render texture for the cards in view only, a large
+// preview of the selected card, and theme buttons (`CollectionButton`). It owns the cards, rigs
+// and pool.
 #pragma once
 
 #include <map>
@@ -18,6 +19,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RawImage;
 class RectTransform;
 class RenderTexture;
 class ScrollRect;
@@ -83,6 +85,8 @@ public:
     static CollectionFromScreen& fromScreen();
 
     engine::Ref<engine::GameObject> previewCamPivot;
+    // The large view: its camera (under the pivot) draws into a cell of the shared texture too.
+    engine::Ref<engine::RawImage> previewPicture;
     engine::Ref<engine::RectTransform> selectButtonContainer;
     engine::Ref<engine::RectTransform> cardCarouselContainer;
     engine::Ref<engine::GameObject> buttonPrefab;         // CollectionButton template
@@ -96,7 +100,7 @@ public:
     engine::Ref<engine::Image> currentThemeIcon;
     std::string lockedObjectName = "locked_object_name";  // localisation keys
     std::string lockedObjectDescription = "locked_object_desc";
-    int pooledRenderTextures = 7;
+    int pooledRenderTextures = 7;  // cells of the shared preview texture
     float cardSpacing = 200.0f;  // canvas units from one card to the next
     // Cards in view other than the selected one draw on one frame in this many, in turn; their
     // landmarks turn slowly, and every camera pass costs the same whatever it draws.
@@ -125,15 +129,18 @@ public:
     void OnDestroy() override;
 
 private:
-    std::vector<std::shared_ptr<engine::RenderTexture>> pooledTextures;
+    // One texture for every card picture: each render target a frame switches to costs a whole
+    // rasterisation pass on a tiling or software renderer, whatever it draws.
+    std::shared_ptr<engine::RenderTexture> pooledAtlas;
+    std::vector<glm::vec4> pooledCells;  // normalised (x, y, width, height), y from the bottom
     // Shared only so that the component stays copyable; the screen is their one owner.
     std::vector<std::shared_ptr<CollectionCard>> currentCards;
     std::vector<engine::Ref<CollectionButton>> themeButtons;
     int selected_theme = -1;
     std::shared_ptr<CollectionCard> currentCard;  // one of currentCards
     int m_frame = 0;
-    // The texture each shown card last drew into: it holds that card's picture between turns.
-    std::map<const CollectionCard*, const engine::RenderTexture*> m_drawnInto;
+    // The cell each shown card last drew into: it holds that card's picture between turns.
+    std::map<const CollectionCard*, size_t> m_drawnInto;
 };
 
 }  // namespace twin

@@ -120,6 +120,7 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
         std::clamp(static_cast<int>(std::round(bigSize * screen.y / canvasSize.y)), 128, 1024));
     bigRaw->texture = bigCam->targetTexture->colorTexture();
     collection->previewCamPivot = pivot;
+    collection->previewPicture = bigRaw;
 
     const glm::vec2 wordsAnchor = tall ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.0f, 1.0f);
     const glm::vec2 wordsAt =
