@@ -93,7 +93,10 @@ CollectionScreen* BuildCollectionScene(engine::World& world) {
     collection->buttonPrefab = ThemeButtonTemplate(*store);
 
     // The selected landmark: a large live view and its words.
-    const float bigSize = tall ? std::min(canvasSize.x - 80.0f, 560.0f) : 320.0f;
+    // On a tall screen the preview takes what the title, the words and the carousel leave.
+    const float bigSize =
+        tall ? std::max(200.0f, std::min({canvasSize.x - 80.0f, 560.0f, canvasSize.y - 820.0f}))
+             : 320.0f;
     const glm::vec2 bigAnchor = tall ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.0f, 1.0f);
     const glm::vec2 bigAt = tall ? glm::vec2(0.0f, -230.0f) : glm::vec2(90.0f, -126.0f);
     engine::Image* bigPlate = UiKit::Plate(canvas, "LargePreview", bigAt, glm::vec2(bigSize),
