@@ -202,10 +202,18 @@ def main():
 
         # The bot wins islands; each one prints a line with the level it won.
         browser.open(f'{base}?autoplay=1&islands={args.islands}')
+        # The play screen of the second island, once its title card has gone.
+        deadline = time.monotonic() + args.bot_seconds
+        while not any(t.startswith('island 1:') for _, t in browser.console):
+            if time.monotonic() > deadline:
+                raise RuntimeError('timed out waiting for the bot to win its first island')
+            browser.pump(0.5)
+        browser.pump(8)
+        browser.screenshot(os.path.join(args.out_dir, 'play.png'))
         browser.wait_for('typeof Module !== "undefined" && Module.stopped === true',
                          args.bot_seconds, f'the bot to win {args.islands} islands')
         browser.wait_for('Module.prefsSynced === true', 30, 'the saves to reach IndexedDB')
-        browser.screenshot(os.path.join(args.out_dir, 'play.png'))
+        browser.screenshot(os.path.join(args.out_dir, 'won.png'))
         figures['bot'] = frame_figures(browser)
         won = [re.search(r'level (\d+)', t) for _, t in browser.console if t.startswith('island ')]
         won = [int(m.group(1)) for m in won if m]
@@ -223,6 +231,19 @@ def main():
             failures.append(f'after the reload the bot won level {again}, expected '
                             f'{won[-1] + 1}: the saved level was not kept')
         figures['levels'] = {'before_reload': won, 'after_reload': again}
+        failures += errors(browser.console)
+
+        # A phone held upright: the canvas fills the narrow window at its pixel ratio.
+        browser.call('Emulation.setDeviceMetricsOverride', width=412, height=915,
+                     deviceScaleFactor=2, mobile=True)
+        browser.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        browser.open(base)
+        browser.wait_for('typeof Module !== "undefined" && Module.frames >= 60', 300,
+                         'the first frames on a phone held upright')
+        browser.screenshot(os.path.join(args.out_dir, 'phone.png'))
+        size = browser.eval('[Module.canvas.width, Module.canvas.height]')
+        if size != [824, 1830]:
+            failures.append(f'on a 412x915 phone at 2x the canvas is {size}, not 824x1830')
         failures += errors(browser.console)
     except Exception as e:  # a timeout or a dead browser: report it with what the page said
         failures.append(str(e))
