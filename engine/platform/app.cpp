@@ -468,7 +468,11 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
             if ((*l.step)()) return;
             emscripten_cancel_main_loop();
             const int status = (*l.finish)();
-            EM_ASM({ if (Module.onGameStopped) Module.onGameStopped($0); }, status);
+            EM_ASM(
+                {
+                    if (Module.onGameStopped) Module.onGameStopped($0);
+                },
+                status);
         },
         &loop, 0, 1);
     return 0;
