@@ -150,9 +150,29 @@ class Browser:
                 self.process.kill()
 
 
-def errors(console):
+def describe_exceptions(browser):
+    """A C++ exception that escaped to the page shows as its address: name its type and, for
+    the standard library's errors, its message (Emscripten keeps the type 20 bytes before)."""
+    notes = []
+    for level, text in browser.console:
+        first = text.split('\n')[0].strip()
+        if level != 'exception' or not first.isdigit():
+            continue
+        try:
+            notes.append(f'  C++ exception {first}: ' + browser.eval(f'''(function() {{
+                var H = Module.HEAPU32, U = Module.HEAPU8, e = {first};
+                function str(p) {{ var s = ''; for (var i = p; U[i] && i < p + 300; i++)
+                    s += String.fromCharCode(U[i]); return s; }}
+                return str(H[(H[(e - 20) >> 2] >> 2) + 1]) + ': ' + str(H[(e >> 2) + 1]);
+            }})()'''))
+        except RuntimeError as error:
+            notes.append(f'  C++ exception {first}: not readable ({error})')
+    return notes
+
+
+def errors(console, stage):
     # The game's own error lines and anything the page or the browser reports as an error.
-    return [f'{level}: {text}' for level, text in console
+    return [f'{stage}: {level}: {text}' for level, text in console
             if level in ('error', 'exception', 'assert')]
 
 
@@ -198,7 +218,7 @@ def main():
         figures['start'] = frame_figures(browser)
         figures['start']['page_to_120_frames_s'] = round(time.monotonic() - started, 1)
         browser.screenshot(os.path.join(args.out_dir, 'start.png'))
-        failures += errors(browser.console)
+        failures += errors(browser.console, 'start screen') + describe_exceptions(browser)
 
         # The bot wins islands; each one prints a line with the level it won.
         browser.open(f'{base}?autoplay=1&islands={args.islands}')
@@ -219,7 +239,7 @@ def main():
         won = [int(m.group(1)) for m in won if m]
         if len(won) != args.islands:
             failures.append(f'the bot reported {len(won)} won islands, not {args.islands}')
-        failures += errors(browser.console)
+        failures += errors(browser.console, 'bot') + describe_exceptions(browser)
 
         # A reload plays on from the saved level.
         browser.open(f'{base}?autoplay=1&islands=1')
@@ -231,7 +251,7 @@ def main():
             failures.append(f'after the reload the bot won level {again}, expected '
                             f'{won[-1] + 1}: the saved level was not kept')
         figures['levels'] = {'before_reload': won, 'after_reload': again}
-        failures += errors(browser.console)
+        failures += errors(browser.console, 'reload') + describe_exceptions(browser)
 
         # A phone held upright: the canvas fills the narrow window at its pixel ratio.
         browser.call('Emulation.setDeviceMetricsOverride', width=412, height=915,
@@ -244,7 +264,7 @@ def main():
         size = browser.eval('[Module.canvas.width, Module.canvas.height]')
         if size != [824, 1830]:
             failures.append(f'on a 412x915 phone at 2x the canvas is {size}, not 824x1830')
-        failures += errors(browser.console)
+        failures += errors(browser.console, 'phone') + describe_exceptions(browser)
     except Exception as e:  # a timeout or a dead browser: report it with what the page said
         failures.append(str(e))
         tail = browser.console[-20:]
