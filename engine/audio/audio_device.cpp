@@ -35,6 +35,7 @@ struct DeviceState {
 };
 
 constexpr int kLoopbackRate = 22050;
+constexpr int kMostVoices = 256;  // OpenAL Soft's own ceiling
 
 // Leaked on purpose: clips in static caches are released after ordinary statics are gone.
 DeviceState& State() {
@@ -110,7 +111,8 @@ bool AudioDevice::Init(bool silent) {
 
     ALCint mono = 0;
     alcGetIntegerv(s.device, ALC_MONO_SOURCES, 1, &mono);
-    s.maxVoices = mono > 0 ? mono : 32;
+    // A browser's OpenAL names no limit (INT_MAX): pool as many as OpenAL Soft allows.
+    s.maxVoices = mono > 0 ? std::min(mono, kMostVoices) : 32;
     if (alcIsExtensionPresent(s.device, "ALC_SOFT_pause_device")) {
         s.pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
             alcGetProcAddress(s.device, "alcDevicePauseSOFT"));

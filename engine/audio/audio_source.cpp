@@ -38,6 +38,18 @@ std::vector<AudioSource*>& Wakes() {
     return *wakes;
 }
 
+// Starts the sources on the same sample. A browser's OpenAL (Emscripten 3.1.6) mistakes the
+// ids alSourcePlayv gets for sources; there, one call each in the same task starts them at the
+// same audio clock.
+void PlayAll(const std::vector<ALuint>& ids) {
+#if defined(__EMSCRIPTEN__)
+    for (ALuint id : ids)
+        alSourcePlay(id);
+#else
+    alSourcePlayv(ALsizei(ids.size()), ids.data());
+#endif
+}
+
 }  // namespace
 
 // The decoder of a streamed clip and the buffers it fills, in the order they are queued.
@@ -143,7 +155,8 @@ bool AudioSource::EnsureAlSource() {
     alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(id, AL_ROLLOFF_FACTOR, 0.0f);
-    alSourcei(id, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    static const bool directChannels = alIsExtensionPresent("AL_SOFT_direct_channels");
+    if (directChannels) alSourcei(id, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     alSourcef(id, AL_PITCH, m_pitch);
     alSourcei(id, AL_LOOPING, m_loop ? AL_TRUE : AL_FALSE);
     ApplyGain();
@@ -250,7 +263,7 @@ void AudioSource::StartTogether(std::span<AudioSource* const> sources,
         if (source->ShouldDecode() && source->StartDecoding(now)) ids.push_back(source->m_source);
     }
     if (ids.empty()) return;
-    alSourcePlayv(ALsizei(ids.size()), ids.data());
+    PlayAll(ids);
     detail::AlCheck("alSourcePlayv");
 }
 
@@ -437,7 +450,7 @@ void AudioSource::DecodeTogether(std::span<AudioSource* const> sources) {
         if (source->StartDecoding(now)) ids.push_back(source->m_source);
     }
     if (ids.empty()) return;
-    alSourcePlayv(ALsizei(ids.size()), ids.data());
+    PlayAll(ids);
     detail::AlCheck("alSourcePlayv(stream)");
 }
 

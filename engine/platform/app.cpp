@@ -4,6 +4,10 @@
 #include <epoxy/gl.h>
 #include <signal.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #if defined(__linux__)
 #include <dlfcn.h>
 #include <link.h>
@@ -283,10 +287,19 @@ bool App::Init(const AppConfig& config) {
             }
         }
 
+#if defined(__EMSCRIPTEN__)
+        // WebGL 2.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        const int kMinimumGl = 30;
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        const int kMinimumGl = 33;
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -331,8 +344,9 @@ bool App::Init(const AppConfig& config) {
             return false;
         }
         PinGlDriverModules();
-        if (epoxy_gl_version() < 33) {
-            Log::Error("OpenGL 3.3 is required, the driver gives " +
+        if (epoxy_gl_version() < kMinimumGl) {
+            Log::Error("OpenGL " + std::to_string(kMinimumGl / 10) + "." +
+                       std::to_string(kMinimumGl % 10) + " is required, the driver gives " +
                        std::to_string(epoxy_gl_version() / 10) + "." +
                        std::to_string(epoxy_gl_version() % 10));
             Shutdown();
@@ -369,9 +383,11 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
     Uint64 deadline = previous + period;
     bool first = true;
 
-    while (!s.ShouldStop()) {
+    // One frame; false once the loop is to end.
+    auto step = [&]() -> bool {
+        if (s.ShouldStop()) return false;
         s.PollEvents();
-        if (s.ShouldStop()) break;
+        if (s.ShouldStop()) return false;
 
         float delta = s.config.headlessDelta;
         if (s.window) {
@@ -397,6 +413,13 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
                 }
             }
             SDL_GL_SwapWindow(s.window);
+#if defined(__EMSCRIPTEN__)
+            // The browser presents and paces the frame when the callback returns; it must
+            // never wait inside it.
+            s.lastFrameSeconds =
+                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+            (void)deadline;
+#else
             // At most one frame in flight: where swaps do not block (offscreen, llvmpipe, some
             // compositors) the driver would queue frames, and their memory, without end.
             if (s.frameFence) {
@@ -415,18 +438,49 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
                 deadline = now;  // fell behind: do not rush to catch up
             }
             deadline += period;
+#endif
         } else {
             s.lastFrameSeconds =
                 static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
         }
-        if (s.IsLastFrame()) break;
-    }
+        return !s.IsLastFrame();
+    };
+    auto finish = [&] {
+        if (!s.config.screenshotPath.empty() && !s.screenshotWritten && !s.screenshotFailed) {
+            Log::Warning("screenshot " + s.config.screenshotPath +
+                         " not written: the run ended before its last frame was rendered");
+        }
+        return s.screenshotFailed ? 1 : 0;
+    };
 
-    if (!s.config.screenshotPath.empty() && !s.screenshotWritten && !s.screenshotFailed) {
-        Log::Warning("screenshot " + s.config.screenshotPath +
-                     " not written: the run ended before its last frame was rendered");
+#if defined(__EMSCRIPTEN__)
+    // The browser calls each frame from its animation loop. Run never returns here: its stack,
+    // the caller's included, stays alive for the loop, and the page learns when play ended.
+    struct Loop {
+        decltype(step)* step;
+        decltype(finish)* finish;
+    };
+    static Loop loop;
+    loop = Loop{&step, &finish};
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            Loop& l = *static_cast<Loop*>(arg);
+            if ((*l.step)()) return;
+            emscripten_cancel_main_loop();
+            const int status = (*l.finish)();
+            EM_ASM(
+                {
+                    if (Module.onGameStopped) Module.onGameStopped($0);
+                },
+                status);
+        },
+        &loop, 0, 1);
+    return 0;
+#else
+    while (step()) {
     }
-    return s.screenshotFailed ? 1 : 0;
+    return finish();
+#endif
 }
 
 void App::Render() {

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <sqlite3.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <array>
 #include <bit>
 #include <cctype>
@@ -34,6 +38,13 @@ constexpr int kSchemaVersion = 1;
 // Another instance of the game may hold the write lock for one fsync; beyond that the change
 // waits in memory rather than stalling a frame.
 constexpr int kBusyTimeoutMs = 250;
+#if defined(__EMSCRIPTEN__)
+// A page's files live in its memory and are copied whole to the browser's storage after each
+// commit: a rollback journal keeps every commit inside the file itself.
+constexpr std::string_view kJournalMode = "delete";
+#else
+constexpr std::string_view kJournalMode = "wal";
+#endif
 constexpr auto kRetryInterval = std::chrono::seconds(5);
 constexpr int kStringKind = 3;  // PrefStore's ValueType::String
 
@@ -279,6 +290,19 @@ OpenResult OpenConnection(const fs::path& path) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+#if defined(__EMSCRIPTEN__)
+    // Every commit is copied to the browser's storage (the page's Module.syncPrefs, which
+    // starts once the commit has returned), so a closed tab keeps what was saved.
+    sqlite3_commit_hook(
+        db,
+        [](void*) {
+            EM_ASM({
+                if (Module.syncPrefs) Module.syncPrefs();
+            });
+            return 0;
+        },
+        nullptr);
+#endif
     // Until the file is known to be good, closing must not checkpoint a WAL into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -320,11 +344,11 @@ OpenResult OpenConnection(const fs::path& path) {
     }
 
     std::string mode;
-    rc = QueryText(db, "PRAGMA journal_mode=WAL", mode);
+    rc = QueryText(db, ("PRAGMA journal_mode=" + std::string(kJournalMode)).c_str(), mode);
     if (rc != SQLITE_OK) return Fail(connection, "cannot switch to WAL: ", rc);
-    if (!connection->inMemory && mode != "wal") {
+    if (!connection->inMemory && mode != kJournalMode) {
         Log::Warning("PrefStore: " + Quoted(path) + " runs in journal mode '" + mode +
-                     "' instead of WAL");
+                     "' instead of " + (kJournalMode == "wal" ? "WAL" : std::string(kJournalMode)));
     }
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(connection, "cannot set synchronous: ", rc);

@@ -11,5 +11,7 @@ target_sources(engine PRIVATE
 )
 
 # OBJ meshes with vertex colours (the baked catalog meshes).
-find_package(tinyobjloader REQUIRED)
+if(NOT TARGET tinyobjloader::tinyobjloader)
+  find_package(tinyobjloader REQUIRED)
+endif()
 target_link_libraries(engine PRIVATE tinyobjloader::tinyobjloader)
