@@ -19,7 +19,7 @@
 namespace engine {
 class CanvasGroup;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine
 
