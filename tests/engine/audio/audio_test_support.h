@@ -70,6 +70,14 @@ inline std::vector<int16_t> OneSide(const std::vector<int16_t>& mono, bool left)
     return out;
 }
 
+// clips/left.wav and clips/right.wav under `folder`: one quarter second of the same noise, one
+// on each side, so that what each channel of the output carries tells the two layers apart.
+inline void WriteLeftAndRightNoise(const fs::path& folder, uint32_t seed, int rate) {
+    const std::vector<int16_t> noise = Noise(rate / 4, seed);
+    WriteWav(folder / "clips/left.wav", OneSide(noise, true), 2, rate);
+    WriteWav(folder / "clips/right.wav", OneSide(noise, false), 2, rate);
+}
+
 // Points OpenAL Soft at its wave backend; call before the process's first audio call.
 // The output is 44.1 kHz stereo float, written to `file`.
 inline void UseWaveBackend(const fs::path& folder, const fs::path& file) {

@@ -49,11 +49,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(AudioDevice::Init(false));
         AudioWorld::SetUp();
-        auto noise = audio_test::Noise(kRate / 4, 9);
-        audio_test::WriteWav(dir.Path() / "clips/left.wav", audio_test::OneSide(noise, true), 2,
-                             kRate);
-        audio_test::WriteWav(dir.Path() / "clips/right.wav", audio_test::OneSide(noise, false), 2,
-                             kRate);
+        audio_test::WriteLeftAndRightNoise(dir.Path(), 9, kRate);
         MakeLibrary(kLibrary);
         StartPlayer();
     }

@@ -46,11 +46,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(AudioDevice::Init(false));
         AudioWorld::SetUp();
-        auto noise = audio_test::Noise(kRate / 4, 5);
-        audio_test::WriteWav(dir.Path() / "clips/left.wav", audio_test::OneSide(noise, true), 2,
-                             kRate);
-        audio_test::WriteWav(dir.Path() / "clips/right.wav", audio_test::OneSide(noise, false), 2,
-                             kRate);
+        audio_test::WriteLeftAndRightNoise(dir.Path(), 5, kRate);
         MakeLibrary(kLibrary);
         StartPlayer();
     }
