@@ -49,6 +49,8 @@ public:
     bool transparent = false;
     BlendMode blend = BlendMode::Alpha;
     CullMode cull = CullMode::Back;
+    // Off for a backdrop behind everything: it skips the depth buffer's reads and writes.
+    bool depthTest = true;
     int renderQueue = -1;  // -1: 2000 when opaque, 3000 when transparent; lower draws first
 
     int RenderQueue() const { return renderQueue >= 0 ? renderQueue : (transparent ? 3000 : 2000); }

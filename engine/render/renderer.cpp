@@ -407,6 +407,7 @@ struct Renderer::Gl {
     GLuint program = 0;
     int blend = -1;  // -1 unknown, 0 off, 1 alpha, 2 additive
     int depthWrite = -1;
+    int depthTest = -1;
     int cull = -1;
     int64_t pass = 0;
 
@@ -459,6 +460,15 @@ struct Renderer::Gl {
         depthWrite = on;
         glDepthMask(on ? GL_TRUE : GL_FALSE);
     }
+    void SetDepthTest(bool on) {
+        if (depthTest == static_cast<int>(on)) return;
+        depthTest = on;
+        if (on) {
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+    }
     void SetCull(CullMode mode) {
         int m = static_cast<int>(mode);
         if (cull == m) return;
@@ -472,7 +482,7 @@ struct Renderer::Gl {
     }
     void ForgetState() {
         program = 0;
-        blend = depthWrite = cull = -1;
+        blend = depthWrite = depthTest = cull = -1;
     }
 
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh, int64_t frame) {
@@ -871,7 +881,7 @@ void Renderer::RenderCamera(Camera& camera) {
     glm::vec3 radiance = sun ? sun->radiance() : glm::vec3(0.0f);
     const Color& ambient = RenderSettings::ambientLight;
 
-    glEnable(GL_DEPTH_TEST);
+    g.SetDepthTest(true);
     glDepthFunc(GL_LEQUAL);
     // Front faces wind clockwise on screen (left-handed world, see material.h).
     glFrontFace(GL_CW);
@@ -916,6 +926,7 @@ void Renderer::RenderCamera(Camera& camera) {
             }
             g.SetBlend(m.transparent ? (m.blend == BlendMode::Additive ? 2 : 1) : 0);
             g.SetDepthWrite(!m.transparent);
+            g.SetDepthTest(m.depthTest);
             g.SetCull(m.cull);
         }
         if (gm) {
@@ -944,7 +955,7 @@ void Renderer::RenderCamera(Camera& camera) {
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(rect.x, rect.y, rect.z, rect.w);
         glScissor(rect.x, rect.y, rect.z, rect.w);
-        glDisable(GL_DEPTH_TEST);
+        g.SetDepthTest(false);
         g.SetBlend(0);
         g.SetCull(CullMode::Off);
         g.UseProgram(g.post);
@@ -1020,7 +1031,7 @@ void Renderer::RenderFrame(int width, int height) {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
+        g.SetDepthTest(false);
         g.SetCull(CullMode::Off);
         g.SetBlend(1);
         g.UseProgram(g.draw2D);

@@ -90,6 +90,8 @@ GradientMesh* AddBackdrop(engine::Camera& camera) {
     auto* r = o->AddComponent<engine::MeshRenderer>();
     auto m = SkyMaterial(false, engine::BlendMode::Alpha);
     m->renderQueue = 1000;  // first, under everything of the sky
+    // Farthest of all and drawn first: depth would only cost a read and a write per pixel.
+    m->depthTest = false;
     r->SetSharedMaterial(m);
     return g;
 }

@@ -402,6 +402,34 @@ TEST_F(OffscreenTest, TransparentMaterialsBlendBackToFront) {
     EXPECT_TRUE(Near(shot.At(centre.x, centre.y), {64, 0, 128, 255}, 4));
 }
 
+// A material without depth test draws over nearer faces and leaves the test on for the rest.
+TEST_F(OffscreenTest, DepthTestOffDrawsOverNearerFacesOnly) {
+    Camera* camera = AddCamera(world(), "cam", {0, 0, -10}, {0, 0, 0});
+    camera->backgroundColor = Color::kBlack;
+    const Color grey{0.6f, 0.6f, 0.6f}, green{0.1f, 0.8f, 0.2f}, red{0.9f, 0.1f, 0.1f};
+    AddProp(world(), "near", MeshBuilder::Box(glm::vec3(1.0f), Color::kWhite),
+            Material::Create(MaterialShader::Unlit, grey), {0, 0, 0});
+    auto over = Material::Create(MaterialShader::Unlit, green);
+    over->depthTest = false;
+    over->cull = CullMode::Off;
+    over->renderQueue = 2500;
+    AddProp(world(), "far, untested", MeshBuilder::Quad(Color::kWhite), over, {0, 0, 5})
+        ->transform()
+        .SetLocalScale(glm::vec3(0.6f));
+    auto after = Material::Create(MaterialShader::Unlit, red);
+    after->renderQueue = 2600;
+    AddProp(world(), "behind, tested", MeshBuilder::Box(glm::vec3(3.0f), Color::kWhite), after,
+            {0, 0, 3});
+
+    Pixels shot = Frame("depth_test_off");
+    const glm::ivec2 centre = ScreenPixel(*camera, {0, 0, 0});
+    const glm::ivec2 edge = ScreenPixel(*camera, {0.4f, 0, 0});
+    const glm::ivec2 beside = ScreenPixel(*camera, {1.2f, 0, 0});
+    EXPECT_TRUE(Near(shot.At(centre.x, centre.y), ToRgba(green))) << "over the nearer box";
+    EXPECT_TRUE(Near(shot.At(edge.x, edge.y), ToRgba(grey))) << "the later box stays behind";
+    EXPECT_TRUE(Near(shot.At(beside.x, beside.y), ToRgba(red)));
+}
+
 // The post pass darkens the corners and grades the colour only while its layer is enabled.
 TEST_F(OffscreenTest, PostProcessingSwitchesOnAndOff) {
     Camera* camera = AddCamera(world(), "cam", {0, 0, -10}, {0, 0, 0});
