@@ -5,7 +5,12 @@
 #include <signal.h>
 
 #if defined(__EMSCRIPTEN__)
+#include <cxxabi.h>
 #include <emscripten.h>
+
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
 #endif
 
 #if defined(__linux__)
@@ -32,6 +37,28 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 void OnSignal(int) {
     g_signalled.store(true, std::memory_order_relaxed);
 }
+
+#if defined(__EMSCRIPTEN__)
+// The browser shows an exception that escapes a frame only as a number: name its type and
+// message first. Called inside a catch block.
+void LogEscapingException() {
+    std::string type = "an unknown type (not a std::exception)";
+    std::string what;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        // Emscripten's JavaScript exceptions have no __cxa_current_exception_type.
+        const char* mangled = typeid(e).name();
+        int status = 0;
+        char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        type = status == 0 && name ? name : mangled;
+        std::free(name);
+        what = e.what();
+    } catch (...) {
+    }
+    Log::Error("a frame ended by an exception of type " + type + ": " + what);
+}
+#endif
 
 std::string SdlError() {
     const char* text = SDL_GetError();
@@ -465,7 +492,14 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
     emscripten_set_main_loop_arg(
         [](void* arg) {
             Loop& l = *static_cast<Loop*>(arg);
-            if ((*l.step)()) return;
+            bool more = false;
+            try {
+                more = (*l.step)();
+            } catch (...) {
+                LogEscapingException();
+                throw;  // the page still stops on it, as a native run would
+            }
+            if (more) return;
             emscripten_cancel_main_loop();
             const int status = (*l.finish)();
             EM_ASM(
