@@ -404,11 +404,29 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
         Log::Error("App::Run: Init has not succeeded");
         return 1;
     }
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 period = static_cast<Uint64>(frequency / s.config.fps);
-    Uint64 previous = SDL_GetPerformanceCounter();
-    Uint64 deadline = previous + period;
-    bool first = true;
+    // What the frames share. In a browser the loop outlives this call's stack frame (see
+    // below), so there it lives on the heap, for as long as the page.
+    struct Pacing {
+        double frequency = 0;
+        Uint64 period = 0;
+        Uint64 previous = 0;
+        Uint64 deadline = 0;
+        bool first = true;
+    };
+#if defined(__EMSCRIPTEN__)
+    Pacing& pacing = *new Pacing;
+#else
+    Pacing pacing;
+#endif
+    const double& frequency = pacing.frequency;
+    const Uint64& period = pacing.period;
+    Uint64& previous = pacing.previous;
+    Uint64& deadline = pacing.deadline;
+    bool& first = pacing.first;
+    pacing.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    pacing.period = static_cast<Uint64>(frequency / s.config.fps);
+    previous = SDL_GetPerformanceCounter();
+    deadline = previous + period;
 
     // One frame; false once the loop is to end.
     auto step = [&]() -> bool {
@@ -481,14 +499,16 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
     };
 
 #if defined(__EMSCRIPTEN__)
-    // The browser calls each frame from its animation loop. Run never returns here: its stack,
-    // the caller's included, stays alive for the loop, and the page learns when play ended.
+    // The browser calls each frame from its animation loop, and the page learns when play
+    // ended. Entering the loop unwinds this call without destructors, but the stack pointer
+    // goes back to the caller's frame: the frames' calls reuse the memory of this one, so the
+    // closures (and what they refer to) are kept on the heap. The caller's frame stays.
     struct Loop {
         decltype(step)* step;
         decltype(finish)* finish;
     };
     static Loop loop;
-    loop = Loop{&step, &finish};
+    loop = Loop{new decltype(step)(step), new decltype(finish)(finish)};
     emscripten_set_main_loop_arg(
         [](void* arg) {
             Loop& l = *static_cast<Loop*>(arg);
