@@ -5,7 +5,12 @@
 #include <signal.h>
 
 #if defined(__EMSCRIPTEN__)
+#include <cxxabi.h>
 #include <emscripten.h>
+
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
 #endif
 
 #if defined(__linux__)
@@ -32,6 +37,28 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 void OnSignal(int) {
     g_signalled.store(true, std::memory_order_relaxed);
 }
+
+#if defined(__EMSCRIPTEN__)
+// The browser shows an exception that escapes a frame only as a number: name its type and
+// message first. Called inside a catch block.
+void LogEscapingException() {
+    std::string type = "an unknown type (not a std::exception)";
+    std::string what;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        // Emscripten's JavaScript exceptions have no __cxa_current_exception_type.
+        const char* mangled = typeid(e).name();
+        int status = 0;
+        char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        type = status == 0 && name ? name : mangled;
+        std::free(name);
+        what = e.what();
+    } catch (...) {
+    }
+    Log::Error("a frame ended by an exception of type " + type + ": " + what);
+}
+#endif
 
 std::string SdlError() {
     const char* text = SDL_GetError();
@@ -377,11 +404,29 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
         Log::Error("App::Run: Init has not succeeded");
         return 1;
     }
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 period = static_cast<Uint64>(frequency / s.config.fps);
-    Uint64 previous = SDL_GetPerformanceCounter();
-    Uint64 deadline = previous + period;
-    bool first = true;
+    // What the frames share. In a browser the loop outlives this call's stack frame (see
+    // below), so there it lives on the heap, for as long as the page.
+    struct Pacing {
+        double frequency = 0;
+        Uint64 period = 0;
+        Uint64 previous = 0;
+        Uint64 deadline = 0;
+        bool first = true;
+    };
+#if defined(__EMSCRIPTEN__)
+    Pacing& pacing = *new Pacing;
+#else
+    Pacing pacing;
+#endif
+    const double& frequency = pacing.frequency;
+    const Uint64& period = pacing.period;
+    Uint64& previous = pacing.previous;
+    Uint64& deadline = pacing.deadline;
+    bool& first = pacing.first;
+    pacing.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    pacing.period = static_cast<Uint64>(frequency / s.config.fps);
+    previous = SDL_GetPerformanceCounter();
+    deadline = previous + period;
 
     // One frame; false once the loop is to end.
     auto step = [&]() -> bool {
@@ -454,18 +499,27 @@ int App::Run(const std::function<void(float realDelta)>& frame) {
     };
 
 #if defined(__EMSCRIPTEN__)
-    // The browser calls each frame from its animation loop. Run never returns here: its stack,
-    // the caller's included, stays alive for the loop, and the page learns when play ended.
+    // The browser calls each frame from its animation loop, and the page learns when play
+    // ended. Entering the loop unwinds this call without destructors, but the stack pointer
+    // goes back to the caller's frame: the frames' calls reuse the memory of this one, so the
+    // closures (and what they refer to) are kept on the heap. The caller's frame stays.
     struct Loop {
         decltype(step)* step;
         decltype(finish)* finish;
     };
     static Loop loop;
-    loop = Loop{&step, &finish};
+    loop = Loop{new decltype(step)(step), new decltype(finish)(finish)};
     emscripten_set_main_loop_arg(
         [](void* arg) {
             Loop& l = *static_cast<Loop*>(arg);
-            if ((*l.step)()) return;
+            bool more = false;
+            try {
+                more = (*l.step)();
+            } catch (...) {
+                LogEscapingException();
+                throw;  // the page still stops on it, as a native run would
+            }
+            if (more) return;
             emscripten_cancel_main_loop();
             const int status = (*l.finish)();
             EM_ASM(
