@@ -256,7 +256,9 @@ Menu* BuildMenuScene(engine::World& world) {
     MainPanelParts main = MainPanel(world);
     SettingsPanelParts settings = MenuPanels::SettingsPanel(world, cameras.main);
     engine::Button* cancel = nullptr;
-    OpenCloseMenuSlideAlpha* quit = QuitPanel(world, cancel);
+    // Only where the game may close itself; elsewhere the system (or the tab) does.
+    OpenCloseMenuSlideAlpha* quit =
+        engine::IsDesktopPlatform() ? QuitPanel(world, cancel) : nullptr;
 
     engine::GameObject* host = world.CreateGameObject("Menu");
     host->SetActive(false);
