@@ -258,7 +258,7 @@ def main():
                      deviceScaleFactor=2, mobile=True)
         browser.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
         browser.open(base)
-        browser.wait_for('typeof Module !== "undefined" && Module.frames >= 60', 300,
+        browser.wait_for('typeof Module !== "undefined" && Module.frames >= 240', 300,
                          'the first frames on a phone held upright')
         browser.screenshot(os.path.join(args.out_dir, 'phone.png'))
         size = browser.eval('[Module.canvas.width, Module.canvas.height]')
