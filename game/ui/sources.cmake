@@ -3,7 +3,7 @@ target_sources(game PRIVATE
   ui/canvas_smart_scaler.cpp
   ui/open_close_menu_slide_alpha.cpp
   ui/orientation_anchor.cpp
-  ui/raw_image_keep_aspect.cpp
+  ui/raw_image_keep_ratio.cpp
   ui/row_layout.cpp
   ui/text_shadow.cpp
   ui/transition.cpp

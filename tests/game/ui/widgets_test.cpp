@@ -3,7 +3,7 @@
 
 #include "game/ui/app_version_text.h"
 #include "game/ui/canvas_smart_scaler.h"
-#include "game/ui/raw_image_keep_aspect.h"
+#include "game/ui/raw_image_keep_ratio.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/ui/raw_image_keep_aspect.h"
+#include "game/ui/raw_image_keep_ratio.h"
 
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
