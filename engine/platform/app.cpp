@@ -559,6 +559,11 @@ void App::SetClearColor(float r, float g, float b, float a) {
     m_state->clear[3] = a;
 }
 
+std::array<float, 4> App::ClearColor() const {
+    const State& s = *m_state;
+    return {s.clear[0], s.clear[1], s.clear[2], s.clear[3]};
+}
+
 std::optional<std::vector<uint8_t>> App::ReadBackBuffer(int width, int height,
                                                        std::string& error) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

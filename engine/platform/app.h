@@ -3,6 +3,7 @@
 // Render. The App owns the window, the context and every listener registered on it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,6 +62,8 @@ public:
     // written to the screenshot path just before its swap.
     void Render();
     void SetClearColor(float r, float g, float b, float a = 1.0f);
+    // What Render clears the colour to; the render callbacks start on it, depth at the far end.
+    std::array<float, 4> ClearColor() const;
     // The current back buffer as an opaque PNG; call after drawing, before the swap.
     bool SaveScreenshot(const std::string& path);
     // The current back buffer as RGBA rows top to bottom, alpha as drawn; needs a GL context.

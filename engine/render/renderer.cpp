@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -827,7 +828,7 @@ void Renderer::RenderCamera(Camera& camera) {
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
-        if (first) {
+        if (first && !colorFresh) {
             clearWhole(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         } else if (!colorFresh) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -839,7 +840,7 @@ void Renderer::RenderCamera(Camera& camera) {
             }
         }
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
-        if (first || (!depthFresh && wholeDepth)) {
+        if (!depthFresh && (first || wholeDepth)) {
             clearWhole(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         } else if (!depthFresh) {
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -991,7 +992,11 @@ void Renderer::RenderFrame(int width, int height) {
                           [](const Camera* c) { return c->targetTexture != nullptr; });
     std::vector<Ref<Camera>> order(cameras.begin(), cameras.end());
     g.framing = true;
-    g.screenDrawn = g.screenDepthCleared = g.screenColorCleared = false;
+    // The app has just cleared the whole screen, its colour to the app's clear colour.
+    g.screenDrawn = false;
+    g.screenDepthCleared = g.screenColorCleared = true;
+    const std::array<float, 4> appClear = m_app->ClearColor();
+    g.screenColor = Color(appClear[0], appClear[1], appClear[2], appClear[3]);
     g.depthRects.clear();
     g.colorRects.clear();
     g.laterKeepDepth =

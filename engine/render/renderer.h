@@ -36,7 +36,8 @@ public:
     // The installed renderer; null headless.
     static Renderer* Current();
 
-    // One frame into the drawable of the given size; the render callback calls this.
+    // One frame into the drawable of the given size; the app's render callback calls this, on
+    // a screen the app has just cleared (see App::Render).
     void RenderFrame(int width, int height);
     // Draws one camera now, outside the frame (a render texture on demand).
     void RenderCamera(Camera& camera);

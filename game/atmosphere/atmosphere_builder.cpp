@@ -70,7 +70,8 @@ engine::Camera* AddSkyCamera(engine::World& world) {
     camera->nearClipPlane = 1.0f;
     camera->farClipPlane = 1000.0f;
     camera->depth = -10.0f;
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    // The backdrop covers the whole screen: a colour clear would only be drawn over.
+    camera->clearFlags = engine::CameraClearFlags::Depth;
     camera->cullingMask = 1u << AtmosphereBuilder::kSkyLayer;
     return camera;
 }
@@ -83,12 +84,13 @@ GradientMesh* AddBackdrop(engine::Camera& camera) {
     o->transform().SetLocalRotation(engine::AngleAxis(90.0f, glm::vec3(0, 1, 0)));
     const float height =
         2.0f * kBackdropDistance * std::tan(glm::radians(kSkyFieldOfView * 0.5f)) * 1.02f;
-    // Wide enough for a desktop or a tablet turned sideways; portrait views see its middle.
-    o->transform().SetLocalScale(glm::vec3(1.0f, height, height * 3.0f));
+    // The sky camera clears no colour, so the quad must cover any window: up to 8:1 wide.
+    o->transform().SetLocalScale(glm::vec3(1.0f, height, height * 8.0f));
     auto* g = o->AddComponent<GradientMesh>();
     g->GenerateMesh();
     auto* r = o->AddComponent<engine::MeshRenderer>();
     auto m = SkyMaterial(false, engine::BlendMode::Alpha);
+    m->name = "SkyGradient";
     m->renderQueue = 1000;  // first, under everything of the sky
     // Farthest of all and drawn first: depth would only cost a read and a write per pixel.
     m->depthTest = false;
@@ -147,7 +149,9 @@ Aurora* AddAurora(engine::World& world) {
                                     {Color(0.55f, 0.4f, 1.0f), 1.0f}},
                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
     auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->SetSharedMaterial(SkyMaterial(true, engine::BlendMode::Additive));
+    auto aurora = SkyMaterial(true, engine::BlendMode::Additive);
+    aurora->name = "Aurora";
+    r->SetSharedMaterial(aurora);
     auto* fade = o->AddComponent<NightFade>();
     fade->showFrom = 0.5f;
     fade->showFull = 0.9f;
@@ -164,7 +168,8 @@ ParticleSystemSetters* AddRain(engine::GameObject& weather) {
     ps->radius = 16.0f;
     ps->emitDirection = glm::vec3(0.0f, -1.0f, 0.0f);
     ps->startSpeed = engine::ParticleRange(18.0f, 24.0f);
-    ps->startLifetime = engine::ParticleRange(1.3f, 1.6f);
+    // Long enough to fall past the island's underside; a drop further down is out of view.
+    ps->startLifetime = engine::ParticleRange(0.75f, 1.05f);
     ps->startSize = engine::ParticleRange(0.035f, 0.055f);
     ps->startColor = Color(0.82f, 0.88f, 0.96f, 0.55f);
     ps->startColor2 = Color(0.92f, 0.95f, 1.0f, 0.35f);
@@ -175,7 +180,9 @@ ParticleSystemSetters* AddRain(engine::GameObject& weather) {
     ps->duration = 5.0f;
     ps->looping = true;
     ps->playOnAwake = true;
-    ps->SetSharedMaterial(SkyMaterial(true, engine::BlendMode::Alpha));
+    auto rain = SkyMaterial(true, engine::BlendMode::Alpha);
+    rain->name = "Rain";
+    ps->SetSharedMaterial(rain);
     return o->AddComponent<ParticleSystemSetters>();
 }
 

@@ -119,7 +119,10 @@ CloudsWindParts AddCloudsThunderAndWind(engine::World& world, const CloudsWindRi
     // and only their opacity fades.
     parts.clouds->color1 = engine::Color(2.0f, 2.05f, 2.15f, 1.0f);
     parts.clouds->color2 = engine::Color(0.82f, 0.86f, 0.95f, 1.0f);
-    parts.clouds->opacity1 = 0.3f;
+    // Three rings, each denser, look like six and cost half: every ring covers the lower third
+    // of the screen, and the sky camera draws each one over all of it.
+    parts.clouds->cant = 3;
+    parts.clouds->opacity1 = 0.45f;
 
     engine::GameObject* flash = world.CreateGameObject("ThunderLight");
     auto* light = flash->AddComponent<engine::Light>();
