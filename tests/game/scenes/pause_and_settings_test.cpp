@@ -42,17 +42,7 @@ public:
 
 class Pause : public GameSceneTest {
 protected:
-    std::vector<std::string> loads;
-    engine::ScopedConnection loaded;
-
-    void SetUp() override {
-        GameSceneTest::SetUp();
-        engine::Localization::SetLanguage("en");
-        loaded =
-            world->sceneLoaded.Subscribe([this](engine::Scene& s) { loads.push_back(s.name()); });
-    }
     void TearDown() override {
-        engine::Localization::SetLanguage("en");
         world->SetTimeScale(1.0f);
         GameSceneTest::TearDown();
     }
