@@ -12,10 +12,8 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/pref_store.h"
 #include "game/config/json_reader.h"
 #include "game/generation/challenge.h"
-#include "game/generation/game_data.h"
 #include "game/generation/island.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/island_factory.h"
@@ -25,6 +23,7 @@
 #include "game/generation/settings.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
+#include "tests/game/game_data_fixture.h"
 
 namespace {
 
@@ -74,14 +73,8 @@ std::vector<std::string> Summary(const nlohmann::json& island) {
     return out;
 }
 
-class FrameRate : public ::testing::Test {
+class FrameRate : public twin_test::GameDataTest {
 protected:
-    static void SetUpTestSuite() {
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
-    static void TearDownTestSuite() { twin::UnloadGameData(); }
 
     std::shared_ptr<twin::Challenge> Find(const std::string& id) {
         if (id == "Freeplay") return twin::Settings::Instance()->freeplayChallenge();

@@ -10,10 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/pref_store.h"
 #include "game/config/json_reader.h"
 #include "game/generation/challenge.h"
-#include "game/generation/game_data.h"
 #include "game/generation/island_generation_params.h"
 #include "game/generation/progression_manager.h"
 #include "game/generation/quest_list.h"
@@ -22,6 +20,7 @@
 #include "game/generation/subtractive_random.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
+#include "tests/game/game_data_fixture.h"
 
 namespace {
 
@@ -72,14 +71,7 @@ std::string RawValue(const std::string& line, const std::string& key) {
     return line.substr(start, end - start);
 }
 
-class Islandgen : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
-};
+using Islandgen = twin_test::GameDataTest;
 
 TEST_F(Islandgen, RandomPrintsTheGeneratorsIntegerSamples) {
     for (int seed : {0, 1, -77, 2147483647}) {

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/pref_store.h"
 #include "game/generation/challenge.h"
-#include "game/generation/game_data.h"
 #include "game/generation/quest_list.h"
+#include "tests/game/game_data_fixture.h"
 #include "tests/support/offscreen.h"
 
 namespace {
@@ -65,13 +64,8 @@ std::vector<std::string> Records(const std::string& out) {
     return lines;
 }
 
-class IslandgenVisibility : public ::testing::Test {
+class IslandgenVisibility : public twin_test::GameDataTest {
 protected:
-    static void SetUpTestSuite() {
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
     static std::string FirstQuest() {
         const auto& quests = twin::QuestList::Instance()->challenges;
         return quests.empty() ? "" : quests.front()->id;

@@ -34,7 +34,6 @@
 #include "game/debug/auto_player.h"
 #include "game/generation/challenge.h"
 #include "game/generation/currency.h"
-#include "game/generation/game_data.h"
 #include "game/generation/island.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/quest_list.h"
@@ -48,22 +47,21 @@
 #include "game/play/time_counter.h"
 #include "game/scenes/scene_list.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
+#include "tests/game/game_data_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace scene_test {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public twin_test::GameDataTest {
 protected:
     static constexpr float kDt = 1.0f / 30.0f;
 
     static void SetUpTestSuite() {
         engine::AudioDevice::Init(true);
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
+        GameDataTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
-        twin::UnloadGameData();
+        GameDataTest::TearDownTestSuite();
         engine::AudioDevice::Shutdown();
     }
 
