@@ -75,7 +75,6 @@ std::vector<std::string> Summary(const nlohmann::json& island) {
 
 class FrameRate : public twin_test::GameDataTest {
 protected:
-
     std::shared_ptr<twin::Challenge> Find(const std::string& id) {
         if (id == "Freeplay") return twin::Settings::Instance()->freeplayChallenge();
         return twin::QuestList::Instance()->Find(id);

@@ -29,7 +29,6 @@ using twin::Settings;
 
 class Cheats : public twin_test::GameDataTest {
 protected:
-
     std::unique_ptr<engine::World> world;
 
     void SetUp() override {

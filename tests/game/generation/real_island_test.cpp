@@ -21,7 +21,6 @@ namespace {
 
 class RealIslands : public twin_test::GameDataTest {
 protected:
-
     engine::World world;
     engine::PhysicsWorld* physics = &engine::PhysicsWorld::Install(world);
     twin::IslandParts parts;

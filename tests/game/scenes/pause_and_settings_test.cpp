@@ -172,6 +172,9 @@ protected:
 TEST_F(SettingsPanel, EachToggleIsPersistedAndEveryGroupFadesOverOneSecond) {
     engine::Haptics::SetCurrent(std::make_unique<Vibrating>());
     engine::Input::Current().InjectGyro(glm::vec3(0.0f));
+    // Both start on, whatever an earlier test in the process left them at.
+    twin::Settings::VibrationEnabled(true);
+    twin::Settings::GyroEnabled(true);
     twin::SettingsMenu* settings = OpenSettings();
     engine::GameObject& panel = settings->gameObject();
     const float musicBefore = twin::AudioPlayer::Music_Volume();
