@@ -3,9 +3,15 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
 
 namespace twin_test {
 
@@ -103,6 +109,13 @@ WaveBackend& WaveBackend::Add(const std::string& prefix) {
     return *backend;
 }
 
+Capture WaveBackend::Close() const {
+    engine::AudioDevice::Shutdown();
+    Capture capture;
+    EXPECT_TRUE(Read(capture)) << File();
+    return capture;
+}
+
 void WaveBackend::SetUp() {
     const std::filesystem::path conf = Folder() / "alsoft.conf";
     std::ofstream out(conf);
@@ -111,6 +124,18 @@ void WaveBackend::SetUp() {
     out.close();
     setenv("ALSOFT_DRIVERS", "wave", 1);
     setenv("ALSOFT_CONF", conf.c_str(), 1);
+}
+
+void PlayUntil(const engine::AudioSource& source, int frames, int limit,
+               const std::function<void()>& frame) {
+    int played = 0, last = source.timeSamples();
+    for (int i = 0; i < limit && played < frames; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frame();
+        const int now = source.timeSamples();
+        played += now >= last ? now - last : now + source.clip()->samples() - last;
+        last = now;
+    }
 }
 
 }  // namespace twin_test

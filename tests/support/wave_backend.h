@@ -10,10 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace twin_test {
 
@@ -51,6 +56,8 @@ public:
     std::filesystem::path File() const { return Folder() / "out.wav"; }
     // What the device wrote; call it once the device is closed.
     bool Read(Capture& out) const { return ReadCapture(File(), out); }
+    // Closes the device and reads what it wrote; a failure when the file cannot be read.
+    Capture Close() const;
 
     void SetUp() override;
 
@@ -59,5 +66,10 @@ private:
 
     TempDir m_dir;
 };
+
+// Calls `frame` every 5 ms of real time, the output's pace, until `source` has played `frames`
+// of its clip (counting on round a loop) or `limit` calls have been made.
+void PlayUntil(const engine::AudioSource& source, int frames, int limit,
+               const std::function<void()>& frame);
 
 }  // namespace twin_test

@@ -40,17 +40,8 @@ struct WaveOutput : ::testing::Test {
     }
     // Lets the mixer run until `source` has played `frames` of its clip, then reads the file.
     twin_test::Capture PlayAndCapture(AudioSource* source, int frames) {
-        int played = 0, last = source->timeSamples();
-        for (int i = 0; i < 2000 && played < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            int now = source->timeSamples();
-            played += now >= last ? now - last : now + source->clip()->samples() - last;
-            last = now;
-        }
-        AudioDevice::Shutdown();
-        twin_test::Capture capture;
-        EXPECT_TRUE(kWave.Read(capture));
-        return capture;
+        twin_test::PlayUntil(*source, frames, 2000, [] {});
+        return kWave.Close();
     }
 };
 
@@ -147,20 +138,7 @@ struct StreamedLayers : WaveOutput {
     }
     // Frames (which refill the queues) at the output's pace until `source` has played `frames`.
     void Run(AudioSource* source, int frames) {
-        int played = 0, last = source->timeSamples();
-        for (int i = 0; i < 4000 && played < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            world.Frame(0.005f);
-            int now = source->timeSamples();
-            played += now >= last ? now - last : now + source->clip()->samples() - last;
-            last = now;
-        }
-    }
-    twin_test::Capture Close() {
-        AudioDevice::Shutdown();
-        twin_test::Capture capture;
-        EXPECT_TRUE(kWave.Read(capture));
-        return capture;
+        twin_test::PlayUntil(*source, frames, 4000, [this] { world.Frame(0.005f); });
     }
 };
 
@@ -174,7 +152,7 @@ TEST_F(StreamedLayers, AStreamedClipPlaysAsItsFullDecodeAcrossTheLoopSeam) {
     Run(a, kRate / 2);
     b->SetVolume(1.0f);
     Run(a, 2 * kRate);  // the 0.75 s clip loops twice more
-    twin_test::Capture capture = Close();
+    twin_test::Capture capture = kWave.Close();
     size_t onset = capture.Onset(0, 0.02f);
     ASSERT_LT(onset + size_t(capture.rate) / 2, capture.frames());
     // Alone the noise is about 0.2 RMS; the coding noise of the two files is what remains.
@@ -200,7 +178,7 @@ TEST_F(StreamedLayers, ASilentLayerIsNotDecodedAndJoinsTheHeardOneOnItsSample) {
     EXPECT_TRUE(b->decodeWhileSilent());
     b->SetVolume(1.0f);
     Run(a, 2 * kRate);
-    twin_test::Capture capture = Close();
+    twin_test::Capture capture = kWave.Close();
     size_t onset = capture.Onset(0, 0.02f);
     ASSERT_LT(onset + size_t(capture.rate) / 2, capture.frames());
     const double alone = capture.Rms(0, onset, onset + size_t(capture.rate) / 3);

@@ -47,18 +47,8 @@ protected:
     // Runs frames at the pace of the output until `source` has played `frames`, then closes
     // the device and reads what it wrote.
     twin_test::Capture Listen(AudioSource* source, int frames) {
-        int played = 0, last = source->timeSamples();
-        for (int i = 0; i < 2000 && played < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            world->Frame(0.005f);
-            int now = source->timeSamples();
-            played += now >= last ? now - last : now + source->clip()->samples() - last;
-            last = now;
-        }
-        AudioDevice::Shutdown();
-        twin_test::Capture capture;
-        EXPECT_TRUE(kWave.Read(capture));
-        return capture;
+        twin_test::PlayUntil(*source, frames, 2000, [this] { world->Frame(0.005f); });
+        return kWave.Close();
     }
 };
 
