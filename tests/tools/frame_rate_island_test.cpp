@@ -3,7 +3,6 @@
 // generation) are compared with what `islandgen island` prints (one physics step per frame).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,20 +23,9 @@
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
 #include "tests/game/game_data_fixture.h"
+#include "tests/tools/islandgen_run.h"
 
 namespace {
-
-std::string IslandgenOutput(const std::string& args) {
-    std::string out;
-    FILE* pipe = popen((std::string(TWIN_ISLANDGEN) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
 
 // Read back from JSON, -0 is 0: both sides are written without the sign of zero.
 std::string Number(float v) {
@@ -154,7 +142,7 @@ TEST_F(FrameRate, EveryFrameStepGivesTheIslandOfTheInspector) {
     for (const Level& l : {Level{"Freeplay", 0}, Level{"Freeplay", 19}, Level{"kings_1", 2},
                            Level{"pharaohs_3", 1}}) {
         const std::string args = std::string("island ") + l.id + " " + std::to_string(l.level);
-        const std::string printed = IslandgenOutput(args);
+        const std::string printed = tools_test::RunIslandgen(args).out;
         ASSERT_FALSE(printed.empty()) << args;
         const std::vector<std::string> expected = Summary(nlohmann::json::parse(printed));
         std::shared_ptr<twin::Challenge> c = Find(l.id);
