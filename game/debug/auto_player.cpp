@@ -7,14 +7,12 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event_system.h"
 #include "game/audio/audio_player.h"
 #include "game/camera/camera_control.h"
@@ -35,16 +33,6 @@
 namespace twin {
 
 namespace {
-
-// The bot's finger; real fingers get their own ids.
-constexpr int kFinger = 7001;
-
-engine::Button* FindButton(engine::GameObject& root, std::string_view name) {
-    for (engine::Button* b : root.GetComponentsInChildren<engine::Button>()) {
-        if (b->gameObject().name() == name) return b;
-    }
-    return nullptr;
-}
 
 double GameTime() {
     return engine::CurrentWorld().time().time;
@@ -124,20 +112,20 @@ bool AutoPlayer::PlanShots(GameManager& gm) {
     if (GameTime() < m_nextAction || share->Animating()) return true;
     switch (m_shareStep++) {
         case 0:
-            Press(FindButton(end->gameObject(), "Camera View"));
+            m_finger.Press(FindButton(end->gameObject(), "Camera View"));
             m_nextAction = GameTime() + 0.3;
             return true;
         case 1:
             return plan("share", 0.8);
         case 2:
-            Press(FindButton(share->gameObject(), "Frame"));
-            Press(FindButton(share->gameObject(), "Logo"));
+            m_finger.Press(FindButton(share->gameObject(), "Frame"));
+            m_finger.Press(FindButton(share->gameObject(), "Logo"));
             m_nextAction = GameTime() + 0.5;
             return true;
         case 3:
             return plan("share_frame", 0.1);
         default:
-            Press(FindButton(share->gameObject(), "Close"));
+            m_finger.Press(FindButton(share->gameObject(), "Close"));
             m_nextAction = GameTime() + 0.8;
             return true;
     }
@@ -166,7 +154,7 @@ void AutoPlayer::HandleIslandComplete() {
 
 void AutoPlayer::GiveUp(GameManager& gm) {
     m_failed = true;
-    m_queue.clear();
+    m_finger.Clear();
     Challenge* c = GameManager::challenge();
     const int counter = c ? c->Current_level() : 0;
     std::string text = "autoplay: gave up on challenge " + (c ? c->id : std::string("?")) +
@@ -191,28 +179,6 @@ void AutoPlayer::GiveUp(GameManager& gm) {
     }
     engine::Log::Error(text);
     world().RequestQuit();
-}
-
-bool AutoPlayer::Tap(glm::vec2 p) {
-    m_queue.push_back({engine::TouchPhase::Began, p});
-    m_queue.push_back({engine::TouchPhase::Ended, p});
-    return true;
-}
-
-bool AutoPlayer::Press(engine::Button* button) {
-    if (!button || !button->IsActiveAndEnabled()) return false;
-    auto* rt = button->GetComponent<engine::RectTransform>();
-    if (!rt) return false;
-    return Tap(rt->ScreenRect().center());
-}
-
-void AutoPlayer::Drag(glm::vec2 from, glm::vec2 to, int steps) {
-    m_queue.push_back({engine::TouchPhase::Began, from});
-    for (int i = 1; i <= steps; ++i) {
-        m_queue.push_back(
-            {engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / steps)});
-    }
-    m_queue.push_back({engine::TouchPhase::Ended, to});
 }
 
 bool AutoPlayer::ScreenPointFor(WorldObject& target, glm::vec2& point) {
@@ -257,7 +223,7 @@ void AutoPlayer::MenuStep() {
     m_seenMenu = menu;
     engine::Button* play = menu->infinite_button.Get();
     if (play && play->IsInteractable()) {
-        Press(play);
+        m_finger.Press(play);
         return;
     }
     // A new save has free play locked behind the landmarks; the bot still plays it, by the
@@ -280,7 +246,7 @@ bool AutoPlayer::PlayStep(GameManager& gm) {
     if (m_hintThisIsland && hints && hints->allow_input && Currency::Hints() > 0) {
         engine::GameObject* button = hints->Button();
         if (button && button->activeInHierarchy() &&
-            Press(button->GetComponent<engine::Button>())) {
+            m_finger.Press(button->GetComponent<engine::Button>())) {
             m_hintThisIsland = false;
             ++m_hintsUsed;
             return true;
@@ -296,24 +262,23 @@ bool AutoPlayer::PlayStep(GameManager& gm) {
         glm::vec2 p;
         if (ScreenPointFor(*target, p)) {
             m_unreachable = 0;
-            return Tap(p);
+            m_finger.Tap(p);
+            return true;
         }
     }
     // Nothing in reach from here: turn the island a little and look again.
     ++m_unreachable;
     const glm::vec2 size = engine::Screen::Size();
     const glm::vec2 centre(size.x * 0.25f, size.y * 0.45f);
-    Drag(centre, centre + glm::vec2(size.x * 0.06f, m_unreachable % 4 == 0 ? size.y * 0.05f : 0.0f),
-         6);
+    m_finger.Drag(
+        centre, centre + glm::vec2(size.x * 0.06f, m_unreachable % 4 == 0 ? size.y * 0.05f : 0.0f),
+        6);
     return true;
 }
 
 void AutoPlayer::Update() {
-    if (!m_queue.empty()) {
-        Action a = m_queue.front();
-        m_queue.erase(m_queue.begin());
-        engine::Input::Current().InjectTouch(kFinger, a.phase, a.position);
-        if (m_queue.empty()) m_nextAction = GameTime() + tapInterval;
+    if (m_finger.Step()) {
+        if (m_finger.Idle()) m_nextAction = GameTime() + tapInterval;
         return;
     }
     GameManager* gm = GameManager::Instance();
@@ -339,12 +304,12 @@ void AutoPlayer::Update() {
     if (GameTime() < m_nextAction) return;
 
     if (OpenCloseMenuSlideAlpha* timeUp = gm->timeUpPopUp.Get(); timeUp && timeUp->IsOpen()) {
-        if (Press(FindButton(timeUp->gameObject(), "Retry"))) ++m_retries;
+        if (m_finger.Press(FindButton(timeUp->gameObject(), "Retry"))) ++m_retries;
         return;
     }
     if (EndLevelCanvas* end = gm->endLevelPopUp.Get()) {
         if (end->slider && end->slider->IsOpen()) {
-            if (gm->CanContinue() && Press(FindButton(end->gameObject(), "Next"))) {
+            if (gm->CanContinue() && m_finger.Press(FindButton(end->gameObject(), "Next"))) {
                 m_islandStart = GameTime();
             }
             return;

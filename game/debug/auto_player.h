@@ -14,10 +14,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/input/touch.h"
+#include "game/debug/bot_finger.h"
 
 namespace engine {
-class Button;
 class World;
 }  // namespace engine
 
@@ -67,16 +66,8 @@ public:
     void OnDestroy() override;
 
 private:
-    struct Action {
-        engine::TouchPhase phase;
-        glm::vec2 position;
-    };
-
     void HandleIslandIn();
     void HandleIslandComplete();
-    bool Tap(glm::vec2 screenPoint);
-    bool Press(engine::Button* button);
-    void Drag(glm::vec2 from, glm::vec2 to, int steps);
     bool PlayStep(GameManager& gm);
     // On the main menu: presses Play once the menu takes taps.
     void MenuStep();
@@ -87,7 +78,7 @@ private:
     // The first island's pictures; true while one is due, so the bot holds still for it.
     bool PlanShots(GameManager& gm);
 
-    std::vector<Action> m_queue;  // one injected event per frame
+    BotFinger m_finger{7001};  // real fingers get their own ids
     double m_nextAction = 0;
     double m_islandStart = 0;
     double m_islandFirstSeen = -1;  // game time the island came in; a retry keeps it

@@ -5,11 +5,9 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event_system.h"
 #include "game/data/input_toggler.h"
 #include "game/generation/challenge.h"
@@ -26,16 +24,6 @@
 namespace twin {
 
 namespace {
-
-// Its own finger, apart from the island bot's.
-constexpr int kFinger = 7002;
-
-engine::Button* FindButton(engine::GameObject& root, std::string_view name) {
-    for (engine::Button* b : root.GetComponentsInChildren<engine::Button>()) {
-        if (b->gameObject().name() == name) return b;
-    }
-    return nullptr;
-}
 
 engine::Button* FindButtonInScene(std::string_view name) {
     engine::World* w = engine::World::Current();
@@ -74,31 +62,9 @@ void JourneyPlayer::HandleIslandComplete() {
     if (c && c->id == m_questId) ++m_questIslands;
 }
 
-void JourneyPlayer::Tap(glm::vec2 p) {
-    m_queue.push_back({engine::TouchPhase::Began, p});
-    m_queue.push_back({engine::TouchPhase::Ended, p});
-}
-
-bool JourneyPlayer::Press(engine::Button* button) {
-    if (!button || !button->IsActiveAndEnabled()) return false;
-    auto* rt = button->GetComponent<engine::RectTransform>();
-    if (!rt) return false;
-    Tap(rt->ScreenRect().center());
-    return true;
-}
-
-void JourneyPlayer::Drag(glm::vec2 from, glm::vec2 to, int steps) {
-    m_queue.push_back({engine::TouchPhase::Began, from});
-    for (int i = 1; i <= steps; ++i) {
-        m_queue.push_back(
-            {engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / steps)});
-    }
-    m_queue.push_back({engine::TouchPhase::Ended, to});
-}
-
 void JourneyPlayer::Stop(const std::string& why) {
     m_failed = true;
-    m_queue.clear();
+    m_finger.Clear();
     engine::Log::Error("autoplay: the campaign cannot go on: " + why);
     world().RequestQuit();
 }
@@ -141,14 +107,14 @@ void JourneyPlayer::OnMap(ChallengeMap& map) {
                 m_questKeysBefore = Currency::Keys();
                 m_questIslands = 0;
             }
-            Press(action);
+            m_finger.Press(action);
             return;
         }
         if (selected->cost <= Currency::Keys()) {
             m_questId = selected->challenge->id;
             m_questKeysBefore = Currency::Keys();
             m_questIslands = 0;
-            Press(action);
+            m_finger.Press(action);
             return;
         }
     }
@@ -200,11 +166,11 @@ void JourneyPlayer::OnMap(ChallengeMap& map) {
     const glm::vec2 size = engine::Screen::Size();
     const bool onScreen = s.z > 0 && p.x > 0 && p.y > 0 && p.x < size.x && p.y < size.y;
     if (onScreen && !engine::UiEventSystem::IsPointerOverUi(p)) {
-        Tap(p);
+        m_finger.Tap(p);
         return;
     }
     if (popUp && selected) {
-        if (Press(FindButton(popUp->gameObject(), "Close"))) return;
+        if (m_finger.Press(FindButton(popUp->gameObject(), "Close"))) return;
     }
     // Out of sight: pull the map so the node comes toward the middle (its projection points
     // the way while it is in front of the camera, the map's own axes otherwise).
@@ -218,17 +184,17 @@ void JourneyPlayer::OnMap(ChallengeMap& map) {
     }
     if (glm::length(toward) < 1e-3f) toward = glm::vec2(1.0f, 0.0f);
     const glm::vec2 step = -glm::normalize(toward) * (size.y * 0.25f);
-    Drag(centre, centre + step, 6);
+    m_finger.Drag(centre, centre + step, 6);
 }
 
 void JourneyPlayer::OnUnlock(UnlockScreen& unlock) {
     CheckQuestDone();
     if (!unlock.Idle() || Now() - m_sceneSince < 1.0) return;
     if (m_collectionPending) {
-        if (Press(FindButtonInScene("Collection"))) m_collectionPending = false;
+        if (m_finger.Press(FindButtonInScene("Collection"))) m_collectionPending = false;
         return;
     }
-    Press(FindButtonInScene("Map"));
+    m_finger.Press(FindButtonInScene("Map"));
 }
 
 void JourneyPlayer::OnCollection(CollectionScreen& collection) {
@@ -238,11 +204,12 @@ void JourneyPlayer::OnCollection(CollectionScreen& collection) {
     if (m_collectionThemesSeen < static_cast<int>(buttons.size())) {
         const int index = m_collectionThemesSeen++;
         if (CollectionButton* b = buttons[static_cast<size_t>(index)].Get()) {
-            if (index != collection.SelectedTheme()) Press(b->GetComponent<engine::Button>());
+            if (index != collection.SelectedTheme())
+                m_finger.Press(b->GetComponent<engine::Button>());
         }
         return;
     }
-    Press(FindButtonInScene("Back"));
+    m_finger.Press(FindButtonInScene("Back"));
 }
 
 // The campaign starts from the home screen, through its map button, as a player's would.
@@ -250,15 +217,12 @@ void JourneyPlayer::OnMenu(Menu& menu) {
     if (m_leftMenu.Get() == &menu || !menu.IslandReady()) return;
     OpenCloseMenuSlideAlpha* panel = menu.mainMenuSlider.Get();
     if (!panel || !panel->IsOpen()) return;
-    if (Press(FindButton(panel->gameObject(), "Map"))) m_leftMenu = &menu;
+    if (m_finger.Press(FindButton(panel->gameObject(), "Map"))) m_leftMenu = &menu;
 }
 
 void JourneyPlayer::Update() {
-    if (!m_queue.empty()) {
-        Action a = m_queue.front();
-        m_queue.erase(m_queue.begin());
-        engine::Input::Current().InjectTouch(kFinger, a.phase, a.position);
-        if (m_queue.empty()) m_nextAction = Now() + tapInterval;
+    if (m_finger.Step()) {
+        if (m_finger.Idle()) m_nextAction = Now() + tapInterval;
         return;
     }
     if (m_failed || !InputToggler::Allow_input() || Now() < m_nextAction) return;

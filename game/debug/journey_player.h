@@ -14,10 +14,9 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "engine/input/touch.h"
+#include "game/debug/bot_finger.h"
 
 namespace engine {
-class Button;
 class World;
 }  // namespace engine
 
@@ -53,15 +52,7 @@ public:
     void OnDestroy() override;
 
 private:
-    struct Action {
-        engine::TouchPhase phase;
-        glm::vec2 position;
-    };
-
     void HandleIslandComplete();
-    void Tap(glm::vec2 p);
-    bool Press(engine::Button* button);
-    void Drag(glm::vec2 from, glm::vec2 to, int steps);
     void OnMenu(Menu& menu);
     void OnMap(ChallengeMap& map);
     void OnUnlock(UnlockScreen& unlock);
@@ -71,7 +62,7 @@ private:
     void Stop(const std::string& why);
     double Now() const;
 
-    std::vector<Action> m_queue;
+    BotFinger m_finger{7002};  // apart from the island bot's
     double m_nextAction = 0;
     double m_sceneSince = -1;                     // real time the current screen was first seen
     engine::Ref<Menu> m_leftMenu;                 // the menu whose map button was pressed

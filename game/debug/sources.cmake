@@ -1,5 +1,6 @@
 target_sources(game PRIVATE
   debug/auto_player.cpp
+  debug/bot_finger.cpp
   debug/cheat_console.cpp
   debug/cheat_input_trick.cpp
   debug/debug_manager.cpp

@@ -3,7 +3,6 @@
 // generation) are compared with what `islandgen island` prints (one physics step per frame).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,8 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/pref_store.h"
 #include "game/config/json_reader.h"
 #include "game/generation/challenge.h"
-#include "game/generation/game_data.h"
 #include "game/generation/island.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/island_factory.h"
@@ -25,20 +22,10 @@
 #include "game/generation/settings.h"
 #include "game/generation/world_object.h"
 #include "game/generation/world_object_manager.h"
+#include "tests/game/game_data_fixture.h"
+#include "tests/tools/islandgen_run.h"
 
 namespace {
-
-std::string IslandgenOutput(const std::string& args) {
-    std::string out;
-    FILE* pipe = popen((std::string(TWIN_ISLANDGEN) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
 
 // Read back from JSON, -0 is 0: both sides are written without the sign of zero.
 std::string Number(float v) {
@@ -74,15 +61,8 @@ std::vector<std::string> Summary(const nlohmann::json& island) {
     return out;
 }
 
-class FrameRate : public ::testing::Test {
+class FrameRate : public twin_test::GameDataTest {
 protected:
-    static void SetUpTestSuite() {
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
-    static void TearDownTestSuite() { twin::UnloadGameData(); }
-
     std::shared_ptr<twin::Challenge> Find(const std::string& id) {
         if (id == "Freeplay") return twin::Settings::Instance()->freeplayChallenge();
         return twin::QuestList::Instance()->Find(id);
@@ -162,7 +142,7 @@ TEST_F(FrameRate, EveryFrameStepGivesTheIslandOfTheInspector) {
     for (const Level& l : {Level{"Freeplay", 0}, Level{"Freeplay", 19}, Level{"kings_1", 2},
                            Level{"pharaohs_3", 1}}) {
         const std::string args = std::string("island ") + l.id + " " + std::to_string(l.level);
-        const std::string printed = IslandgenOutput(args);
+        const std::string printed = tools_test::RunIslandgen(args).out;
         ASSERT_FALSE(printed.empty()) << args;
         const std::vector<std::string> expected = Summary(nlohmann::json::parse(printed));
         std::shared_ptr<twin::Challenge> c = Find(l.id);

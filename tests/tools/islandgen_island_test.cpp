@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,29 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/tools/islandgen_run.h"
+
 namespace {
 
-struct Output {
-    int status = -1;
-    std::string out;
-};
-
-// The inspector as designers run it; `assets` puts a folder first among the asset roots.
-Output Islandgen(const std::string& args, const std::string& assets = "") {
-    Output r;
-    std::string command;
-    if (!assets.empty()) command = "TWINISLES_ASSETS='" + assets + "' ";
-    command += std::string(TWIN_ISLANDGEN) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        r.out.append(buf, n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using tools_test::RunIslandgen;
+using tools_test::ToolRun;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -86,9 +65,9 @@ void CheckIsland(const nlohmann::json& j) {
 
 TEST(IslandgenIsland, PrintsTheSameIslandOnEveryRun) {
     for (const char* args : {"island Freeplay 0", "island kings_1 2"}) {
-        Output first = Islandgen(args);
+        ToolRun first = RunIslandgen(args);
         ASSERT_EQ(first.status, 0) << args;
-        Output second = Islandgen(args);
+        ToolRun second = RunIslandgen(args);
         EXPECT_EQ(second.out, first.out) << args << ": " << FirstDifference(second.out, first.out);
         nlohmann::json j = nlohmann::json::parse(first.out);
         CheckIsland(j);
@@ -106,7 +85,7 @@ TEST(IslandgenIsland, EveryBuildPrintsTheOutputOfTheReleaseBuild) {
         name[name.find(' ')] = '_';
         const std::string expected = ReadFile(kExpected + name + ".json");
         ASSERT_FALSE(expected.empty()) << "missing " << kExpected << name << ".json";
-        Output r = Islandgen(std::string("island ") + level, kFixture);
+        ToolRun r = RunIslandgen(std::string("island ") + level, kFixture);
         ASSERT_EQ(r.status, 0) << level;
         EXPECT_EQ(r.out, expected) << level << ": " << FirstDifference(r.out, expected);
         CheckIsland(nlohmann::json::parse(r.out));
@@ -114,7 +93,7 @@ TEST(IslandgenIsland, EveryBuildPrintsTheOutputOfTheReleaseBuild) {
 }
 
 TEST(IslandgenIsland, AQuestsLastLevelStartsWithItsPrizeAsTheFirstDifference) {
-    Output r = Islandgen("island fixture_quest 1", kFixture);
+    ToolRun r = RunIslandgen("island fixture_quest 1", kFixture);
     ASSERT_EQ(r.status, 0);
     nlohmann::json j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["special"], "fx_idol");
@@ -123,14 +102,14 @@ TEST(IslandgenIsland, AQuestsLastLevelStartsWithItsPrizeAsTheFirstDifference) {
     EXPECT_EQ(j["differences"][0]["placement"], 0);
 
     // Some copies of the crowded fixture islands do not find a free spot.
-    Output crowded = Islandgen("island Freeplay 3", kFixture);
+    ToolRun crowded = RunIslandgen("island Freeplay 3", kFixture);
     EXPECT_NE(crowded.out.find("\"kept\":false"), std::string::npos);
 }
 
 TEST(IslandgenIsland, BadArgumentsExitWithTwo) {
     for (const char* args :
          {"island Freeplay", "island Atlantis 0", "island Freeplay -1", "island Freeplay 1 2"}) {
-        Output r = Islandgen(args);
+        ToolRun r = RunIslandgen(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
     }

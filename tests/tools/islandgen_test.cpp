@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/pref_store.h"
 #include "game/config/json_reader.h"
 #include "game/generation/challenge.h"
-#include "game/generation/game_data.h"
 #include "game/generation/island_generation_params.h"
 #include "game/generation/progression_manager.h"
 #include "game/generation/quest_list.h"
@@ -22,38 +16,13 @@
 #include "game/generation/subtractive_random.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
+#include "tests/game/game_data_fixture.h"
+#include "tests/tools/islandgen_run.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Result RunIslandgen(const std::string& args) {
-    Result r;
-    // Test cases run as parallel processes: each call gets its own file.
-    static int calls = 0;
-    std::string errFile = testing::TempDir() + "islandgen_err_" + std::to_string(getpid()) + "_" +
-                          std::to_string(++calls) + ".txt";
-    std::string command = std::string(TWIN_ISLANDGEN) + " " + args + " 2>" + errFile;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        r.out.append(buf, n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (FILE* f = fopen(errFile.c_str(), "r")) {
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            r.err.append(buf, n);
-        fclose(f);
-    }
-    std::remove(errFile.c_str());
-    return r;
-}
+using tools_test::RunIslandgen;
+using tools_test::ToolRun;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -72,18 +41,11 @@ std::string RawValue(const std::string& line, const std::string& key) {
     return line.substr(start, end - start);
 }
 
-class Islandgen : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
-};
+using Islandgen = twin_test::GameDataTest;
 
 TEST_F(Islandgen, RandomPrintsTheGeneratorsIntegerSamples) {
     for (int seed : {0, 1, -77, 2147483647}) {
-        Result r = RunIslandgen("random " + std::to_string(seed) + " 5");
+        ToolRun r = RunIslandgen("random " + std::to_string(seed) + " 5");
         ASSERT_EQ(r.status, 0) << r.err;
         twin::SubtractiveRandom expected(seed);
         std::vector<std::string> lines = Lines(r.out);
@@ -95,12 +57,12 @@ TEST_F(Islandgen, RandomPrintsTheGeneratorsIntegerSamples) {
 }
 
 TEST_F(Islandgen, SeedAndLevelsMatchTheGameItself) {
-    Result seed = RunIslandgen("seed kings_2 4");
+    ToolRun seed = RunIslandgen("seed kings_2 4");
     ASSERT_EQ(seed.status, 0) << seed.err;
     EXPECT_EQ(seed.out, std::to_string(twin::ProgressionManager::LevelSeed("kings_2", 4)) + "\n");
 
     for (const char* id : {"Freeplay", "pharaohs_5"}) {
-        Result r = RunIslandgen(std::string("level ") + id + " 3 --count 4");
+        ToolRun r = RunIslandgen(std::string("level ") + id + " 3 --count 4");
         ASSERT_EQ(r.status, 0) << r.err;
         std::vector<std::string> lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 4u);
@@ -128,13 +90,13 @@ TEST_F(Islandgen, SeedAndLevelsMatchTheGameItself) {
         EXPECT_LT(lines[0].find("\"special\""), lines[0].find("\"next\""));
     }
     // The last level of a quest carries its prize.
-    Result last = RunIslandgen("level kings_1 2");
+    ToolRun last = RunIslandgen("level kings_1 2");
     nlohmann::json j = nlohmann::json::parse(last.out);
     EXPECT_EQ(j["special"], "kings_knight");
 }
 
 TEST_F(Islandgen, ChallengeAndParamsRecords) {
-    Result r = RunIslandgen("challenge emperors_3");
+    ToolRun r = RunIslandgen("challenge emperors_3");
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json j = nlohmann::json::parse(r.out);
     std::shared_ptr<twin::Challenge> c = twin::QuestList::Instance()->Find("emperors_3");
@@ -145,7 +107,7 @@ TEST_F(Islandgen, ChallengeAndParamsRecords) {
     EXPECT_EQ(j["prize"], c->to_prefab->id);
     EXPECT_EQ(nlohmann::json::parse(RunIslandgen("challenge Freeplay").out)["prize"], nullptr);
 
-    Result p = RunIslandgen("params");
+    ToolRun p = RunIslandgen("params");
     ASSERT_EQ(p.status, 0) << p.err;
     nlohmann::json params = nlohmann::json::parse(p.out);
     EXPECT_EQ(params["maxLevel"], twin::IslandGenerationParams::Instance()->maxLevel);
@@ -158,7 +120,7 @@ TEST_F(Islandgen, BadIdsAndNumbersExitWithTwoAndListTheKnownIds) {
     for (const char* args : {"level Atlantis 0", "seed Atlantis 1", "challenge Atlantis",
                              "level Freeplay x", "level Freeplay -1", "level Freeplay 0 --count 0",
                              "random 1", "random abc 3", "random 1 2x", "frobnicate"}) {
-        Result r = RunIslandgen(args);
+        ToolRun r = RunIslandgen(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
         EXPECT_NE(r.err.find("known challenge ids: Freeplay, kings_1"), std::string::npos)

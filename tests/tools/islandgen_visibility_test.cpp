@@ -3,38 +3,23 @@
 // and the parallel run reports what the single one does.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/platform/pref_store.h"
 #include "game/generation/challenge.h"
-#include "game/generation/game_data.h"
 #include "game/generation/quest_list.h"
+#include "tests/game/game_data_fixture.h"
 #include "tests/support/offscreen.h"
+#include "tests/tools/islandgen_run.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using tools_test::ToolRun;
 
 ToolRun Visibility(const std::string& args) {
-    ToolRun r;
-    const std::string command = std::string(TWIN_ISLANDGEN) + " visibility " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
-        r.out.append(buf, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return tools_test::RunIslandgen("visibility " + args);
 }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -65,13 +50,8 @@ std::vector<std::string> Records(const std::string& out) {
     return lines;
 }
 
-class IslandgenVisibility : public ::testing::Test {
+class IslandgenVisibility : public twin_test::GameDataTest {
 protected:
-    static void SetUpTestSuite() {
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
     static std::string FirstQuest() {
         const auto& quests = twin::QuestList::Instance()->challenges;
         return quests.empty() ? "" : quests.front()->id;
@@ -83,9 +63,9 @@ TEST_F(IslandgenVisibility, MeasuresEveryDifferenceOfEachIslandAndRepeatsInParal
     ASSERT_FALSE(quest.empty());
     const std::string levels = "Freeplay:0,3 " + quest + ":0";
     const ToolRun one = Visibility("--size 320x180 " + levels);
-    if (one.status == 1 && one.out.find("no offscreen GL context") != std::string::npos)
-        TWIN_SKIP_WITHOUT_GL(one.out);
-    ASSERT_EQ(one.status, 0) << one.out;
+    if (one.status == 1 && one.err.find("no offscreen GL context") != std::string::npos)
+        TWIN_SKIP_WITHOUT_GL(one.err);
+    ASSERT_EQ(one.status, 0) << one.err;
 
     const std::vector<std::string> records = Records(one.out);
     std::vector<std::string> islands;
@@ -135,7 +115,7 @@ TEST_F(IslandgenVisibility, MeasuresEveryDifferenceOfEachIslandAndRepeatsInParal
     EXPECT_NE(one.out.find("# worst ten at start:"), std::string::npos);
 
     const ToolRun two = Visibility("--size 320x180 -j 2 " + levels);
-    ASSERT_EQ(two.status, 0) << two.out;
+    ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_EQ(Records(two.out), records) << "the workers' lines are put back in level order";
 }
 
@@ -153,7 +133,7 @@ TEST_F(IslandgenVisibility, RefusesWhatItCannotMeasure) {
     for (const Case& c : cases) {
         const ToolRun r = Visibility(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ":\n" << r.out;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ":\n" << r.err;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "tests/engine/audio/audio_test_support.h"
 #include "tests/engine/audio/ogg_writer.h"
+#include "tests/support/wave_backend.h"
 
 using engine::AudioClip;
 using engine::AudioDevice;
@@ -21,21 +22,7 @@ using engine::AudioSource;
 
 namespace {
 
-audio_test::TempDir& Folder() {
-    static audio_test::TempDir dir("audio-wave");
-    return dir;
-}
-
-std::filesystem::path OutputFile() {
-    return Folder().Path() / "out.wav";
-}
-
-// Set before any test touches audio: the backend is chosen once per process.
-class WaveEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { audio_test::UseWaveBackend(Folder().Path(), OutputFile()); }
-};
-::testing::Environment* const kWave = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
+const twin_test::WaveBackend& kWave = twin_test::WaveBackend::Add("audio-wave");
 
 struct WaveOutput : ::testing::Test {
     engine::World world;
@@ -52,18 +39,9 @@ struct WaveOutput : ::testing::Test {
         return source;
     }
     // Lets the mixer run until `source` has played `frames` of its clip, then reads the file.
-    audio_test::Capture PlayAndCapture(AudioSource* source, int frames) {
-        int played = 0, last = source->timeSamples();
-        for (int i = 0; i < 2000 && played < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            int now = source->timeSamples();
-            played += now >= last ? now - last : now + source->clip()->samples() - last;
-            last = now;
-        }
-        AudioDevice::Shutdown();
-        audio_test::Capture capture;
-        EXPECT_TRUE(audio_test::ReadCapture(OutputFile(), capture));
-        return capture;
+    twin_test::Capture PlayAndCapture(AudioSource* source, int frames) {
+        twin_test::PlayUntil(*source, frames, 2000, [] {});
+        return kWave.Close();
     }
 };
 
@@ -92,7 +70,7 @@ TEST_F(WaveOutput, GroupVolumesScaleTheOutputAndTheFloorIsSilence) {
         right.SetFloat("Volume", 0.0f);
         std::array<AudioSource*, 2> both{a, b};
         AudioSource::PlayTogether(both);
-        audio_test::Capture capture = PlayAndCapture(b, kRate / 2);
+        twin_test::Capture capture = PlayAndCapture(b, kRate / 2);
         ASSERT_EQ(capture.channels, 2);
         ASSERT_GT(capture.frames(), size_t(kRate));
         size_t onset = capture.Onset(1);
@@ -121,7 +99,7 @@ TEST_F(WaveOutput, SourcesStartedTogetherStayOnTheSameSampleAcrossTheLoop) {
         b->Play();
     }
     // Three passes of the quarter-second clip: the loop seam is crossed twice.
-    audio_test::Capture capture = PlayAndCapture(a, 3 * kRate / 4);
+    twin_test::Capture capture = PlayAndCapture(a, 3 * kRate / 4);
     size_t onset = capture.Onset(0);
     ASSERT_EQ(capture.Onset(1), onset);
     size_t clipFrames = size_t(capture.rate) / 4;
@@ -140,8 +118,8 @@ struct StreamedLayers : WaveOutput {
     void SetUp() override {
         WaveOutput::SetUp();
         auto noise = audio_test::Noise(kRate * 3 / 4, 31);
-        const auto plusFile = Folder().Path() / "clips/plus.ogg";
-        const auto minusFile = Folder().Path() / "clips/minus.ogg";
+        const auto plusFile = kWave.Folder() / "clips/plus.ogg";
+        const auto minusFile = kWave.Folder() / "clips/minus.ogg";
         ASSERT_TRUE(audio_test::WriteOgg(plusFile, noise, kRate));
         ASSERT_TRUE(audio_test::WriteOgg(minusFile, audio_test::Negated(noise), kRate));
         plus = AudioClip::LoadStreamed(plusFile.string());
@@ -160,26 +138,13 @@ struct StreamedLayers : WaveOutput {
     }
     // Frames (which refill the queues) at the output's pace until `source` has played `frames`.
     void Run(AudioSource* source, int frames) {
-        int played = 0, last = source->timeSamples();
-        for (int i = 0; i < 4000 && played < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            world.Frame(0.005f);
-            int now = source->timeSamples();
-            played += now >= last ? now - last : now + source->clip()->samples() - last;
-            last = now;
-        }
-    }
-    audio_test::Capture Close() {
-        AudioDevice::Shutdown();
-        audio_test::Capture capture;
-        EXPECT_TRUE(audio_test::ReadCapture(OutputFile(), capture));
-        return capture;
+        twin_test::PlayUntil(*source, frames, 4000, [this] { world.Frame(0.005f); });
     }
 };
 
 TEST_F(StreamedLayers, AStreamedClipPlaysAsItsFullDecodeAcrossTheLoopSeam) {
     AudioSource* a = Layer(plus, 1.0f);
-    AudioSource* b = Layer(AudioClip::Load((Folder().Path() / "clips/minus.ogg").string()), 0.0f);
+    AudioSource* b = Layer(AudioClip::Load((kWave.Folder() / "clips/minus.ogg").string()), 0.0f);
     ASSERT_FALSE(b->clip()->streamed());
     std::array<AudioSource*, 2> both{a, b};
     AudioSource::PlayTogether(both);
@@ -187,7 +152,7 @@ TEST_F(StreamedLayers, AStreamedClipPlaysAsItsFullDecodeAcrossTheLoopSeam) {
     Run(a, kRate / 2);
     b->SetVolume(1.0f);
     Run(a, 2 * kRate);  // the 0.75 s clip loops twice more
-    audio_test::Capture capture = Close();
+    twin_test::Capture capture = kWave.Close();
     size_t onset = capture.Onset(0, 0.02f);
     ASSERT_LT(onset + size_t(capture.rate) / 2, capture.frames());
     // Alone the noise is about 0.2 RMS; the coding noise of the two files is what remains.
@@ -213,7 +178,7 @@ TEST_F(StreamedLayers, ASilentLayerIsNotDecodedAndJoinsTheHeardOneOnItsSample) {
     EXPECT_TRUE(b->decodeWhileSilent());
     b->SetVolume(1.0f);
     Run(a, 2 * kRate);
-    audio_test::Capture capture = Close();
+    twin_test::Capture capture = kWave.Close();
     size_t onset = capture.Onset(0, 0.02f);
     ASSERT_LT(onset + size_t(capture.rate) / 2, capture.frames());
     const double alone = capture.Rms(0, onset, onset + size_t(capture.rate) / 3);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/core/color_near.h"
 #include "tests/support/test_data.h"
 
 namespace engine {
@@ -24,16 +25,7 @@ Color ColorOf(const nlohmann::json& rgb) {
     return Color(twin_test::Float(rgb[0]), twin_test::Float(rgb[1]), twin_test::Float(rgb[2]));
 }
 
-::testing::AssertionResult ColorNear(const Color& actual, const Color& expected, float tol) {
-    if (std::fabs(actual.r - expected.r) <= tol && std::fabs(actual.g - expected.g) <= tol &&
-        std::fabs(actual.b - expected.b) <= tol && std::fabs(actual.a - expected.a) <= tol) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
-           << ") vs expected (" << expected.r << ", " << expected.g << ", " << expected.b << ", "
-           << expected.a << ")";
-}
+using twin_test::ColorNear;
 
 TEST(Color, DefaultIsOpaqueBlackAndAlphaDefaultsToOne) {
     EXPECT_EQ(Color(), Color(0, 0, 0, 1));

@@ -9,6 +9,7 @@
 #include "engine/core/animation_curve.h"
 #include "engine/core/gradient.h"
 #include "engine/core/log.h"
+#include "tests/engine/core/color_near.h"
 #include "tests/support/test_data.h"
 
 namespace engine {
@@ -18,16 +19,7 @@ using nlohmann::json;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-::testing::AssertionResult ColorNear(const Color& actual, const Color& expected, float tol) {
-    if (std::fabs(actual.r - expected.r) <= tol && std::fabs(actual.g - expected.g) <= tol &&
-        std::fabs(actual.b - expected.b) <= tol && std::fabs(actual.a - expected.a) <= tol) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
-           << ") vs expected (" << expected.r << ", " << expected.g << ", " << expected.b << ", "
-           << expected.a << ")";
-}
+using twin_test::ColorNear;
 
 // The case tables of this file.
 const json& Cases(const char* table) {

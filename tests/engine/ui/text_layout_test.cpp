@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text_layout.h"
+#include "tests/support/temp_dir.h"
 
 using engine::Font;
 using engine::TextAnchor;
@@ -175,14 +178,35 @@ TEST_F(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_TRUE(over.size.y > 60.5f || over.size.x > 200.5f);
 }
 
+// A face that cannot load gives null and one message naming it and why, however often it is
+// asked for. The fonts remember a failed path for the whole process, so each run asks for paths
+// of its own: a repeated or reshuffled run would otherwise find them remembered and log nothing.
 TEST(FontTest, MissingFontIsLoggedOnceAndGivesNothing) {
-    engine::LogCapture log;
-    EXPECT_FALSE(Font::Load("fonts/NoSuchFace.ttf"));
-    EXPECT_FALSE(Font::Load("fonts/NoSuchFace.ttf"));
-    int errors = 0;
-    for (const auto& r : log.Records())
-        errors += r.text.find("NoSuchFace.ttf") != std::string::npos;
-    EXPECT_EQ(errors, 1);
+    twin_test::TempDir dir("font-test");
+    std::ofstream(dir.Path() / "empty.ttf").close();
+    std::ofstream(dir.Path() / "text.ttf") << "not a font";
+    const std::string missing = "fonts/NoSuchFace-" + dir.Path().filename().string() + ".ttf";
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {missing, "not found under the resource roots"},
+        {dir.File("NoSuchFace.ttf"), "not found under the resource roots"},
+        {dir.File("empty.ttf"), "empty or unreadable"},
+        {dir.File("text.ttf"), "not a font FreeType reads"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::LogCapture log;
+        EXPECT_FALSE(Font::Load(c.path));
+        EXPECT_FALSE(Font::Load(c.path));
+        std::vector<std::string> mentions;
+        for (const auto& r : log.Records()) {
+            if (r.text.find(c.path) != std::string::npos) mentions.push_back(r.text);
+        }
+        ASSERT_EQ(mentions.size(), 1u);
+        EXPECT_NE(mentions.front().find(c.why), std::string::npos) << mentions.front();
+    }
 }
 
 TEST(FontTest, AtlasGrowsAndStartsOverWithoutLosingTheGlyphsAskedForNow) {

@@ -14,6 +14,7 @@
 #include "game/atmosphere/day_night_cycle.h"
 #include "game/audio/music_manager.h"
 #include "tests/game/audio/audio_fixture.h"
+#include "tests/support/wave_backend.h"
 
 using engine::AudioDevice;
 using twin::Biome;
@@ -21,18 +22,7 @@ using twin::MusicManager;
 
 namespace {
 
-audio_test::TempDir& Folder() {
-    static audio_test::TempDir dir("day-music-wave");
-    return dir;
-}
-
-class WaveEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        audio_test::UseWaveBackend(Folder().Path(), Folder().Path() / "out.wav");
-    }
-};
-::testing::Environment* const kWave = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
+const twin_test::WaveBackend& kWave = twin_test::WaveBackend::Add("day-music-wave");
 
 constexpr int kRate = 22050;
 constexpr float kPaletteSeconds = 0.6f;  // four palettes: a day in 2.4 s
@@ -59,7 +49,7 @@ protected:
     }
 };
 
-float Rms(const audio_test::Capture& c, int channel, size_t from, size_t to) {
+float Rms(const twin_test::Capture& c, int channel, size_t from, size_t to) {
     double sum = 0.0;
     to = std::min(to, c.frames());
     for (size_t i = from; i < to; ++i)
@@ -113,8 +103,8 @@ TEST_F(DayMusicHeard, TheNightLayerRisesAsTheDayLevelFallsAcrossAFullDay) {
         world->Frame(dt);
     }
     AudioDevice::Shutdown();
-    audio_test::Capture capture;
-    ASSERT_TRUE(audio_test::ReadCapture(Folder().Path() / "out.wav", capture));
+    twin_test::Capture capture;
+    ASSERT_TRUE(kWave.Read(capture));
     const size_t onset = capture.Onset(0);
     ASSERT_LT(onset, capture.frames());
 

@@ -9,6 +9,7 @@
 #include "game/audio/music_manager.h"
 #include "tests/engine/audio/ogg_writer.h"
 #include "tests/game/audio/audio_fixture.h"
+#include "tests/support/wave_backend.h"
 
 using engine::AudioDevice;
 using engine::AudioSource;
@@ -18,18 +19,7 @@ using twin::MusicManager;
 
 namespace {
 
-audio_test::TempDir& Folder() {
-    static audio_test::TempDir dir("music-wave");
-    return dir;
-}
-
-class WaveEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        audio_test::UseWaveBackend(Folder().Path(), Folder().Path() / "out.wav");
-    }
-};
-::testing::Environment* const kWave = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
+const twin_test::WaveBackend& kWave = twin_test::WaveBackend::Add("music-wave");
 
 constexpr int kRate = 22050;
 constexpr const char* kLibrary = R"({
@@ -56,19 +46,9 @@ protected:
     }
     // Runs frames at the pace of the output until `source` has played `frames`, then closes
     // the device and reads what it wrote.
-    audio_test::Capture Listen(AudioSource* source, int frames) {
-        int played = 0, last = source->timeSamples();
-        for (int i = 0; i < 2000 && played < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            world->Frame(0.005f);
-            int now = source->timeSamples();
-            played += now >= last ? now - last : now + source->clip()->samples() - last;
-            last = now;
-        }
-        AudioDevice::Shutdown();
-        audio_test::Capture capture;
-        EXPECT_TRUE(audio_test::ReadCapture(Folder().Path() / "out.wav", capture));
-        return capture;
+    twin_test::Capture Listen(AudioSource* source, int frames) {
+        twin_test::PlayUntil(*source, frames, 2000, [this] { world->Frame(0.005f); });
+        return kWave.Close();
     }
 };
 
@@ -79,7 +59,7 @@ TEST_F(MusicHeard, LayersStartedByTheManagerStayOnTheSameSample) {
     world->Frame(0.005f);  // the manager's first frame starts every layer
     music->SetBiome(Biome::forest);
 
-    audio_test::Capture capture = Listen(music->SourceOf("layer_left"), 3 * kRate / 4);
+    twin_test::Capture capture = Listen(music->SourceOf("layer_left"), 3 * kRate / 4);
     size_t onset = capture.Onset(0);
     ASSERT_LT(onset, capture.frames());
     EXPECT_EQ(capture.Onset(1), onset);
@@ -98,7 +78,7 @@ TEST_F(MusicHeard, AMutedGroupIsSilentWhileTheOthersPlay) {
     AudioSource* effect = AudioPlayer::PlayAudioLoop("effect_left");
     ASSERT_TRUE(music && effect);
 
-    audio_test::Capture capture = Listen(effect, kRate / 2);
+    twin_test::Capture capture = Listen(effect, kRate / 2);
     EXPECT_GT(capture.Peak(0), 0.2f);
     EXPECT_EQ(capture.Peak(1), 0.0f);
     AudioPlayer::Music_Volume(1.0f);
@@ -144,7 +124,7 @@ TEST_F(MusicHeard, OnlyTheChosenBiomesStreamedLayersAreDecodedAndComeInOnOneSamp
     music->SetBiome(Biome::forest);
     EXPECT_TRUE(base->Decoding());
     EXPECT_TRUE(day->Decoding());
-    audio_test::Capture capture = Listen(base, 2 * kRate);
+    twin_test::Capture capture = Listen(base, 2 * kRate);
     EXPECT_FALSE(desert->Decoding()) << "a layer faded out stops decoding";
 
     size_t onset = capture.Onset(0, 0.02f);

@@ -17,25 +17,18 @@
 #include "game/debug/input_field_cheats.h"
 #include "game/debug/post_proccesing_cheat.h"
 #include "game/generation/challenge.h"
-#include "game/generation/game_data.h"
 #include "game/generation/settings.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
+#include "tests/game/game_data_fixture.h"
 
 namespace {
 
 using twin::DebugManager;
 using twin::Settings;
 
-class Cheats : public ::testing::Test {
+class Cheats : public twin_test::GameDataTest {
 protected:
-    static void SetUpTestSuite() {
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
-    static void TearDownTestSuite() { twin::UnloadGameData(); }
-
     std::unique_ptr<engine::World> world;
 
     void SetUp() override {

@@ -113,14 +113,8 @@ TEST(EnumList, ValuesInAscendingOrder) {
               (std::vector<Pack>{Pack::general, Pack::pre_register}));
 }
 
-class Themes : public gen_test::ScratchTest {
+class Themes : public gen_test::DataSetTest {
 protected:
-    void SetUp() override {
-        ScratchTest::SetUp();
-        gen_test::DataSet().Write(dir);
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
     twin::ThemedObject* Object(const char* id) {
         return WorldObjectManager::Instance()->FindThemedObject(id);
     }

@@ -19,6 +19,7 @@
 #include "engine/platform/pref_store.h"
 #include "engine/platform/resources.h"
 #include "game/generation/challenge.h"
+#include "game/generation/game_data.h"
 #include "game/generation/island_generation_params.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/settings.h"
@@ -134,6 +135,17 @@ struct DataSet {
     void Write(const ScratchDir& dir) const {
         for (const auto& [name, value] : files)
             dir.Write(name, value.dump(2));
+    }
+};
+
+// The small data set, as it is, written into the scratch folder and loaded as the game loads.
+class DataSetTest : public ScratchTest {
+protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        DataSet().Write(dir);
+        std::string error;
+        ASSERT_TRUE(twin::LoadGameData(error)) << error;
     }
 };
 

@@ -260,15 +260,7 @@ TEST_F(Quests, CompletedOnlyWithAnUnlockedPrize) {
     EXPECT_TRUE(c.IsCompleted());
 }
 
-class FreePlay : public gen_test::ScratchTest {
-protected:
-    void SetUp() override {
-        ScratchTest::SetUp();
-        gen_test::DataSet().Write(dir);
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
-};
+using FreePlay = gen_test::DataSetTest;
 
 TEST_F(FreePlay, ThreeDrawsThemeFromSettingsAndSizesFromTheParameters) {
     std::shared_ptr<Challenge> freePlay = twin::Settings::Instance()->freeplayChallenge();

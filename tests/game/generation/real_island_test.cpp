@@ -8,26 +8,19 @@
 #include "engine/platform/resources.h"
 #include "game/data/island_layers.h"
 #include "game/generation/challenge.h"
-#include "game/generation/game_data.h"
 #include "game/generation/progression_manager.h"
 #include "game/generation/quest_list.h"
 #include "game/generation/settings.h"
 #include "game/generation/themed_object.h"
+#include "tests/game/game_data_fixture.h"
 #include "tests/game/generation/island_fixture.h"
 
 using twin::WorldObject;
 
 namespace {
 
-class RealIslands : public ::testing::Test {
+class RealIslands : public twin_test::GameDataTest {
 protected:
-    static void SetUpTestSuite() {
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
-    }
-    static void TearDownTestSuite() { twin::UnloadGameData(); }
-
     engine::World world;
     engine::PhysicsWorld* physics = &engine::PhysicsWorld::Install(world);
     twin::IslandParts parts;

@@ -1,7 +1,7 @@
 // The "Game" scene as the executable runs it, headless: the game's own data and baked meshes,
 // physics, the input layer fed with injected fingers, a prefs store in a scratch file, and the
-// scenes registered as the game registers them. Helpers wait for the loop's phases and tap
-// differences and buttons through the real input path.
+// scenes registered as the game registers them, in English, with the scenes loaded recorded.
+// Helpers wait for the loop's phases and tap differences and buttons through the real input path.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/localization.h"
 #include "engine/platform/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -33,7 +34,6 @@
 #include "game/debug/auto_player.h"
 #include "game/generation/challenge.h"
 #include "game/generation/currency.h"
-#include "game/generation/game_data.h"
 #include "game/generation/island.h"
 #include "game/generation/island_color_palette.h"
 #include "game/generation/quest_list.h"
@@ -47,28 +47,29 @@
 #include "game/play/time_counter.h"
 #include "game/scenes/scene_list.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
+#include "tests/game/game_data_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace scene_test {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public twin_test::GameDataTest {
 protected:
     static constexpr float kDt = 1.0f / 30.0f;
 
     static void SetUpTestSuite() {
         engine::AudioDevice::Init(true);
-        engine::PrefStore::SetCurrent(engine::PrefStore::Open(":memory:"));
-        std::string error;
-        ASSERT_TRUE(twin::LoadGameData(error)) << error;
+        GameDataTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
-        twin::UnloadGameData();
+        GameDataTest::TearDownTestSuite();
         engine::AudioDevice::Shutdown();
     }
 
     std::optional<twin_test::TempDir> prefsDir;
     std::filesystem::path prefsFile;
     std::unique_ptr<engine::World> world;
+    std::vector<std::string> loads;  // the names of the scenes loaded, in order
+    engine::ScopedConnection loaded;
 
     void SetUp() override {
         prefsDir.emplace("twin-scene");
@@ -83,9 +84,16 @@ protected:
         world->SetInputHook([] { engine::Input::Current().Update(); });
         twin::RegisterScenes(*world);
         twin::RunStartupHooks();
+        engine::Localization::SetLanguage("en");
+        loaded =
+            world->sceneLoaded.Subscribe([this](engine::Scene& s) { loads.push_back(s.name()); });
     }
 
     void TearDown() override {
+        // A test may switch the language; the next one starts in English again.
+        engine::Localization::SetLanguage("en");
+        loaded.Reset();
+        loads.clear();
         world->SetPlaying(false);
         world->Clear();
         world.reset();
@@ -139,6 +147,13 @@ protected:
     bool WaitForWon() {
         return RunUntil(
             [this] { return gm()->endLevelPopUp->slider->IsOpen() && gm()->CanContinue(); }, 30.0f);
+    }
+    // Waits for play, finds every difference and waits for the end-of-level panel.
+    void WinOneIsland() {
+        ASSERT_TRUE(WaitForPlay());
+        while (gm()->DifferencesLeft() > 0)
+            TapDifference(*island().differences.front());
+        ASSERT_TRUE(WaitForWon());
     }
 
     void Finger(engine::TouchPhase phase, glm::vec2 p, int id = 1) {
@@ -198,10 +213,10 @@ protected:
     }
     void TapDifference(twin::WorldObject& target) { Tap(PointFor(target)); }
 
-    // The placed copies of the island, by name and position, to compare two islands.
-    std::vector<std::string> Layout() const {
+    // The placed copies of an island, by name and position, to compare two islands.
+    static std::vector<std::string> Layout(const twin::Island& record) {
         std::vector<std::string> out;
-        for (auto& wo : island().objects) {
+        for (auto& wo : record.objects) {
             if (!wo) continue;
             glm::vec3 p = wo->transform().localPosition();
             char buf[160];
@@ -209,10 +224,11 @@ protected:
                           p.x, p.y, p.z);
             out.emplace_back(buf);
         }
-        for (auto& d : island().differences)
+        for (auto& d : record.differences)
             out.push_back("diff " + (d ? d->gameObject().name() : "?"));
         return out;
     }
+    std::vector<std::string> Layout() const { return Layout(island()); }
 
     // The value stored for a key as a fresh process would read it.
     int StoredInt(const std::string& key, int fallback) {

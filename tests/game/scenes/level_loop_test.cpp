@@ -190,15 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 // Prizes and saved counters at the 32-bit ceiling: the sums saturate instead of wrapping.
-class PrizeCeiling : public GameSceneTest {
-protected:
-    void WinOneIsland() {
-        ASSERT_TRUE(WaitForPlay());
-        while (gm()->DifferencesLeft() > 0)
-            TapDifference(*island().differences.front());
-        ASSERT_TRUE(WaitForWon());
-    }
-};
+using PrizeCeiling = GameSceneTest;
 
 TEST_F(PrizeCeiling, AQuestPayingTheLargestPrizesSaturatesKeysAndClampsHints) {
     std::shared_ptr<twin::Challenge> quest = Quest("kings_3");

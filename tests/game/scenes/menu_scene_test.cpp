@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/platform/localization.h"
 #include "engine/render/camera.h"
 #include "game/generation/island_generator.h"
 #include "game/generation/theme.h"
@@ -24,20 +23,6 @@ namespace {
 
 class MenuScene : public GameSceneTest {
 protected:
-    std::vector<std::string> loads;
-    engine::ScopedConnection loaded;
-
-    void SetUp() override {
-        GameSceneTest::SetUp();
-        engine::Localization::SetLanguage("en");
-        loaded =
-            world->sceneLoaded.Subscribe([this](engine::Scene& s) { loads.push_back(s.name()); });
-    }
-    void TearDown() override {
-        engine::Localization::SetLanguage("en");
-        GameSceneTest::TearDown();
-    }
-
     // Completes `n` landmarks, spread over the lands.
     void CompleteLandmarks(int n) {
         for (const auto& theme : twin::Settings::Instance()->themes) {
@@ -61,21 +46,6 @@ protected:
             [menu] { return menu->IslandReady() && twin::InputToggler::Allow_input(); }, 30.0f));
         Step(75);
         return menu;
-    }
-    std::vector<std::string> MenuLayout(twin::Menu& menu) {
-        twin::Island& record = *menu.MenuIsland()->island->GetIsland();
-        std::vector<std::string> out;
-        for (auto& wo : record.objects) {
-            if (!wo) continue;
-            glm::vec3 p = wo->transform().localPosition();
-            char buf[160];
-            std::snprintf(buf, sizeof buf, "%s %.3f %.3f %.3f", wo->gameObject().name().c_str(),
-                          p.x, p.y, p.z);
-            out.emplace_back(buf);
-        }
-        for (auto& d : record.differences)
-            out.push_back("diff " + (d ? d->gameObject().name() : "?"));
-        return out;
     }
     engine::Button* MenuButton(const std::string& name) {
         for (engine::Button* b : world->FindObjectsOfType<engine::Button>()) {
@@ -103,7 +73,7 @@ protected:
 TEST_F(MenuScene, ShowsTheIslandTheGameGeneratesNextForFreePlay) {
     FreePlay()->Current_level(6);
     twin::Menu* menu = MenuReady();
-    std::vector<std::string> shown = MenuLayout(*menu);
+    std::vector<std::string> shown = Layout(*menu->MenuIsland()->island->GetIsland());
     ASSERT_GT(shown.size(), 5u);
     Start(FreePlay());
     ASSERT_TRUE(WaitForPlay());

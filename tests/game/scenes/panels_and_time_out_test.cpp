@@ -31,15 +31,6 @@ std::shared_ptr<twin::Challenge> TimedQuest(glm::ivec2 limit) {
 
 class Panels : public GameSceneTest {
 protected:
-    std::vector<std::string> loads;
-    engine::ScopedConnection loaded;
-
-    void SetUp() override {
-        GameSceneTest::SetUp();
-        loaded =
-            world->sceneLoaded.Subscribe([this](engine::Scene& s) { loads.push_back(s.name()); });
-    }
-
     // Plays until the clock runs out, and waits for the time-up panel to slide in.
     twin::OpenCloseMenuSlideAlpha* TimeOut(std::shared_ptr<twin::Challenge> quest) {
         Start(std::move(quest));
@@ -169,10 +160,7 @@ TEST_F(Panels, TheEndOfLevelPanelTakesOneChoice) {
         TearDown();
         SetUp();
         Start(FreePlay());
-        ASSERT_TRUE(WaitForPlay());
-        while (gm()->DifferencesLeft() > 0)
-            TapDifference(*island().differences.front());
-        ASSERT_TRUE(WaitForWon());
+        ASSERT_NO_FATAL_FAILURE(WinOneIsland());
         int islandsIn = 0;
         engine::ScopedConnection in = twin::GameManager::OnIslandIn.Subscribe([&] { ++islandsIn; });
         engine::GameObject& panel = gm()->endLevelPopUp->gameObject();

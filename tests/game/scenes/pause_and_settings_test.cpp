@@ -42,17 +42,7 @@ public:
 
 class Pause : public GameSceneTest {
 protected:
-    std::vector<std::string> loads;
-    engine::ScopedConnection loaded;
-
-    void SetUp() override {
-        GameSceneTest::SetUp();
-        engine::Localization::SetLanguage("en");
-        loaded =
-            world->sceneLoaded.Subscribe([this](engine::Scene& s) { loads.push_back(s.name()); });
-    }
     void TearDown() override {
-        engine::Localization::SetLanguage("en");
         world->SetTimeScale(1.0f);
         GameSceneTest::TearDown();
     }
@@ -182,6 +172,9 @@ protected:
 TEST_F(SettingsPanel, EachToggleIsPersistedAndEveryGroupFadesOverOneSecond) {
     engine::Haptics::SetCurrent(std::make_unique<Vibrating>());
     engine::Input::Current().InjectGyro(glm::vec3(0.0f));
+    // Both start on, whatever an earlier test in the process left them at.
+    twin::Settings::VibrationEnabled(true);
+    twin::Settings::GyroEnabled(true);
     twin::SettingsMenu* settings = OpenSettings();
     engine::GameObject& panel = settings->gameObject();
     const float musicBefore = twin::AudioPlayer::Music_Volume();

@@ -14,12 +14,6 @@ namespace {
 
 class Journal : public GameSceneTest {
 protected:
-    void WinOneIsland() {
-        ASSERT_TRUE(WaitForPlay());
-        while (gm()->DifferencesLeft() > 0)
-            TapDifference(*island().differences.front());
-        ASSERT_TRUE(WaitForWon());
-    }
     static std::string Event(const char* name) {
         return "analytics LogEvent " + twin::Settings::FTUEString(name);
     }
