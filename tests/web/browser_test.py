@@ -5,9 +5,9 @@ Serves the built page from 127.0.0.1, opens it in a fresh browser profile and ch
 draws frames (start screen), that the browser's own mouse and touch events play it (clicks
 and taps reach the play screen, a drag turns the island, a wheel and a pinch zoom), that the
 bot wins islands through the page's query (?autoplay=1&islands=N), that the console shows no
-error, and that a reload finds the level the bot saved. Screenshots and the figures (download
-sizes, time to the first frame, frame times, how much of the island each gesture changed)
-land in the output folder.
+error, that a reload finds the level the bot saved, and that a slow download shows the loading
+bar. Screenshots and the figures (download sizes, time to the first frame, frame times, how
+much of the island each gesture changed) land in the output folder.
 
 usage: browser_test.py BIN_DIR OUT_DIR [--islands N] [--size WxH]
 """
@@ -35,9 +35,23 @@ from PIL import Image, ImageChops  # python3-pil
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.js': 'text/javascript'}
+    data_rate = None  # bytes per second for the data package, as over a slow network
 
     def log_message(self, *args):
         pass
+
+    def end_headers(self):
+        # Every page load downloads anew, as a first visit does (and the throttle applies).
+        self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+
+    def copyfile(self, source, outputfile):
+        if not self.data_rate or not self.path.split('?')[0].endswith('.data'):
+            return super().copyfile(source, outputfile)
+        chunk = 64 * 1024
+        while block := source.read(chunk):
+            outputfile.write(block)
+            time.sleep(chunk / self.data_rate)
 
 
 def serve(directory):
@@ -424,6 +438,23 @@ def main():
             lambda: browser.gesture([(166, 260), (246, 260)], [(66, 260), (346, 260)]), True,
             failures)
         failures += errors(browser.console, 'touch') + describe_exceptions(browser)
+
+        # The loading bar, over a network that brings the data package in about 8 s.
+        browser.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                     deviceScaleFactor=1, mobile=False)
+        QuietHandler.data_rate = figures['twinisles.data']['bytes'] / 8
+        browser.open(base)
+        browser.wait_for('parseFloat(document.getElementById("fill").style.width) >= 30', 60,
+                         'the loading bar to fill a third')
+        browser.screenshot(os.path.join(args.out_dir, 'loading.png'))
+        status = browser.eval('document.getElementById("status").textContent')
+        if not re.fullmatch(r'Loading the islands… \d+%', status):
+            failures.append(f'while the data arrives the page says {status!r}')
+        browser.wait_for('typeof Module !== "undefined" && Module.frames >= 1 && '
+                         'document.getElementById("loading").style.display === "none"', 120,
+                         'the game to start after a slow download')
+        QuietHandler.data_rate = None
+        failures += errors(browser.console, 'slow download') + describe_exceptions(browser)
     except Exception as e:  # a timeout or a dead browser: report it with what the page said
         failures.append(str(e))
         tail = browser.console[-20:]
