@@ -243,9 +243,12 @@ def describe_exceptions(browser):
 
 
 def errors(console, stage):
-    # The game's own error lines and anything the page or the browser reports as an error.
+    # The game's own error lines and anything the page or the browser reports as an error, and
+    # a mesh the package lacks (it ships packs without their OBJ files).
+    missing_mesh = re.compile(
+        r'\[warning\] (MeshLoaderObject|MeshAssets|IslandFactory|JourneyParts):')
     return [f'{stage}: {level}: {text}' for level, text in console
-            if level in ('error', 'exception', 'assert')]
+            if level in ('error', 'exception', 'assert') or missing_mesh.match(text)]
 
 
 def changed_share(before, after, box):
