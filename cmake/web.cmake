@@ -11,6 +11,23 @@ include("${TWIN_WEB_SOURCES_FILE}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TWIN_WEB_SOURCES_FILE}")
 set(web_gen "${CMAKE_BINARY_DIR}/web-deps")
 
+# Generated sources are written only when their text changes: a new time on an unchanged file
+# would recompile and relink after every configure.
+function(web_write path)
+  set(text "")
+  math(EXPR last "${ARGC} - 1")
+  foreach(i RANGE 1 ${last})
+    string(APPEND text "${ARGV${i}}")  # each piece whole: C text has semicolons
+  endforeach()
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE "${path}" "${text}")
+endfunction()
+
 # Header-only and single-file libraries come from the host's Debian packages. Linking their
 # folders (not /usr/include itself) keeps the host's other headers out of the wasm build.
 set(web_include "${web_gen}/include")
@@ -32,16 +49,15 @@ foreach(header alext.h efx.h)
   string(REPLACE "#include \"al.h\"" "#include <AL/al.h>" text "${text}")
   set(entry "#ifndef AL_APIENTRY\n#define AL_APIENTRY\n#endif\n#ifndef ALC_APIENTRY\n")
   string(APPEND entry "#define ALC_APIENTRY\n#endif\n#include <AL/al.h>\n#include <AL/alc.h>\n")
-  file(WRITE "${web_include}/AL/${header}.new" "${entry}${text}")
-  file(COPY_FILE "${web_include}/AL/${header}.new" "${web_include}/AL/${header}" ONLY_IF_DIFFERENT)
+  web_write("${web_include}/AL/${header}" "${entry}${text}")
 endforeach()
 
 add_library(web_headers INTERFACE)
 target_include_directories(web_headers SYSTEM INTERFACE "${web_include}")
 add_library(nlohmann_json::nlohmann_json ALIAS web_headers)
 set(GLM_INCLUDE_DIR "${web_include}")
-file(WRITE "${web_gen}/stb.c" "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
-     "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+web_write("${web_gen}/stb.c" "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
+          "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
 add_library(web_stb STATIC "${web_gen}/stb.c")
 target_include_directories(web_stb SYSTEM PUBLIC "${web_include}/stb")
 add_library(PkgConfig::STB ALIAS web_stb)
@@ -55,8 +71,8 @@ add_library(web_openal INTERFACE)
 target_link_libraries(web_openal INTERFACE web_headers "-lopenal")
 add_library(PkgConfig::OPENAL ALIAS web_openal)
 
-file(WRITE "${web_gen}/tinyobjloader.cpp"
-     "#define TINYOBJLOADER_IMPLEMENTATION\n#include <tiny_obj_loader.h>\n")
+web_write("${web_gen}/tinyobjloader.cpp"
+          "#define TINYOBJLOADER_IMPLEMENTATION\n#include <tiny_obj_loader.h>\n")
 add_library(web_tinyobjloader STATIC "${web_gen}/tinyobjloader.cpp")
 target_link_libraries(web_tinyobjloader PUBLIC web_headers)
 add_library(tinyobjloader::tinyobjloader ALIAS web_tinyobjloader)
@@ -115,7 +131,7 @@ target_compile_options(web_vorbis PRIVATE -w)
 add_library(PkgConfig::VORBISFILE ALIAS web_vorbis)
 
 # libmd: only its MD5 is used.
-file(WRITE "${web_gen}/md/config.h" "")
+web_write("${web_gen}/md/config.h" "")
 add_library(web_md STATIC "${TWIN_WEB_SRC_libmd}/src/md5.c")
 target_include_directories(web_md SYSTEM PUBLIC "${TWIN_WEB_SRC_libmd}/include"
                            PRIVATE "${web_gen}/md")

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +56,16 @@ void Input::Install(App& app, World& world) {
     input.m_appEvents = app.AddEventListener([](const SDL_Event& e) { Current().HandleEvent(e); });
     world.SetInputHook([] { Current().Update(); });
     if (!app.Headless()) {
+#if defined(__EMSCRIPTEN__)
+        // SDL counts 96 CSS pixels to the inch, already per drawable pixel. A touch screen's
+        // browser lays out about 160 to the inch (a phone's density-independent pixel).
+        Screen::SetDpi(static_cast<float>(EM_ASM_DOUBLE({
+            var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+            return (coarse ? 160 : 96) * (window.devicePixelRatio || 1);
+        })));
+        Log::Debug("input: " + std::to_string(static_cast<int>(Screen::Dpi())) +
+                   " drawable pixels to the inch");
+#else
         float ddpi = 0.0f;
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
             float scale = app.WindowWidth() > 0
@@ -59,6 +73,7 @@ void Input::Install(App& app, World& world) {
                               : 1.0f;
             Screen::SetDpi(ddpi * scale);
         }
+#endif
         Haptics::SetCurrent(std::make_unique<SdlHaptics>());
     }
     input.OpenGyro();

@@ -1,8 +1,9 @@
 // `MeshPack`: a folder's OBJ meshes as the asset build loaded them, in one binary file beside
 // them, with each mesh's convex hull: one read instead of parsing every OBJ again, and no hull
 // to compute. Each entry names its OBJ by stem, size and modification time; an OBJ that no
-// longer matches is read from the OBJ. Byte order and float layout are the machine's: a pack
-// is made by the build that uses it.
+// longer matches is read from the OBJ, and an entry whose OBJ is absent stands in for it
+// (MeshAssets decides). Byte order and float layout are the machine's: little-endian IEEE
+// floats on every machine the project builds for (the web build reads the native build's).
 #pragma once
 
 #include <cstdint>

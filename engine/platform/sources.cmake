@@ -4,6 +4,7 @@ target_sources(engine PRIVATE
   platform/command_line.cpp
   platform/image_io.cpp
   platform/localization.cpp
+  platform/mesh_assets.cpp
   platform/mesh_loader.cpp
   platform/mesh_pack.cpp
   platform/pref_store.cpp

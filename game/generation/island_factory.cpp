@@ -6,8 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/mesh_loader.h"
-#include "engine/platform/resources.h"
+#include "engine/platform/mesh_assets.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,17 +21,10 @@ namespace {
 constexpr const char* kFolder = "meshes/island/";
 
 std::shared_ptr<engine::Mesh> LoadOne(const std::string& name) {
-    const std::string file = std::string(kFolder) + name + ".obj";
-    if (std::optional<std::filesystem::path> path = engine::Resources::Find(file)) {
-        std::string error;
-        if (std::shared_ptr<engine::Mesh> mesh = engine::LoadObjMesh(*path, error)) return mesh;
-        engine::Log::Warning("IslandFactory: " + error +
-                             "; that part of the island base stays empty");
-    } else {
-        engine::Log::Warning("IslandFactory: no " + file +
-                             " in the asset folders (the mesh baker makes it); that part of the "
-                             "island base stays empty");
-    }
+    std::string error;
+    if (std::optional<engine::MeshAsset> asset = engine::MeshAssets::Load(kFolder, name, error))
+        return asset->mesh;
+    engine::Log::Warning("IslandFactory: " + error + "; that part of the island base stays empty");
     auto empty = std::make_shared<engine::Mesh>();
     empty->name = name;
     return empty;

@@ -10,8 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/convex_hull.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/platform/mesh_loader.h"
-#include "engine/platform/mesh_pack.h"
+#include "engine/platform/mesh_assets.h"
 #include "engine/platform/resources.h"
 #include "engine/render/mesh_filter.h"
 
@@ -43,44 +42,16 @@ const std::vector<FolderMesh>& FolderMeshes(const std::string& folder) {
     }
     auto [it, fresh] = folders.try_emplace(folder);
     if (!fresh) return it->second;
-    // The build packs each folder's meshes with their hulls: what still matches its OBJ comes
-    // from there, the rest from the OBJ.
-    std::map<std::filesystem::path, std::map<std::string, engine::PackedMesh>> packs;
-    auto packed = [&](const std::filesystem::path& file) -> const engine::PackedMesh* {
-        auto [pack, unread] = packs.try_emplace(file.parent_path());
-        if (unread) {
-            std::string error;
-            const std::filesystem::path path = engine::MeshPack::PathIn(file.parent_path());
-            if (auto meshes = engine::MeshPack::Read(path, error)) {
-                for (engine::PackedMesh& m : *meshes)
-                    pack->second.emplace(m.stem, std::move(m));
-            } else if (!error.empty()) {
-                engine::Log::Warning("MeshLoaderObject: " + error + "; reading the OBJ files");
-            }
-        }
-        auto entry = pack->second.find(file.stem().string());
-        if (entry == pack->second.end()) return nullptr;
-        uint64_t size = 0;
-        int64_t time = 0;
-        if (!engine::MeshPack::Stamp(file, size, time) || size != entry->second.objSize ||
-            time != entry->second.objTime) {
-            return nullptr;
-        }
-        return &entry->second;
-    };
-    for (const auto& file : engine::Resources::List(folder, ".obj")) {
-        if (const engine::PackedMesh* p = packed(file)) {
-            engine::RememberConvexHull(p->mesh, p->hull);
-            it->second.push_back({file.stem().string(), p->mesh});
-            continue;
-        }
+    // A packed mesh comes with its hull, so that its collider need not compute one.
+    for (const std::string& name : engine::MeshAssets::Names(folder)) {
         std::string error;
-        std::shared_ptr<engine::Mesh> m = engine::LoadObjMesh(file, error);
-        if (!m) {
+        std::optional<engine::MeshAsset> asset = engine::MeshAssets::Load(folder, name, error);
+        if (!asset) {
             engine::Log::Warning("MeshLoaderObject: " + error);
             continue;
         }
-        it->second.push_back({file.stem().string(), std::move(m)});
+        if (!asset->hull.empty()) engine::RememberConvexHull(asset->mesh, asset->hull);
+        it->second.push_back({name, std::move(asset->mesh)});
     }
     return it->second;
 }

@@ -11,7 +11,7 @@
 #include "engine/core/math_util.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/platform/mesh_loader.h"
+#include "engine/platform/mesh_assets.h"
 #include "engine/platform/resources.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -116,7 +116,7 @@ void ReadPartFields(JsonReader& r, PartSpec& part, const std::string& inheritedF
         if (!FolderExists(part.folder)) {
             missing.meshes[part.folder].push_back(part.mesh);
             missing.firstUse.try_emplace(part.folder, r.PathOf("mesh"));
-        } else if (!engine::Resources::Find(file)) {
+        } else if (!engine::MeshAssets::Has(part.folder, part.mesh)) {
             r.WarnAt("mesh", "mesh " + Quoted(part.mesh) + " not found (no " + file +
                                  " in the asset folders); the part shows nothing");
         }
@@ -153,9 +153,10 @@ float TemplateRadius(const PartSpec& root) {
     std::optional<engine::Bounds> box;
     if (root.collider->shape == ColliderKind::Box) {
         box = engine::Bounds(root.collider->center, root.collider->size);
-    } else if (auto file = engine::Resources::Find(root.folder + root.mesh + ".obj")) {
+    } else {
         std::string error;
-        if (auto mesh = engine::LoadObjMesh(*file, error)) box = mesh->bounds();
+        if (auto asset = engine::MeshAssets::Load(root.folder, root.mesh, error))
+            box = asset->mesh->bounds();
     }
     if (!box) return 0.0f;
     return std::sqrt(box->extents.x * box->extents.x + box->extents.z * box->extents.z);

@@ -7,8 +7,7 @@
 #include "engine/core/math_util.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
-#include "engine/platform/mesh_loader.h"
-#include "engine/platform/resources.h"
+#include "engine/platform/mesh_assets.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
@@ -30,16 +29,13 @@ std::shared_ptr<engine::Mesh> JourneyParts::Mesh(const std::string& name) {
     // Shared for the session: the same few meshes serve every visit.
     static std::map<std::string, std::shared_ptr<engine::Mesh>> loaded;
     if (auto it = loaded.find(name); it != loaded.end()) return it->second;
-    const std::string file = "meshes/journey/" + name + ".obj";
     std::shared_ptr<engine::Mesh> mesh;
-    if (std::optional<std::filesystem::path> path = engine::Resources::Find(file)) {
-        std::string error;
-        mesh = engine::LoadObjMesh(*path, error);
-        if (!mesh) engine::Log::Warning("JourneyParts: " + error + "; that piece stays empty");
+    std::string error;
+    if (std::optional<engine::MeshAsset> asset =
+            engine::MeshAssets::Load("meshes/journey/", name, error)) {
+        mesh = asset->mesh;
     } else {
-        engine::Log::Warning("JourneyParts: no " + file +
-                             " in the asset folders (the mesh baker makes it); that piece stays "
-                             "empty");
+        engine::Log::Warning("JourneyParts: " + error + "; that piece stays empty");
     }
     if (!mesh) {
         mesh = std::make_shared<engine::Mesh>();

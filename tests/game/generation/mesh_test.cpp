@@ -264,6 +264,40 @@ TEST_F(SharedMeshes, APackStandsInOnlyForTheObjFilesItStillMatches) {
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "MeshLoaderObject"));
 }
 
+// The web build ships a folder's pack without the OBJ files it holds.
+TEST_F(SharedMeshes, APackServesWithoutItsObjFiles) {
+    dir.Write("elsewhere/big.obj", "v 0 0 0\nv 5 0 0\nv 0 0 5\nf 1 3 2\n");
+    engine::PackedMesh p;
+    std::string error;
+    p.stem = "a";
+    p.mesh = engine::LoadObjMesh(dir.Path() / "elsewhere/big.obj", error);
+    ASSERT_TRUE(p.mesh) << error;
+    p.hull = p.mesh->vertices;
+    const std::filesystem::path folder = dir.Path() / "meshes/props";
+    ASSERT_TRUE(engine::MeshPack::Write(engine::MeshPack::PathIn(folder), {p}, error)) << error;
+    std::filesystem::remove(folder / "a.obj");
+
+    engine::LogCapture log;
+    twin::WorldObject* wo = PlaceLoaded();
+    const auto& mesh = wo->GetComponent<engine::MeshFilter>()->sharedMesh;
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertices.size(), 3u);
+    EXPECT_EQ(Count("meshes/props/c"), 1);  // its OBJ beside the pack still loads
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "MeshLoaderObject"));
+}
+
+TEST_F(SharedMeshes, ADamagedPackWithoutItsObjFilesLeavesTheirPartsEmpty) {
+    dir.Write("meshes/props/meshes.pack", "TWINMPK1\x05garbage");
+    std::filesystem::remove(dir.Path() / "meshes/props/a.obj");
+    engine::LogCapture log;
+    twin::WorldObject* wo = PlaceLoaded();
+    EXPECT_FALSE(wo->GetComponent<engine::MeshFilter>()->sharedMesh);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "meshes/props/meshes.pack: field 'count'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no mesh 'a' in 'meshes/props/'"));
+    EXPECT_EQ(Count("meshes/parts/b"), 1);
+    EXPECT_EQ(Count("meshes/props/c"), 1);
+}
+
 TEST_F(SharedMeshes, ADamagedPackIsNamedAndTheObjFilesLoad) {
     dir.Write("meshes/props/meshes.pack", "TWINMPK1\x05garbage");
     engine::LogCapture log;
