@@ -1,7 +1,8 @@
 // Frame time of the play screen on the renderer, at 1280x720 on an offscreen context (llvmpipe
 // on CI machines). BM_GameSceneFrame runs the real "Game" scene on a generated free-play island
 // (level TWIN_RENDER_LEVEL, default 5) from the moment play opens, with the game's own render
-// hook, under the dearest sky: a stormy night (stars, aurora, heavy rain). The two synthetic
+// hook, under the dearest sky, a stormy night (stars, aurora, heavy rain; argument 0), and under
+// a clear noon, the sky of most play (argument 1). The two synthetic
 // ones draw a stand-in island of ~30 props on a disc edited every frame, two split-view
 // orthographic cameras and ~50 UI quads, to look at the renderer alone. Each reports the median
 // and 95th percentile of whole frames (world frame, draw, glFinish), the median processor time
@@ -374,8 +375,10 @@ void BM_GameSceneFrame(benchmark::State& state) {
         std::shared_ptr<twin::Challenge> freeplay = twin::Settings::Instance()->freeplayChallenge();
         freeplay->Current_level(level ? std::atoi(level) : 5);
         twin::Challenge::currentChallenge() = freeplay;
-        twin::AtmosphereBuilder::launch.hour = 0.0f;
-        twin::AtmosphereBuilder::launch.weather = glm::vec2(1.0f, 0.9f);
+        const bool noon = state.range(0) == 1;
+        twin::AtmosphereBuilder::launch.hour = noon ? 12.0f : 0.0f;
+        twin::AtmosphereBuilder::launch.weather =
+            noon ? glm::vec2(0.0f, 0.1f) : glm::vec2(1.0f, 0.9f);
         world.SetRenderHook([&app] {
             UiRenderer::Emit();
             app.Render();
@@ -411,6 +414,11 @@ void BM_GameSceneFrame(benchmark::State& state) {
     AudioDevice::Shutdown();
     app.Shutdown();
 }
-BENCHMARK(BM_GameSceneFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
