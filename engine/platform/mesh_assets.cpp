@@ -12,29 +12,76 @@
 namespace engine {
 namespace {
 
-using Pack = std::map<std::string, PackedMesh, std::less<>>;
+// What the game keeps of a pack for the session: each entry's stamp and bounds, and its mesh
+// only while someone else holds it. All of a folder's meshes are decoded when any is asked for;
+// those of the last pack read stay decoded, for the loads of the same folder that follow.
+struct Entry {
+    uint64_t objSize = 0;
+    int64_t objTime = 0;
+    Bounds bounds;
+    std::weak_ptr<Mesh> mesh;
+};
+using Pack = std::map<std::string, Entry, std::less<>>;
 
-// The pack of a folder (an absolute path under one root), read at its first use; empty when
-// there is none or it is damaged.
-const Pack& PackIn(const std::filesystem::path& dir) {
-    static std::vector<std::filesystem::path> roots;
-    static std::map<std::filesystem::path, Pack> packs;
-    if (roots != Resources::Roots()) {
-        roots = Resources::Roots();
-        packs.clear();
+struct Cache {
+    std::vector<std::filesystem::path> roots;
+    std::map<std::filesystem::path, Pack> packs;
+    std::filesystem::path recentDir;
+    std::map<std::string, PackedMesh, std::less<>> recent;
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    if (cache.roots != Resources::Roots()) {
+        cache = Cache();
+        cache.roots = Resources::Roots();
     }
-    auto [it, fresh] = packs.try_emplace(dir);
-    if (!fresh) return it->second;
+    return cache;
+}
+
+// Reads a folder's pack (an absolute path under one root) and makes it the recent one.
+Pack& ReadPack(Cache& cache, const std::filesystem::path& dir) {
+    Pack& pack = cache.packs[dir];
+    cache.recent.clear();
+    cache.recentDir = dir;
     std::string error;
     if (auto meshes = MeshPack::Read(MeshPack::PathIn(dir), error)) {
         for (PackedMesh& m : *meshes) {
+            Entry& e = pack[m.stem];
+            e.objSize = m.objSize;
+            e.objTime = m.objTime;
+            e.bounds = m.mesh->bounds();
+            if (!e.mesh.lock()) e.mesh = m.mesh;
             std::string stem = m.stem;
-            it->second.emplace(std::move(stem), std::move(m));
+            cache.recent.emplace(std::move(stem), std::move(m));
         }
     } else if (!error.empty()) {
         Log::Warning("MeshAssets: " + error + "; only the OBJ files beside it are read");
     }
-    return it->second;
+    return pack;
+}
+
+// The index of a folder's pack, read at its first use; empty when there is none or it is
+// damaged.
+const Pack& PackIn(const std::filesystem::path& dir) {
+    Cache& cache = TheCache();
+    auto it = cache.packs.find(dir);
+    return it != cache.packs.end() ? it->second : ReadPack(cache, dir);
+}
+
+// The entry's mesh and, when it had to be decoded again, its hull.
+MeshAsset Decoded(const std::filesystem::path& dir, std::string_view name) {
+    Cache& cache = TheCache();
+    Entry& entry = cache.packs[dir].find(name)->second;
+    if (std::shared_ptr<Mesh> alive = entry.mesh.lock()) {
+        auto fresh = cache.recentDir == dir ? cache.recent.find(name) : cache.recent.end();
+        if (fresh != cache.recent.end()) return {alive, fresh->second.hull};
+        return {alive, {}};
+    }
+    if (cache.recentDir != dir) ReadPack(cache, dir);
+    auto fresh = cache.recent.find(name);
+    if (fresh == cache.recent.end()) return {nullptr, {}};
+    return {fresh->second.mesh, fresh->second.hull};
 }
 
 bool IsFile(const std::filesystem::path& path) {
@@ -79,6 +126,29 @@ bool MeshAssets::Has(std::string_view folder, std::string_view name) {
     return false;
 }
 
+std::optional<Bounds> MeshAssets::BoundsOf(std::string_view folder, std::string_view name) {
+    for (const auto& root : Resources::Roots()) {
+        const std::filesystem::path dir = root / folder;
+        if (!IsFolder(dir)) continue;
+        const std::filesystem::path obj = ObjIn(dir, name);
+        const bool objThere = IsFile(obj);
+        const Pack& pack = PackIn(dir);
+        auto entry = pack.find(name);
+        if (entry != pack.end()) {
+            uint64_t size = 0;
+            int64_t time = 0;
+            if (!objThere || (MeshPack::Stamp(obj, size, time) && size == entry->second.objSize &&
+                              time == entry->second.objTime))
+                return entry->second.bounds;
+        }
+        if (!objThere) continue;
+        std::string error;
+        std::shared_ptr<Mesh> mesh = LoadObjMesh(obj.lexically_normal(), error);
+        return mesh ? std::optional<Bounds>(mesh->bounds()) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<MeshAsset> MeshAssets::Load(std::string_view folder, std::string_view name,
                                           std::string& error) {
     for (const auto& root : Resources::Roots()) {
@@ -93,7 +163,10 @@ std::optional<MeshAsset> MeshAssets::Load(std::string_view folder, std::string_v
             int64_t time = 0;
             const bool matches = objThere && MeshPack::Stamp(obj, size, time) &&
                                  size == entry->second.objSize && time == entry->second.objTime;
-            if (!objThere || matches) return MeshAsset{entry->second.mesh, entry->second.hull};
+            if (!objThere || matches) {
+                MeshAsset asset = Decoded(dir, name);
+                if (asset.mesh) return asset;
+            }
         }
         if (!objThere) continue;
         std::shared_ptr<Mesh> mesh = LoadObjMesh(obj.lexically_normal(), error);

@@ -154,9 +154,7 @@ float TemplateRadius(const PartSpec& root) {
     if (root.collider->shape == ColliderKind::Box) {
         box = engine::Bounds(root.collider->center, root.collider->size);
     } else {
-        std::string error;
-        if (auto asset = engine::MeshAssets::Load(root.folder, root.mesh, error))
-            box = asset->mesh->bounds();
+        box = engine::MeshAssets::BoundsOf(root.folder, root.mesh);
     }
     if (!box) return 0.0f;
     return std::sqrt(box->extents.x * box->extents.x + box->extents.z * box->extents.z);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,29 @@ TEST_F(MeshAssetsTest, ADamagedPackIsNamedAndWhatOnlyItHeldIsMissing) {
     auto asset = engine::MeshAssets::Load("meshes/props/", "with_file", error);
     ASSERT_TRUE(asset) << error;
     EXPECT_EQ(asset->mesh->vertices.size(), 3u);
+}
+
+// A pack's index stays for the session, its meshes only while someone holds them: reading
+// another folder lets go of the first one's, which decode again when asked for.
+TEST_F(MeshAssetsTest, MeshesStayOnlyWhileHeldAndDecodeAgainWhenAskedFor) {
+    ASSERT_NO_FATAL_FAILURE(Pack(first.Path() / "meshes/a", {"x"}));
+    ASSERT_NO_FATAL_FAILURE(Pack(first.Path() / "meshes/b", {"y"}));
+    std::optional<engine::Bounds> box = engine::MeshAssets::BoundsOf("meshes/a/", "x");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->size(), glm::vec3(2, 0, 1));
+    EXPECT_FALSE(engine::MeshAssets::BoundsOf("meshes/a/", "nothere"));
+
+    std::string error;
+    std::weak_ptr<engine::Mesh> x = engine::MeshAssets::Load("meshes/a/", "x", error)->mesh;
+    EXPECT_FALSE(x.expired()) << "the last folder read stays decoded";
+    std::shared_ptr<engine::Mesh> y = engine::MeshAssets::Load("meshes/b/", "y", error)->mesh;
+    EXPECT_TRUE(x.expired()) << "reading another folder lets go of meshes nobody holds";
+    auto again = engine::MeshAssets::Load("meshes/a/", "x", error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->mesh->vertices.size(), 6u);
+    EXPECT_EQ(again->hull.size(), 1u);
+    EXPECT_EQ(engine::MeshAssets::Load("meshes/b/", "y", error)->mesh, y)
+        << "a mesh still held is shared";
 }
 
 }  // namespace
