@@ -51,6 +51,16 @@ void FindDeviceClock(DeviceState& s) {
     }
 }
 
+// The game sends nothing to effect slots; each auxiliary send costs OpenAL Soft room in every
+// one of its 256 voices (about 1 MB for the default two).
+std::vector<ALCint> ContextAttributes(ALCdevice* device, std::vector<ALCint> attributes) {
+    if (alcIsExtensionPresent(device, "ALC_EXT_EFX")) {
+        attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
+    }
+    attributes.push_back(0);
+    return attributes;
+}
+
 }  // namespace
 
 namespace detail {
@@ -96,7 +106,8 @@ bool AudioDevice::Init(bool silent) {
     s.nullBackend = drivers && std::string_view(drivers) == "null";
     s.device = alcOpenDevice(nullptr);
     if (s.device) {
-        s.context = alcCreateContext(s.device, nullptr);
+        const std::vector<ALCint> attributes = ContextAttributes(s.device, {});
+        s.context = alcCreateContext(s.device, attributes.data());
         if (!s.context || !alcMakeContextCurrent(s.context)) {
             if (s.context) alcDestroyContext(s.context);
             s.context = nullptr;
@@ -140,9 +151,10 @@ bool AudioDevice::InitFollowingGameTime() {
         if (device) alcCloseDevice(device);
         return Init(true);
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_SHORT_SOFT, ALC_FREQUENCY, kLoopbackRate, 0};
-    ALCcontext* context = alcCreateContext(device, attributes);
+    const std::vector<ALCint> attributes =
+        ContextAttributes(device, {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                   ALC_SHORT_SOFT, ALC_FREQUENCY, kLoopbackRate});
+    ALCcontext* context = alcCreateContext(device, attributes.data());
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);

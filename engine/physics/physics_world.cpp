@@ -149,6 +149,15 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet's default pools hold 4096 contact manifolds and collision algorithms, 4 MB written
+// through at start-up. A level overlaps about a hundred pairs; past a pool Bullet takes the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -166,7 +175,7 @@ struct PhysicsWorld::Impl {
         std::fill(std::begin(layerMasks), std::end(layerMasks), kAllLayers);
     }
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld collisionWorld{&dispatcher, &broadphase, &config};

@@ -123,6 +123,15 @@ void PinGlDriverModules() {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
+
+// The sanitizer runtimes of GCC 12 and 13 take a dynamic TLS block (the GL driver's, made by
+// malloc) that happens to start 16 bytes into a page for a glibc 2.19 one and read the allocator's
+// chunk header before it as the block's bounds; LeakSanitizer then scans that garbage range
+// at exit and its tracer dies ("Tracer caught signal 11"), about one heap layout in 256. Those
+// blocks are heap chunks reachable from the thread's vector anyway, so nothing is lost.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
 #endif
 
 namespace engine {

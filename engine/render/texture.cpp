@@ -1,7 +1,11 @@
 #include "engine/render/texture.h"
 
 #include <epoxy/gl.h>
+#if !defined(__EMSCRIPTEN__)
+#include <stb_image_resize.h>
+#endif
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
@@ -29,6 +33,34 @@ bool ValidSize(int width, int height, size_t bytes) {
 std::string Describe(int width, int height, size_t bytes) {
     return std::to_string(width) + "x" + std::to_string(height) + " with " + std::to_string(bytes) +
            " bytes";
+}
+
+// Levels 1 and on of the bound texture from its pixels. On a phone's or a browser's GPU
+// glGenerateMipmap is quick; on llvmpipe its first call compiles a blit shader, a sixth of the
+// start. The filter is GL's 2x2 box, weighted by alpha so that clear pixels lend no colour to
+// an icon's edge.
+void UploadSmallerLevels(int width, int height, const std::vector<uint8_t>& rgba, bool repeat) {
+#if defined(__EMSCRIPTEN__)
+    (void)width, (void)height, (void)rgba, (void)repeat;
+    glGenerateMipmap(GL_TEXTURE_2D);
+#else
+    const stbir_edge edge = repeat ? STBIR_EDGE_WRAP : STBIR_EDGE_CLAMP;
+    std::vector<uint8_t> above, level;
+    const uint8_t* source = rgba.data();
+    for (int mip = 1; width > 1 || height > 1; ++mip) {
+        const int w = std::max(1, width / 2);
+        const int h = std::max(1, height / 2);
+        level.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        stbir_resize_uint8_generic(source, width, height, 0, level.data(), w, h, 0, 4, 3, 0, edge,
+                                   STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+        above.swap(level);
+        source = above.data();
+        width = w;
+        height = h;
+    }
+#endif
 }
 
 }  // namespace
@@ -144,7 +176,7 @@ unsigned Texture::GlName() {
                      m_renderTarget || m_pixels.empty() ? nullptr : m_pixels.data());
         m_mipmapped = false;
         if (WantsMipmaps()) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadSmallerLevels(m_width, m_height, m_pixels, wrapRepeat);
             m_mipmapped = true;
         }
         m_dirty = false;
@@ -153,7 +185,7 @@ unsigned Texture::GlName() {
     if (fresh || m_appliedLinear != filterLinear || m_appliedRepeat != wrapRepeat) {
         if (!m_mipmapped && WantsMipmaps()) {
             // Switched to linear after the upload: the mip chain is needed now.
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadSmallerLevels(m_width, m_height, m_pixels, wrapRepeat);
             m_mipmapped = true;
         }
         GLint minFilter =

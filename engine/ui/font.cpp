@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
@@ -18,7 +18,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kAtlasStart = 512;
+// The menu's texts fill about a quarter of this in either face; the atlas doubles when it must.
+constexpr int kAtlasStart = 256;
 constexpr int kAtlasLimit = 2048;
 constexpr int kPadding = 1;
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
@@ -84,16 +85,12 @@ std::shared_ptr<Font> Font::Load(std::string_view resourcePath) {
     if (!reg.library) return fail("FreeType is not running");
     auto path = Resources::Find(resourcePath);
     if (!path) return fail("not found under the resource roots");
-    std::ifstream in(*path, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    if (data.empty()) return fail("empty or unreadable");
+    std::error_code ec;
+    if (std::filesystem::file_size(*path, ec) == 0 || ec) return fail("empty or unreadable");
 
     std::shared_ptr<Font> font(new Font());
-    font->m_data = std::move(data);
-    if (FT_New_Memory_Face(reg.library, font->m_data.data(),
-                           static_cast<FT_Long>(font->m_data.size()), 0,
-                           &font->m_face->face) != 0) {
+    // FreeType maps the file itself: only the tables and outlines in use become resident.
+    if (FT_New_Face(reg.library, path->string().c_str(), 0, &font->m_face->face) != 0) {
         font->m_face->face = nullptr;
         return fail("not a font FreeType reads");
     }

@@ -72,7 +72,6 @@ private:
 
     std::string m_path;
     std::unique_ptr<Face> m_face;
-    std::vector<uint8_t> m_data;  // FreeType reads the face from here
     int m_currentSize = 0;
     std::unordered_map<uint64_t, Glyph> m_glyphs;
     std::unordered_map<uint64_t, float> m_advances;
