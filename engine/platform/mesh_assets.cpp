@@ -126,24 +126,44 @@ bool MeshAssets::Has(std::string_view folder, std::string_view name) {
     return false;
 }
 
+namespace {
+
+// A mesh under one root: its OBJ file, and the pack entry that stands in for it (one that
+// matches the file, or any when the file is not there).
+struct Found {
+    std::filesystem::path dir, obj;
+    bool objThere = false;
+    const Entry* packed = nullptr;
+};
+
+std::optional<Found> FindUnder(const std::filesystem::path& root, std::string_view folder,
+                               std::string_view name) {
+    Found f;
+    f.dir = root / folder;
+    if (!IsFolder(f.dir)) return std::nullopt;
+    f.obj = ObjIn(f.dir, name);
+    f.objThere = IsFile(f.obj);
+    const Pack& pack = PackIn(f.dir);
+    auto entry = pack.find(name);
+    if (entry == pack.end()) return f;
+    uint64_t size = 0;
+    int64_t time = 0;
+    if (!f.objThere || (MeshPack::Stamp(f.obj, size, time) && size == entry->second.objSize &&
+                        time == entry->second.objTime))
+        f.packed = &entry->second;
+    return f;
+}
+
+}  // namespace
+
 std::optional<Bounds> MeshAssets::BoundsOf(std::string_view folder, std::string_view name) {
     for (const auto& root : Resources::Roots()) {
-        const std::filesystem::path dir = root / folder;
-        if (!IsFolder(dir)) continue;
-        const std::filesystem::path obj = ObjIn(dir, name);
-        const bool objThere = IsFile(obj);
-        const Pack& pack = PackIn(dir);
-        auto entry = pack.find(name);
-        if (entry != pack.end()) {
-            uint64_t size = 0;
-            int64_t time = 0;
-            if (!objThere || (MeshPack::Stamp(obj, size, time) && size == entry->second.objSize &&
-                              time == entry->second.objTime))
-                return entry->second.bounds;
-        }
-        if (!objThere) continue;
+        std::optional<Found> f = FindUnder(root, folder, name);
+        if (!f) continue;
+        if (f->packed) return f->packed->bounds;
+        if (!f->objThere) continue;
         std::string error;
-        std::shared_ptr<Mesh> mesh = LoadObjMesh(obj.lexically_normal(), error);
+        std::shared_ptr<Mesh> mesh = LoadObjMesh(f->obj.lexically_normal(), error);
         return mesh ? std::optional<Bounds>(mesh->bounds()) : std::nullopt;
     }
     return std::nullopt;
@@ -152,24 +172,14 @@ std::optional<Bounds> MeshAssets::BoundsOf(std::string_view folder, std::string_
 std::optional<MeshAsset> MeshAssets::Load(std::string_view folder, std::string_view name,
                                           std::string& error) {
     for (const auto& root : Resources::Roots()) {
-        const std::filesystem::path dir = root / folder;
-        if (!IsFolder(dir)) continue;
-        const std::filesystem::path obj = ObjIn(dir, name);
-        const bool objThere = IsFile(obj);
-        const Pack& pack = PackIn(dir);
-        auto entry = pack.find(name);
-        if (entry != pack.end()) {
-            uint64_t size = 0;
-            int64_t time = 0;
-            const bool matches = objThere && MeshPack::Stamp(obj, size, time) &&
-                                 size == entry->second.objSize && time == entry->second.objTime;
-            if (!objThere || matches) {
-                MeshAsset asset = Decoded(dir, name);
-                if (asset.mesh) return asset;
-            }
+        std::optional<Found> f = FindUnder(root, folder, name);
+        if (!f) continue;
+        if (f->packed) {
+            MeshAsset asset = Decoded(f->dir, name);
+            if (asset.mesh) return asset;
         }
-        if (!objThere) continue;
-        std::shared_ptr<Mesh> mesh = LoadObjMesh(obj.lexically_normal(), error);
+        if (!f->objThere) continue;
+        std::shared_ptr<Mesh> mesh = LoadObjMesh(f->obj.lexically_normal(), error);
         if (!mesh) return std::nullopt;
         return MeshAsset{std::move(mesh), {}};
     }
