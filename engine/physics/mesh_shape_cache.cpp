@@ -1,5 +1,6 @@
 #include "engine/physics/mesh_shape_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -136,15 +137,8 @@ void HullMemo::Store(std::vector<btScalar> coords, std::vector<btVector3> hull) 
 MeshShapes::~MeshShapes() = default;
 
 std::vector<bool> MeshShapes::FiniteVertices(const Mesh& m) {
-    std::vector<bool> ok(m.vertices.size(), true);
-    bool any = false;
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
-        const glm::vec3& v = m.vertices[i];
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-            ok[i] = false;
-            any = true;
-        }
-    }
+    std::vector<bool> ok = Finite(m);
+    const bool any = std::find(ok.begin(), ok.end(), false) != ok.end();
     if (any && !m_warnedNonFinite) {
         m_warnedNonFinite = true;
         Log::Warning("MeshCollider: mesh '" + name +
