@@ -185,7 +185,7 @@ void AudioSource::SetPitch(float pitch) {
     if (m_timeline && pitch != m_pitch) {
         // The timeline runs at the new speed from here on.
         const double now = AudioDevice::ClockSeconds();
-        m_anchorFrame += (now - m_anchorClock) * double(m_clip->frequency()) * double(m_pitch);
+        m_anchorFrame = TimelinePosition(now);
         m_anchorClock = now;
     }
     m_pitch = pitch;
@@ -279,10 +279,7 @@ bool AudioSource::IsPlaying() const {
     if (Streamed()) {
         if (!m_timeline) return false;
         if (m_loop) return true;
-        const double now = AudioDevice::ClockSeconds();
-        const double frame =
-            m_anchorFrame + (now - m_anchorClock) * double(m_clip->frequency()) * double(m_pitch);
-        return frame < double(m_clip->samples());
+        return TimelinePosition(AudioDevice::ClockSeconds()) < double(m_clip->samples());
     }
     if (m_source == 0) return false;
     ALint state = AL_STOPPED;
@@ -311,11 +308,13 @@ bool AudioSource::Streamed() const {
     return m_clip && m_clip->streamed();
 }
 
+double AudioSource::TimelinePosition(double clock) const {
+    return m_anchorFrame + (clock - m_anchorClock) * double(m_clip->frequency()) * double(m_pitch);
+}
+
 int64_t AudioSource::TimelineFrame(double clock) const {
     if (!m_timeline || !m_clip) return 0;
-    const double frame =
-        m_anchorFrame + (clock - m_anchorClock) * double(m_clip->frequency()) * double(m_pitch);
-    int64_t whole = std::max<int64_t>(0, int64_t(std::floor(frame)));
+    int64_t whole = std::max<int64_t>(0, int64_t(std::floor(TimelinePosition(clock))));
     if (m_loop && m_clip->samples() > 0) whole %= m_clip->samples();
     return whole;
 }

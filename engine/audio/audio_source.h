@@ -83,6 +83,8 @@ private:
     static void StartTogether(std::span<AudioSource* const> sources,
                               std::span<AudioSource* const> wakes);
     bool Streamed() const;
+    // The timeline's frame at a moment of the output clock, unwrapped; needs a clip.
+    double TimelinePosition(double clock) const;
     // Seconds of the output clock converted to a frame of the clip (wrapped when looping).
     int64_t TimelineFrame(double clock) const;
     bool ShouldDecode() const;
