@@ -230,17 +230,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
         Log::Warning("audio: no clip file at '" + std::string(path) + "'");
         return nullptr;
     }
+    return LoadFile(path, *file);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(std::string_view path,
+                                               const std::filesystem::path& file) {
     AudioDevice::EnsureInit();  // whether anyone will hear it decides what is decoded
     Decoded decoded;
     std::string error;
-    if (!DecodeOrStandIn(*file, decoded, error)) {
-        Log::Warning("audio: " + file->string() + ": " + error);
+    if (!DecodeOrStandIn(file, decoded, error)) {
+        Log::Warning("audio: " + file.string() + ": " + error);
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->m_name = file->stem().string();
+    clip->m_name = file.stem().string();
     clip->m_path = std::string(path);
-    clip->m_file = *file;
+    clip->m_file = file;
     clip->m_channels = decoded.channels;
     clip->m_frequency = decoded.frequency;
     clip->m_frames = int(decoded.samples.size() / size_t(decoded.channels));
@@ -255,7 +260,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadStreamed(std::string_view path) {
         return nullptr;
     }
     OggLayout layout;
-    if (!IsOgg(*file) || !ReadOggLayout(*file, layout)) return Load(path);
+    if (!IsOgg(*file) || !ReadOggLayout(*file, layout)) return LoadFile(path, *file);
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->m_name = file->stem().string();
     clip->m_path = std::string(path);

@@ -57,6 +57,9 @@ public:
 
 private:
     AudioClip();
+    // Load, for the file its path was found at.
+    static std::shared_ptr<AudioClip> LoadFile(std::string_view path,
+                                               const std::filesystem::path& file);
     bool Upload(const std::vector<int16_t>& samples);
 
     std::string m_name;
