@@ -137,6 +137,49 @@ bool ReadRefs(const std::string& file, std::vector<MeshRef>& refs, std::string& 
     return true;
 }
 
+// The quest map's node positions and the roads between them (map x and z); empty, with a
+// note, when the file is not there or not a map.
+struct QuestMap {
+    std::vector<glm::vec2> nodes;
+    std::vector<std::pair<glm::vec2, glm::vec2>> roads;
+};
+
+QuestMap ReadQuestMap(const fs::path& mapFile) {
+    QuestMap map;
+    std::ifstream in(mapFile);
+    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    if (!doc.is_object() || !doc.contains("nodes") || !doc["nodes"].is_array()) {
+        std::printf(
+            "bake_meshes: note: no quest map at %s; the map's scenery is placed "
+            "without it\n",
+            mapFile.string().c_str());
+        return map;
+    }
+    std::map<std::string, glm::vec2> at;
+    for (const nlohmann::json& n : doc["nodes"]) {
+        if (!n.is_object() || !n.contains("position") || !n["position"].is_array() ||
+            n["position"].size() != 2 || !n["position"][0].is_number() ||
+            !n["position"][1].is_number())
+            continue;
+        const glm::vec2 p(n["position"][0].get<float>(), n["position"][1].get<float>());
+        map.nodes.push_back(p);
+        if (n.contains("challenge") && n["challenge"].is_string())
+            at[n["challenge"].get<std::string>()] = p;
+    }
+    for (const nlohmann::json& n : doc["nodes"]) {
+        if (!n.is_object() || !n.contains("challenge") || !n["challenge"].is_string() ||
+            !n.contains("links") || !n["links"].is_array())
+            continue;
+        auto from = at.find(n["challenge"].get<std::string>());
+        for (const nlohmann::json& l : n["links"]) {
+            if (!l.is_string() || from == at.end()) continue;
+            if (auto to = at.find(l.get<std::string>()); to != at.end())
+                map.roads.emplace_back(from->second, to->second);
+        }
+    }
+    return map;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,41 +218,8 @@ int main(int argc, char** argv) {
     meshkit::MeshSet journey;
     {
         // The quest map beside the catalog tells where the scenery must leave room.
-        std::vector<glm::vec2> nodes;
-        std::vector<std::pair<glm::vec2, glm::vec2>> roads;
-        const fs::path mapFile = fs::path(catalog).parent_path() / "quest_map.json";
-        std::ifstream in(mapFile);
-        nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-        std::map<std::string, glm::vec2> at;
-        if (doc.is_object() && doc.contains("nodes") && doc["nodes"].is_array()) {
-            for (const nlohmann::json& n : doc["nodes"]) {
-                if (!n.is_object() || !n.contains("position") || !n["position"].is_array() ||
-                    n["position"].size() != 2 || !n["position"][0].is_number() ||
-                    !n["position"][1].is_number())
-                    continue;
-                const glm::vec2 p(n["position"][0].get<float>(), n["position"][1].get<float>());
-                nodes.push_back(p);
-                if (n.contains("challenge") && n["challenge"].is_string())
-                    at[n["challenge"].get<std::string>()] = p;
-            }
-            for (const nlohmann::json& n : doc["nodes"]) {
-                if (!n.is_object() || !n.contains("challenge") || !n["challenge"].is_string() ||
-                    !n.contains("links") || !n["links"].is_array())
-                    continue;
-                auto from = at.find(n["challenge"].get<std::string>());
-                for (const nlohmann::json& l : n["links"]) {
-                    if (!l.is_string() || from == at.end()) continue;
-                    if (auto to = at.find(l.get<std::string>()); to != at.end())
-                        roads.emplace_back(from->second, to->second);
-                }
-            }
-        } else {
-            std::printf(
-                "bake_meshes: note: no quest map at %s; the map's scenery is placed "
-                "without it\n",
-                mapFile.string().c_str());
-        }
-        meshkit::BuildJourneyMeshes(journey, nodes, roads);
+        QuestMap map = ReadQuestMap(fs::path(catalog).parent_path() / "quest_map.json");
+        meshkit::BuildJourneyMeshes(journey, map.nodes, map.roads);
     }
 
     bool failed = false;
