@@ -70,10 +70,9 @@ public:
     void ReleaseClipBuffer(const AudioClip& clip);
     void ReleaseAlSource();
 
-    struct Stream;
-
 private:
     friend class AudioStartTogether;
+    struct Stream;
 
     bool EnsureAlSource();
     // Loads the clip's data and binds it; false when there is nothing to play.
