@@ -51,7 +51,6 @@ struct Land {
     uint32_t seed;
 };
 
-// Points inside the land's outer band, where scenery stays clear of the quest nodes.
 // Where scenery must not stand: the nodes and the lines between them.
 struct Clearing {
     std::vector<glm::vec2> nodes;
@@ -70,6 +69,8 @@ struct Clearing {
     }
 };
 
+// Up to `count` points between `inner` and `outer` of the land's radius, clear of the nodes and
+// roads by `room` more than their own margins.
 std::vector<glm::vec2> Scatter(const Land& land, int count, float inner, float outer, uint32_t seed,
                                const Clearing& clear, float room = 0.0f) {
     Rng rng(seed);
