@@ -795,11 +795,12 @@ void Renderer::RenderCamera(Camera& camera) {
     glEnable(GL_SCISSOR_TEST);
     g.SetDepthWrite(true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // A scissored clear is a full-screen pass on a software rasteriser, a whole one nearly free:
-    // the first camera on the screen clears all of it (its depth, and its colour if it clears
-    // colour), and a later one whose rectangle nothing has touched since needs no clear of its
-    // own. A later depth clear takes the whole screen too while no camera still to come keeps
-    // the depth it finds (clears nothing): the depth outside is done with.
+    // A scissored clear is a full-screen pass on a software rasteriser, a whole one nearly free.
+    // The app clears the whole screen before the cameras draw: a camera whose rectangle nothing
+    // has touched since needs no clear of its own, and the first one, if it wants another
+    // colour, clears all of it again. A later depth clear takes the whole screen too while no
+    // camera still to come keeps the depth it finds (clears nothing): the depth outside is done
+    // with.
     const bool screen = !target && g.framing;
     const bool direct = screen && !offscreen;
     auto clean = [&](const std::vector<glm::ivec4>& drawn) {
@@ -825,26 +826,26 @@ void Renderer::RenderCamera(Camera& camera) {
     };
     const bool first = direct && g.colorRects.empty() && g.depthRects.empty() && !g.screenDrawn;
     const bool wholeDepth = direct && g.laterKeepDepth == 0;
+    auto clearDepth = [&] {
+        if (depthFresh) return;
+        if (wholeDepth) {
+            clearWhole(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    };
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
-        if (first && !colorFresh) {
+        if (colorFresh) {
+            clearDepth();
+        } else if (first) {
             clearWhole(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        } else if (!colorFresh) {
+        } else {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (!depthFresh) {
-            if (wholeDepth) {
-                clearWhole(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            } else {
-                glClear(GL_DEPTH_BUFFER_BIT);
-            }
         }
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
-        if (!depthFresh && (first || wholeDepth)) {
-            clearWhole(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        } else if (!depthFresh) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
+        clearDepth();
     }
     if (screen) {
         g.colorRects.push_back(rect);
