@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/math_util.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -54,31 +55,25 @@ engine::RoutineHandle ObjectRotatorUnlock::Lower() {
 }
 
 engine::Routine ObjectRotatorUnlock::Grow(float delay, bool negative) {
-    float t = 0;
-    auto apply = [&] {
+    auto apply = [this, negative](float x) {
         if (MeshCircle* circle = galleryCircle.Get()) {
-            const float s = cirlce_appear_curve.Evaluate(X(t, negative));
+            const float s = cirlce_appear_curve.Evaluate(negative ? 1.0f - x : x);
             circle->transform().SetLocalScale(glm::vec3(s));
         }
     };
-    apply();
+    // The first pose through the delay; with no transition time, the last at once.
+    apply(X(0, false));
     if (delay > 0) co_await engine::WaitForSeconds(delay);
-    while (t < objectTransitionTime) {
-        t += world().time().deltaTime;
-        apply();
-        co_await engine::NextFrame();
-    }
+    co_await engine::Tween({.duration = objectTransitionTime}, apply);
 }
 
 engine::Routine ObjectRotatorUnlock::ShowHalo(float delay, bool negative) {
-    float t = 0;
-    SetHaloValue(halo_curve.Evaluate(X(t, negative)));
+    auto apply = [this, negative](float x) {
+        SetHaloValue(halo_curve.Evaluate(negative ? 1.0f - x : x));
+    };
+    apply(X(0, false));
     if (delay > 0) co_await engine::WaitForSeconds(delay);
-    while (t < objectTransitionTime) {
-        t += world().time().deltaTime;
-        SetHaloValue(halo_curve.Evaluate(X(t, negative)));
-        co_await engine::NextFrame();
-    }
+    co_await engine::Tween({.duration = objectTransitionTime}, apply);
 }
 
 engine::Routine ObjectRotatorUnlock::RiseAnimation(float delay, bool negative) {

@@ -220,13 +220,14 @@ void DebugManager::BuildCheats() {
         cheats.push_back({pattern, std::move(action)});
         patterns.emplace_back(pattern, std::regex::ECMAScript | std::regex::icase);
     };
-    auto unlock = [](double share, std::function<std::string()> theme) {
-        return [share, theme](const std::vector<std::string>&) { TestUnlock(share, theme()); };
+    // An empty theme id unlocks the share in every theme.
+    auto unlock = [](double share, std::string theme) {
+        return [share, theme](const std::vector<std::string>&) { TestUnlock(share, theme); };
     };
-    auto every = [] { return std::string(); };
-    auto kings = [] { return std::string("medieval"); };
-    auto emperors = [] { return std::string("japan"); };
-    auto pharaohs = [] { return std::string("egypt"); };
+    const std::string every;
+    const std::string kings = "medieval";
+    const std::string emperors = "japan";
+    const std::string pharaohs = "egypt";
 
     add(R"(testregex_(-?[\d.]+)_(-?[\d.]+)_([^_]+)_)", RunTest);
     add("debugon", [](const auto&) { DebugModeEnabled(true); });

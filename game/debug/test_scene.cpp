@@ -8,6 +8,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/atmosphere/day_night_cycle.h"
@@ -214,19 +215,17 @@ engine::Routine TestProgression::CreateIsland(int n) {
 
 void TestProgression::LateUpdate() {
     engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
+    const glm::vec2 screen(engine::Camera::ScreenSize());
+    if (!cam || screen.x <= 0 || screen.y <= 0) return;
     // Titles stand under their islands on screen.
     for (const TestIsland& t : islands) {
         if (!t.root || !t.title) continue;
+        auto* rt = t.title->GetComponent<engine::RectTransform>();
+        const engine::Canvas* canvas = engine::Canvas::Of(t.title->gameObject());
+        if (!rt || !canvas) continue;
         const glm::vec3 at = t.root->transform().position() + glm::vec3(0.0f, -6.0f, 0.0f);
         const glm::vec3 s = cam->WorldToScreenPoint(at);
-        auto* rt = t.title->GetComponent<engine::RectTransform>();
-        const glm::ivec2 screen = engine::Camera::ScreenSize();
-        if (!rt || screen.x <= 0 || screen.y <= 0) continue;
-        const glm::vec2 ref = UiKit::kReferenceResolution;
-        const float scale = std::sqrt((static_cast<float>(screen.x) / ref.x) *
-                                      (static_cast<float>(screen.y) / ref.y));
-        rt->anchoredPosition = (glm::vec2(s.x, s.y) - glm::vec2(screen) * 0.5f) / scale;
+        rt->anchoredPosition = (glm::vec2(s.x, s.y) - screen * 0.5f) / canvas->scaleFactor();
         t.title->gameObject().SetActive(s.z > 0);
     }
 }

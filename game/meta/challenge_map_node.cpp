@@ -10,12 +10,13 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/texture.h"
+#include "engine/ui/sprite.h"
 #include "game/generation/challenge.h"
 #include "game/generation/theme.h"
 #include "game/generation/themed_object.h"
 #include "game/meta/challenge_map.h"
 #include "game/meta/node_price_ui.h"
+#include "game/ui/ui_kit.h"
 
 namespace twin {
 
@@ -82,7 +83,8 @@ void ChallengeMapNode::UpdateIcon() {
         ChallengeMapFlag* flag = visual ? visual->flag.Get() : nullptr;
         engine::SpriteRenderer* sprite = flag ? flag->sprite_renderer.Get() : nullptr;
         if (!sprite || !theme || theme->map_flag_icon.empty()) return;
-        if (auto texture = engine::Texture::Load(theme->map_flag_icon)) sprite->sprite = texture;
+        // One picture for the land's flags, read once, not once per node.
+        if (auto picture = UiKit::Sprite(theme->map_flag_icon)) sprite->sprite = picture->texture;
     };
     auto dropPrice = [this, owner] {
         if (NodePriceUI* label = npui.Get()) {

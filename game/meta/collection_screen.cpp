@@ -202,11 +202,9 @@ void CollectionScreen::SelectTheme(int index) {
                   std::to_string(theme->ObjectsList.size());
     engine::RectTransform* container = cardCarouselContainer.Get();
     if (container) {
-        std::vector<engine::GameObject*> old;
+        // Destroys wait for the frame's end, so the children stay put while they are listed.
         for (int i = 0; i < container->transform().childCount(); ++i)
-            old.push_back(&container->transform().GetChild(i)->gameObject());
-        for (engine::GameObject* o : old)
-            world().Destroy(o);
+            world().Destroy(&container->transform().GetChild(i)->gameObject());
     }
     const engine::GameObject* faceTemplate = cardCanvasPrefab.Get();
     const engine::GameObject* rigTemplate = objectPreviewPrefab.Get();

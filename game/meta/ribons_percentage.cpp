@@ -1,7 +1,6 @@
 #include "game/meta/ribons_percentage.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
@@ -29,11 +28,9 @@ void RibonPercentage::SetTheme(const Theme& theme) {
 }
 
 void RibonsPercentage::Start() {
-    std::vector<engine::GameObject*> old;
+    // Destroys wait for the frame's end, so the children stay put while they are listed.
     for (int i = 0; i < transform().childCount(); ++i)
-        old.push_back(&transform().GetChild(i)->gameObject());
-    for (engine::GameObject* o : old)
-        world().Destroy(o);
+        world().Destroy(&transform().GetChild(i)->gameObject());
     Settings* settings = Settings::Instance();
     const engine::GameObject* t = ribon_prefab.Get();
     if (!settings || !t) return;
