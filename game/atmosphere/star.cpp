@@ -10,6 +10,18 @@
 #include "engine/render/draw_list.h"
 
 namespace twin {
+namespace {
+
+// Counts the changes to a world's stars, so that each batch gathers them again only then.
+struct StarChanges {
+    uint64_t count = 1;
+};
+
+void CountStarChange(engine::World& world) {
+    ++world.states().Get<StarChanges>().count;
+}
+
+}  // namespace
 
 void Star::Start() {
     offset = engine::Random::Range(0.0f, 1000.0f);
@@ -18,6 +30,18 @@ void Star::Start() {
 
 void Star::Update() {
     Twinkle(static_cast<float>(world().time().time));
+}
+
+void Star::OnEnable() {
+    CountStarChange(world());
+}
+
+void Star::OnDisable() {
+    CountStarChange(world());
+}
+
+void Star::OnDestroy() {
+    CountStarChange(world());
 }
 
 void Star::Twinkle(float t) {
@@ -34,14 +58,23 @@ engine::Bounds StarBatch::bounds() const {
     return m_bounds;
 }
 
+void StarBatch::OnEnable() {
+    Drawable::OnEnable();
+    m_starsAt = 0;
+}
+
 void StarBatch::Collect(engine::DrawList& list) {
-    std::vector<Star*> stars = gameObject().GetComponentsInChildren<Star>();
+    const uint64_t changes = world().states().Get<StarChanges>().count;
+    if (m_starsAt != changes) {
+        m_stars = gameObject().GetComponentsInChildren<Star>();
+        m_starsAt = changes;
+    }
     const uint32_t firstIndex = list.IndexCount();
     glm::vec3 lo(0.0f), hi(0.0f);
     bool any = false;
-    for (const Star* s : stars) {
+    for (const Star* s : m_stars) {
         const engine::Mesh* mesh = s->my_mesh.get();
-        if (!mesh || !s->enabled()) continue;
+        if (!mesh || !s->IsActiveAndEnabled()) continue;
         const glm::mat4& m = s->transform().localToWorldMatrix();
         const uint32_t base = list.BaseVertex();
         const size_t n = mesh->vertices.size();

@@ -4,6 +4,7 @@
 // hundreds of stars costs one draw call.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,18 +32,26 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     // The twinkle at game time t (scale, opacity and colours).
     void Twinkle(float t);
 };
 
-// Draws the enabled stars among its object's descendants with its material, in one draw.
+// Draws the active and enabled stars among its object's descendants with its material, in one
+// draw. It looks for them again only after a star of its world was enabled, disabled or
+// destroyed, not every frame; a live star moved under it from elsewhere joins at its next enable.
 class StarBatch : public engine::ComponentOf<StarBatch, engine::Drawable> {
 public:
     engine::Bounds bounds() const override;
     void Collect(engine::DrawList& list) override;
+    void OnEnable() override;
 
 private:
     engine::Bounds m_bounds;
+    std::vector<Star*> m_stars;  // a copy of the batch gathers its own on enabling
+    uint64_t m_starsAt = 0;      // the world's star changes when `m_stars` was gathered
 };
 
 class StarManager : public engine::ComponentOf<StarManager> {

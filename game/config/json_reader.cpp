@@ -163,6 +163,10 @@ std::string Text(const glm::vec3& v) {
 
 }  // namespace
 
+std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump();
+}
+
 std::string FloatText(float value) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, value);

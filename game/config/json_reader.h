@@ -173,5 +173,7 @@ private:
 
 // Shortest text that reads back as the same float ("4.2", "0.1", "1e-07").
 std::string FloatText(float value);
+// A name from a file as a JSON string, for messages about it: "id", "a \"b\"".
+std::string Quoted(const std::string& text);
 
 }  // namespace twin

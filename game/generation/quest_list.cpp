@@ -29,10 +29,6 @@ constexpr std::array<EnumName, 3> kTimeLimitNames{{
 constexpr int kMaxTimeLimit = 3600;
 constexpr int kMaxPrize = 1000;
 
-std::string Quoted(const std::string& s) {
-    return nlohmann::json(s).dump();
-}
-
 }  // namespace
 
 QuestList* QuestList::Instance() {

@@ -27,10 +27,6 @@ constexpr std::array<EnumName, 4> kStateNames{{
 
 constexpr int kMaxCost = 1000;
 
-std::string Quoted(const std::string& s) {
-    return nlohmann::json(s).dump();
-}
-
 }  // namespace
 
 QuestMapData* QuestMapData::Instance() {

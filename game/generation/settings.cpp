@@ -38,10 +38,6 @@ constexpr EnumName kPlatformNames[] = {
     {"ProIos", ShowPlatformBased::ProIos},
 };
 
-std::string Quoted(const std::string& s) {
-    return nlohmann::json(s).dump();
-}
-
 }  // namespace
 
 std::shared_ptr<Settings> Settings::instance;

@@ -36,10 +36,6 @@ constexpr std::array<EnumName, 2> kShapeNames{{
     {"mesh", static_cast<int>(ColliderKind::Mesh)},
 }};
 
-std::string Quoted(const std::string& s) {
-    return nlohmann::json(s).dump();
-}
-
 struct ColliderSpec {
     ColliderKind shape = ColliderKind::Mesh;
     bool convex = true;

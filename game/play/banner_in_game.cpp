@@ -33,12 +33,6 @@ constexpr NamedColor kColorNames[] = {
     {"aqua", "#00FFFF"},     {"magenta", "#FF00FF"},
 };
 
-const AdsSettings& Ads() {
-    static const AdsSettings defaults;
-    const AdsSettings* ads = AdsSettings::Registered();
-    return ads ? *ads : defaults;
-}
-
 }  // namespace
 
 std::optional<engine::Color> BannerInGame::ParseHtmlColor(std::string_view text) {
@@ -62,13 +56,14 @@ std::optional<engine::Color> BannerInGame::ParseHtmlColor(std::string_view text)
 }
 
 void BannerInGame::Awake() {
-    if (!Ads().BannerInGame()) SetEnabled(false);
+    if (!AdsSettings::Current().BannerInGame()) SetEnabled(false);
     GameManager::OnIslandIn.Subscribe(this, &BannerInGame::CheckShowBanner);
     GameManager::OnIslandComplete.Subscribe(this, &BannerInGame::HideBannerAnimated);
 }
 
 void BannerInGame::Start() {
-    if (std::optional<engine::Color> c = ParseHtmlColor(Ads().BannerBackgroundColor())) {
+    if (std::optional<engine::Color> c =
+            ParseHtmlColor(AdsSettings::Current().BannerBackgroundColor())) {
         if (engine::Camera* cam = backgropCamera.Get()) cam->backgroundColor = *c;
     }
     CheckShowBanner();
@@ -81,7 +76,7 @@ void BannerInGame::OnDestroy() {
 }
 
 void BannerInGame::CheckShowBanner() {
-    if (world().time().realtimeSinceStartup < Ads().BannerGameMinTime()) return;
+    if (world().time().realtimeSinceStartup < AdsSettings::Current().BannerGameMinTime()) return;
     // No banner is ever shown: past the wait the room is only ever given back.
     HideBanner(WrapAds::HasAdsOnPlatform());
 }

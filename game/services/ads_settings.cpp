@@ -32,6 +32,12 @@ const AdsSettings* AdsSettings::Registered() {
     return engine::WorldState<RegisteredAds>().settings;
 }
 
+const AdsSettings& AdsSettings::Current() {
+    static const AdsSettings defaults;
+    const AdsSettings* ads = Registered();
+    return ads ? *ads : defaults;
+}
+
 void AdsSettings::Register(const AdsSettings* settings) {
     engine::WorldState<RegisteredAds>().settings = settings;
 }

@@ -39,6 +39,8 @@ public:
 
     // The record the ads facade reads; null when no settings are enabled.
     static const AdsSettings* Registered();
+    // The registered record, or one holding every default when there is none.
+    static const AdsSettings& Current();
     static void Register(const AdsSettings* settings);
 };
 

@@ -70,11 +70,9 @@ void ShareIngame::OnShareButtonPressed() {
     if (animating) return;
     StopRoutine(currentRoutine);
     if (isOpen) {
-        currentRoutine = StartRoutine(Close_C());
-        isOpen = false;
+        Close();
     } else {
-        currentRoutine = StartRoutine(Open_C());
-        isOpen = true;
+        Open();
     }
 }
 

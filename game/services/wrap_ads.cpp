@@ -15,9 +15,8 @@ void WrapAds::HideBanner() {}
 bool WrapAds::CanShowBannerByAspect() {
     const glm::ivec2 screen = engine::Camera::ScreenSize();
     if (screen.y <= 0) return false;
-    const AdsSettings* ads = AdsSettings::Registered();
-    const float maxAspect = ads ? ads->BannerMaxAspect() : AdsSettings().BannerMaxAspect();
-    return static_cast<float>(screen.x) / static_cast<float>(screen.y) < maxAspect;
+    return static_cast<float>(screen.x) / static_cast<float>(screen.y) <
+           AdsSettings::Current().BannerMaxAspect();
 }
 
 bool WrapAds::HasAdsOnPlatform() {

@@ -368,6 +368,33 @@ TEST_F(SkyTest, EveryStarOfAFieldIsDrawnInOneBatch) {
     EXPECT_EQ(list.items().front().indexCount, 300u * 6u);
 }
 
+TEST_F(SkyTest, TheStarBatchFollowsStarsThatComeGoOrAreSwitchedOff) {
+    engine::GameObject* o = world->CreateGameObject("Sky");
+    o->transform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+    o->AddComponent<twin::StarBatch>();
+    std::unique_ptr<engine::GameObject> prefab = twin::MakeStarTemplate(1.0f, 0);
+    auto* camera = world->CreateGameObject("Camera")->AddComponent<engine::Camera>();
+    auto drawnIndices = [&] {
+        world->Frame(0.01f);
+        engine::DrawList list(*camera);
+        list.Gather();
+        list.Finish();
+        return list.items().empty() ? 0u : list.items().front().indexCount;
+    };
+    engine::GameObject* a = world->Instantiate(*prefab, o);
+    engine::GameObject* b = world->Instantiate(*prefab, o);
+    EXPECT_EQ(drawnIndices(), 12u);
+    world->Instantiate(*prefab, o);
+    EXPECT_EQ(drawnIndices(), 18u) << "a star made after the first draw joins";
+    a->GetComponent<twin::Star>()->SetEnabled(false);
+    EXPECT_EQ(drawnIndices(), 12u) << "a switched-off star leaves";
+    b->SetActive(false);
+    EXPECT_EQ(drawnIndices(), 6u) << "a star on an inactive object leaves";
+    a->GetComponent<twin::Star>()->SetEnabled(true);
+    world->Destroy(b);
+    EXPECT_EQ(drawnIndices(), 12u) << "a switched-on star comes back, a destroyed one stays out";
+}
+
 // ---- Aurora ----------------------------------------------------------------------------------
 
 TEST_F(SkyTest, TheAuroraRibbonHasThreeRowsWithAColouredMiddleAndMovesWithTime) {
