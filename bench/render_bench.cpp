@@ -2,11 +2,13 @@
 // on CI machines). BM_GameSceneFrame runs the real "Game" scene on a generated free-play island
 // (level TWIN_RENDER_LEVEL, default 5) from the moment play opens, with the game's own render
 // hook, under the dearest sky, a stormy night (stars, aurora, heavy rain; argument 0), and under
-// a clear noon, the sky of most play (argument 1). The two synthetic
-// ones draw a stand-in island of ~30 props on a disc edited every frame, two split-view
-// orthographic cameras and ~50 UI quads, to look at the renderer alone. Each reports the median
-// and 95th percentile of whole frames (world frame, draw, glFinish), the median processor time
-// of a frame (all threads), draw calls and triangles.
+// a clear noon, the sky of most play (argument 1). It runs in the game's own loop, which keeps
+// one frame in flight: median_ms and p95_ms are the times between frame starts, the frame a
+// player gets, and latency_median_ms that of frames each drawn to the end (glFinish) before the
+// next. The two synthetic ones draw a stand-in island of ~30 props on a disc edited every frame,
+// two split-view orthographic cameras and ~50 UI quads, to look at the renderer alone; their
+// frames are whole (world frame, draw, glFinish). Each reports the median processor time of a
+// frame (all threads), draw calls and triangles.
 // TWIN_RENDER_SHOT=path.png keeps the last frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -264,10 +266,15 @@ public:
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        m_wall.push_back(ms);
-        m_cpu.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+        Add(ms, 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
         state.SetIterationTime(ms / 1000.0);
     }
+    void Add(double wallMs, double cpuMs) {
+        m_wall.push_back(wallMs);
+        m_cpu.push_back(cpuMs);
+    }
+    // Frames each drawn to the end before the next one starts.
+    void AddLatency(std::vector<double> ms) { m_latency = std::move(ms); }
     void Report(benchmark::State& state) {
         if (m_wall.empty()) return;
         std::sort(m_wall.begin(), m_wall.end());
@@ -275,17 +282,22 @@ public:
         state.counters["median_ms"] = m_wall[m_wall.size() / 2];
         state.counters["p95_ms"] = m_wall[std::min(m_wall.size() - 1, m_wall.size() * 95 / 100)];
         state.counters["cpu_median_ms"] = m_cpu[m_cpu.size() / 2];
+        if (!m_latency.empty()) {
+            std::sort(m_latency.begin(), m_latency.end());
+            state.counters["latency_median_ms"] = m_latency[m_latency.size() / 2];
+        }
     }
 
 private:
-    std::vector<double> m_wall, m_cpu;
+    std::vector<double> m_wall, m_cpu, m_latency;
 };
 
 // A 1280x720 offscreen context and its renderer; null, with the bench skipped, without them.
-std::unique_ptr<Renderer> StartOffscreen(benchmark::State& state, App& app) {
+std::unique_ptr<Renderer> StartOffscreen(benchmark::State& state, App& app, int fps = 60) {
     AppConfig config;
     config.width = 1280;
     config.height = 720;
+    config.fps = fps;
     if (!app.Init(config)) {
         state.SkipWithError("no offscreen GL context");
         return nullptr;
@@ -360,7 +372,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
         return;
     }
     App app;
-    std::unique_ptr<Renderer> renderer = StartOffscreen(state, app);
+    std::unique_ptr<Renderer> renderer = StartOffscreen(state, app, 1000);
     if (!renderer) return;
     AudioDevice::Init(true);
     FrameClock clock;
@@ -384,23 +396,71 @@ void BM_GameSceneFrame(benchmark::State& state) {
             app.Render();
         });
         world.LoadSceneNow(world.SceneIndex("Game"));
-        auto frame = [&] {
-            world.Frame(1.0f / 60.0f);
-            glFinish();
-        };
-        for (int i = 0; i < 60 * 60 && !twin::FrameReport::OnPlayScreen(); ++i)
-            frame();
-        if (!twin::FrameReport::OnPlayScreen()) {
-            state.SkipWithError("play did not open within 60 s");
-        } else {
-            for (int i = 0; i < 30; ++i)
-                frame();  // the entrance's last easing
-            for (auto _ : state)
-                clock.Time(state, frame);
-            if (const char* shot = std::getenv("TWIN_RENDER_SHOT")) {
-                renderer->CaptureScreenshot(shot);
-                frame();
+        // The game's own loop: App::Run swaps and keeps one frame in flight, so the driver
+        // rasterises a frame while the next is built. The time between frame starts is the
+        // frame a player gets; frames then drawn to the end (glFinish) give the latency.
+        enum class Phase { Opening, Settling, Paced, Finished, Shot };
+        Phase phase = Phase::Opening;
+        int count = 0;
+        const int samples = static_cast<int>(state.max_iterations);
+        std::vector<double> paced, pacedCpu, finished;
+        auto last = std::chrono::steady_clock::now();
+        std::clock_t lastCpu = std::clock();
+        app.Run([&](float) {
+            const auto now = std::chrono::steady_clock::now();
+            const std::clock_t cpu = std::clock();
+            switch (phase) {
+                case Phase::Opening:
+                    if (twin::FrameReport::OnPlayScreen()) {
+                        phase = Phase::Settling;
+                        count = 0;
+                    } else if (++count > 60 * 60) {
+                        app.RequestQuit();
+                        return;
+                    }
+                    break;
+                case Phase::Settling:  // the entrance's last easing
+                    if (++count == 30) phase = Phase::Paced;
+                    break;
+                case Phase::Paced:
+                    paced.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                    pacedCpu.push_back(1000.0 * static_cast<double>(cpu - lastCpu) /
+                                       CLOCKS_PER_SEC);
+                    if (static_cast<int>(paced.size()) == samples) phase = Phase::Finished;
+                    break;
+                case Phase::Finished:
+                    break;
+                case Phase::Shot:  // the frame that writes the picture
+                    app.RequestQuit();
+                    break;
             }
+            last = now;
+            lastCpu = cpu;
+            world.Frame(1.0f / 60.0f);
+            if (phase == Phase::Finished) {
+                glFinish();
+                finished.push_back(std::chrono::duration<double, std::milli>(
+                                       std::chrono::steady_clock::now() - now)
+                                       .count());
+                if (static_cast<int>(finished.size()) == samples) {
+                    const char* shot = std::getenv("TWIN_RENDER_SHOT");
+                    if (shot) renderer->CaptureScreenshot(shot);
+                    phase = Phase::Shot;
+                    if (!shot) app.RequestQuit();
+                }
+            }
+        });
+        if (paced.size() < static_cast<size_t>(samples)) {
+            state.SkipWithError("play did not open within 60 s");
+            for (auto _ : state)
+                state.SetIterationTime(0.0);
+        } else {
+            size_t i = 0;
+            for (auto _ : state) {
+                clock.Add(paced[i], pacedCpu[i]);
+                state.SetIterationTime(paced[i++] / 1000.0);
+            }
+            clock.AddLatency(finished);
         }
         world.SetPlaying(false);
         world.Clear();
