@@ -389,6 +389,9 @@ struct Renderer::Gl {
     // Plain bilinear sampling, by wrap mode (clamp, repeat): for 2D batches drawn at or above
     // their textures' size, where a mip chain would only cost the per-pixel level choice.
     GLuint magnifySampler[2] = {0, 0};
+    // Nearest sampling for one-texel textures (plain colour): the same colour, for a quarter of
+    // the fetches and none of the weights a software rasteriser spends on bilinear.
+    GLuint singleTexelSampler = 0;
 
     GLuint postVao = 0;
     std::map<std::pair<int, int>, PostTarget> postTargets;
@@ -617,6 +620,7 @@ struct Renderer::Gl {
                             vertices2D.buffer, indices2D};
         glDeleteBuffers(5, buffers);
         glDeleteSamplers(2, magnifySampler);
+        glDeleteSamplers(1, &singleTexelSampler);
     }
 };
 
@@ -691,6 +695,9 @@ Renderer::Renderer(App& app) : m_app(&app), m_gl(std::make_unique<Gl>()) {
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
     }
+    glGenSamplers(1, &g.singleTexelSampler);
+    glSamplerParameteri(g.singleTexelSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(g.singleTexelSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindVertexArray(0);
 }
 
@@ -1066,9 +1073,14 @@ void Renderer::RenderFrame(int width, int height) {
             Texture* texture = b.texture ? b.texture.get() : Texture::White().get();
             glUniform1f(g.draw2D.flipV, texture->bottomUp() ? 1.0f : 0.0f);
             glBindTexture(GL_TEXTURE_2D, texture->GlName());
-            const bool magnified =
-                texture->filterLinear && texture->mipmaps && TexelsPerPixel(b, *texture) <= 1.001f;
-            glBindSampler(0, magnified ? g.magnifySampler[texture->wrapRepeat ? 1 : 0] : 0);
+            GLuint sampler = 0;
+            if (texture->width() == 1 && texture->height() == 1) {
+                sampler = g.singleTexelSampler;
+            } else if (texture->filterLinear && texture->mipmaps &&
+                       TexelsPerPixel(b, *texture) <= 1.001f) {
+                sampler = g.magnifySampler[texture->wrapRepeat ? 1 : 0];
+            }
+            glBindSampler(0, sampler);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(quad * 6 * sizeof(uint32_t)));
             quad += count;

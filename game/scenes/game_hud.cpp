@@ -30,6 +30,7 @@
 #include "game/play/time_counter.h"
 #include "game/scenes/scene_tuning.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
+#include "game/ui/soft_disc.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/viewport_anchor.h"
@@ -302,10 +303,13 @@ engine::CanvasGroup* GameHud::BottomCorners(engine::GameObject* canvas, engine::
     glm::vec2 offset(0.0f);
     tuning.Part("bottom_corners").Read("offset", offset);
     for (const auto& [name, view] : {std::pair{"Left", first}, std::pair{"Right", second}}) {
-        engine::Image* disc =
-            UiKit::Plate(root, name, offset, glm::vec2(330.0f), tint, glm::vec2(0.0f));
-        disc->sprite = UiKit::DiscSprite();
-        disc->pixelsPerUnitMultiplier = 0.18f;
+        engine::GameObject* o =
+            &UiKit::Rect(root, name, glm::vec2(0.0f), offset, glm::vec2(330.0f))->gameObject();
+        auto* disc = o->AddComponent<SoftDisc>();
+        disc->color = tint;
+        // 275 across with a 4.6-unit soft rim: the disc the plate's corners drew here.
+        disc->radius = 275.0f / 330.0f;
+        disc->feather = 4.6f;
         disc->raycastTarget = false;
         auto* anchor = disc->gameObject().AddComponent<ViewportAnchor>();
         anchor->view = view;

@@ -5,6 +5,7 @@ target_sources(game PRIVATE
   ui/orientation_anchor.cpp
   ui/raw_image_keep_ratio.cpp
   ui/row_layout.cpp
+  ui/soft_disc.cpp
   ui/text_shadow.cpp
   ui/transition.cpp
   ui/ui_graphics_fader.cpp

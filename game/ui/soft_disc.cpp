@@ -1,0 +1,66 @@
+#include "game/ui/soft_disc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/rect_transform.h"
+
+namespace twin {
+
+namespace {
+
+struct Circle {
+    glm::vec2 centre{0.0f};
+    float inner = 0.0f;  // full colour inside
+    float outer = 0.0f;  // transparent from here
+};
+
+Circle CircleIn(const engine::UiRect& rect, float radius, float feather) {
+    Circle c;
+    c.centre = rect.center();
+    const float mid = std::max(0.0f, radius) * 0.5f * std::min(rect.width, rect.height);
+    const float half = 0.5f * std::max(0.0f, feather);
+    c.inner = std::max(0.0f, mid - half);
+    c.outer = mid + half;
+    return c;
+}
+
+}  // namespace
+
+void SoftDisc::Populate(engine::UiMesh& mesh, const engine::UiRect& rect, float) {
+    const Circle c = CircleIn(rect, radius, feather);
+    if (!(c.outer > 0.0f)) return;
+    mesh.texture.reset();
+    const int n = std::max(8, segments);
+    engine::Color clear = color;
+    clear.a = 0.0f;
+    auto at = [&](int i, float r) {
+        const float a = 6.2831853f * static_cast<float>(i % n) / static_cast<float>(n);
+        return c.centre + r * glm::vec2(std::cos(a), std::sin(a));
+    };
+    auto vertex = [&](glm::vec2 p, const engine::Color& colour) {
+        mesh.vertices.push_back({p, glm::vec2(0.5f), colour});
+    };
+    for (int i = 0; i < n; ++i) {
+        // The fan's triangles as quads whose last corner repeats the third.
+        if (c.inner > 0.0f) {
+            vertex(c.centre, color);
+            vertex(at(i, c.inner), color);
+            vertex(at(i + 1, c.inner), color);
+            vertex(at(i + 1, c.inner), color);
+        }
+        vertex(at(i, c.inner), color);
+        vertex(at(i + 1, c.inner), color);
+        vertex(at(i + 1, c.outer), clear);
+        vertex(at(i, c.outer), clear);
+    }
+}
+
+bool SoftDisc::IsRaycastLocationValid(glm::vec2 localPoint) const {
+    const engine::RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    const Circle c = CircleIn(rt->rect(), radius, feather);
+    return glm::length(localPoint - c.centre) <= 0.5f * (c.inner + c.outer);
+}
+
+}  // namespace twin
