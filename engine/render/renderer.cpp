@@ -725,26 +725,22 @@ void SetInstancePointers(GLuint buffer, size_t instance) {
     }
 }
 
-// The most texels one pixel steps over in a batch's quads (GL's rho, whose log2 picks the mip
-// level): at 1 or less every pixel magnifies, and level 0 sampled bilinearly is what the mip
-// chain would give.
-float TexelsPerPixel(const Draw2D::Batch& batch, const Texture& texture) {
-    const glm::vec2 size(static_cast<float>(texture.width()), static_cast<float>(texture.height()));
+// The most texels one pixel steps over in a quad of `texels` (GL's rho, whose log2 picks the
+// mip level): at 1 or less every pixel of it magnifies, and level 0 sampled bilinearly is what
+// the mip chain would give.
+float TexelsPerPixel(const Vertex2D* quad, glm::vec2 texels) {
     float most = 0.0f;
     auto triangle = [&](const Vertex2D& a, const Vertex2D& b, const Vertex2D& c) {
         glm::mat2 screen(b.position - a.position, c.position - a.position);
         float det = glm::determinant(screen);
         if (!(std::abs(det) > 1e-6f)) return;  // covers no pixel
-        glm::mat2 texels((b.uv - a.uv) * size, (c.uv - a.uv) * size);
+        glm::mat2 steps((b.uv - a.uv) * texels, (c.uv - a.uv) * texels);
         // Texels per pixel along screen x and along screen y.
-        glm::mat2 jacobian = texels * glm::inverse(screen);
+        glm::mat2 jacobian = steps * glm::inverse(screen);
         most = std::max({most, glm::length(jacobian[0]), glm::length(jacobian[1])});
     };
-    for (size_t q = 0; q + 3 < batch.vertices.size(); q += 4) {
-        const Vertex2D* v = &batch.vertices[q];
-        triangle(v[0], v[1], v[2]);
-        triangle(v[2], v[3], v[0]);
-    }
+    triangle(quad[0], quad[1], quad[2]);
+    triangle(quad[2], quad[3], quad[0]);
     return most;
 }
 
@@ -1073,18 +1069,31 @@ void Renderer::RenderFrame(int width, int height) {
             Texture* texture = b.texture ? b.texture.get() : Texture::White().get();
             glUniform1f(g.draw2D.flipV, texture->bottomUp() ? 1.0f : 0.0f);
             glBindTexture(GL_TEXTURE_2D, texture->GlName());
-            GLuint sampler = 0;
-            if (texture->width() == 1 && texture->height() == 1) {
-                sampler = g.singleTexelSampler;
-            } else if (texture->filterLinear && texture->mipmaps &&
-                       TexelsPerPixel(b, *texture) <= 1.001f) {
-                sampler = g.magnifySampler[texture->wrapRepeat ? 1 : 0];
+            const bool single = texture->width() == 1 && texture->height() == 1;
+            const bool mipmapped = !single && texture->filterLinear && texture->mipmaps;
+            const glm::vec2 texels(static_cast<float>(texture->width()),
+                                   static_cast<float>(texture->height()));
+            auto magnified = [&](size_t q) {
+                return TexelsPerPixel(&b.vertices[q * 4], texels) <= 1.001f;
+            };
+            // Runs of quads that share a sampler: a nine-slice's stretched middle need not pay
+            // for the mip chain its shrunk corners sample.
+            for (size_t first = 0, end = 0; first < count; first = end) {
+                GLuint sampler = single ? g.singleTexelSampler : 0;
+                end = count;
+                if (mipmapped) {
+                    const bool run = magnified(first);
+                    for (end = first + 1; end < count && magnified(end) == run; ++end) {
+                    }
+                    if (run) sampler = g.magnifySampler[texture->wrapRepeat ? 1 : 0];
+                }
+                glBindSampler(0, sampler);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6),
+                               GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>((quad + first) * 6 * sizeof(uint32_t)));
+                ++m_stats.drawCalls;
             }
-            glBindSampler(0, sampler);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(quad * 6 * sizeof(uint32_t)));
             quad += count;
-            ++m_stats.drawCalls;
             ++m_stats.batches2D;
         }
         glDisable(GL_SCISSOR_TEST);

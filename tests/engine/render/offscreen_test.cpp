@@ -1,7 +1,9 @@
 // Real frames on an offscreen context: what reaches the pixels, checked where it must land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/math_util.h"
 #include "engine/render/camera.h"
@@ -347,6 +349,36 @@ TEST_F(OffscreenTest, Draw2DShowsTexturesClipsAndBlends) {
     EXPECT_TRUE(Near(shot.At(250, 40), {128, 128, 128, 255})) << "half white over black";
     EXPECT_EQ(renderer().lastFrame().batches2D, 3);
     EXPECT_TRUE(Draw2D::Batches().empty()) << "drawn batches are cleared";
+}
+
+// One batch of a mipmapped texture, stretched in one quad and shrunk in the next: each quad
+// samples as GL would pick for it, the stretched one from level 0 and the shrunk one from its
+// mips, in a draw of its own.
+TEST_F(OffscreenTest, Draw2DSamplesEachQuadByItsOwnScale) {
+    // White with a black column every fourth texel: three quarters white on average.
+    std::vector<uint8_t> rgba(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; x += 4)
+            for (int c = 0; c < 3; ++c)
+                rgba[(y * 64 + x) * 4 + c] = 0;
+    auto stripes = Texture::FromRGBA(64, 64, std::move(rgba));
+    Draw2D::Rect(stripes, {10, 10}, {74, 74}, {0, 0}, {0.25f, 0.25f}, Color::kWhite);  // 4x up
+    Draw2D::Rect(stripes, {100, 10}, {116, 26}, {0, 0}, {1, 1}, Color::kWhite);        // 4x down
+
+    Pixels shot = Frame("draw_2d_scales");
+    float darkest = 255.0f, lightest = 0.0f;
+    for (int x = 12; x < 72; ++x) {
+        darkest = std::min(darkest, shot.Brightness(x, 40));
+        lightest = std::max(lightest, shot.Brightness(x, 40));
+    }
+    EXPECT_LT(darkest, 100.0f) << "the stretched quad shows its stripes";
+    EXPECT_GT(lightest, 230.0f);
+    for (int x = 102; x < 114; x += 3) {
+        // Level 0 read bilinearly here would land between white texels: 255.
+        EXPECT_NEAR(shot.Brightness(x, 18), 191.0f, 14.0f) << "the shrunk quad averages, at " << x;
+    }
+    EXPECT_EQ(renderer().lastFrame().batches2D, 1);
+    EXPECT_EQ(renderer().lastFrame().drawCalls, 2);
 }
 
 // Repeats of one mesh and material go out as one instanced draw, each copy where it stands.
