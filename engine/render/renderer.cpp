@@ -1078,15 +1078,14 @@ void Renderer::RenderFrame(int width, int height) {
             };
             // Runs of quads that share a sampler: a nine-slice's stretched middle need not pay
             // for the mip chain its shrunk corners sample.
+            bool next = mipmapped && count > 0 && magnified(0);
             for (size_t first = 0, end = 0; first < count; first = end) {
+                const bool run = next;
+                end = mipmapped ? first + 1 : count;
+                while (end < count && (next = magnified(end)) == run)
+                    ++end;
                 GLuint sampler = single ? g.singleTexelSampler : 0;
-                end = count;
-                if (mipmapped) {
-                    const bool run = magnified(first);
-                    for (end = first + 1; end < count && magnified(end) == run; ++end) {
-                    }
-                    if (run) sampler = g.magnifySampler[texture->wrapRepeat ? 1 : 0];
-                }
+                if (run) sampler = g.magnifySampler[texture->wrapRepeat ? 1 : 0];
                 glBindSampler(0, sampler);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6),
                                GL_UNSIGNED_INT,

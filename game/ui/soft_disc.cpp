@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/ui/rect_transform.h"
 
@@ -31,28 +32,31 @@ void SoftDisc::Populate(engine::UiMesh& mesh, const engine::UiRect& rect, float)
     const Circle c = CircleIn(rect, radius, feather);
     if (!(c.outer > 0.0f)) return;
     mesh.texture.reset();
-    const int n = std::max(8, segments);
+    // Even, so the fan's triangles pair up into quads.
+    const int n = std::max(8, segments + (segments & 1));
+    std::vector<glm::vec2> around(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i % n) / static_cast<float>(n);
+        around[i] = glm::vec2(std::cos(a), std::sin(a));
+    }
     engine::Color clear = color;
     clear.a = 0.0f;
-    auto at = [&](int i, float r) {
-        const float a = 6.2831853f * static_cast<float>(i % n) / static_cast<float>(n);
-        return c.centre + r * glm::vec2(std::cos(a), std::sin(a));
-    };
     auto vertex = [&](glm::vec2 p, const engine::Color& colour) {
         mesh.vertices.push_back({p, glm::vec2(0.5f), colour});
     };
-    for (int i = 0; i < n; ++i) {
-        // The fan's triangles as quads whose last corner repeats the third.
-        if (c.inner > 0.0f) {
+    if (c.inner > 0.0f) {
+        // A quad (centre, i, i + 1, i + 2) is the fan's triangles at i and i + 1.
+        for (int i = 0; i < n; i += 2) {
             vertex(c.centre, color);
-            vertex(at(i, c.inner), color);
-            vertex(at(i + 1, c.inner), color);
-            vertex(at(i + 1, c.inner), color);
+            for (int k = 0; k < 3; ++k)
+                vertex(c.centre + c.inner * around[i + k], color);
         }
-        vertex(at(i, c.inner), color);
-        vertex(at(i + 1, c.inner), color);
-        vertex(at(i + 1, c.outer), clear);
-        vertex(at(i, c.outer), clear);
+    }
+    for (int i = 0; i < n; ++i) {
+        vertex(c.centre + c.inner * around[i], color);
+        vertex(c.centre + c.inner * around[i + 1], color);
+        vertex(c.centre + c.outer * around[i + 1], clear);
+        vertex(c.centre + c.outer * around[i], clear);
     }
 }
 

@@ -11,7 +11,7 @@ class SoftDisc : public engine::ComponentOf<SoftDisc, engine::Graphic> {
 public:
     float radius = 1.0f;   // of half the rectangle's shorter side, at the middle of the rim
     float feather = 4.0f;  // width of the fade, in the rectangle's units
-    int segments = 48;     // around the circle (at least 8)
+    int segments = 48;     // around the circle (at least 8, rounded up to even)
 
     void Populate(engine::UiMesh& mesh, const engine::UiRect& rect, float pixelsPerUnit) override;
     bool IsRaycastLocationValid(glm::vec2 localPoint) const override;
