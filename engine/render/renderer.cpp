@@ -386,9 +386,10 @@ struct Renderer::Gl {
     size_t quadCapacity = 0;
     std::vector<Vertex2D> packed2D;
 
-    // Plain bilinear sampling, by wrap mode (clamp, repeat): for 2D batches drawn at or above
-    // their textures' size, where a mip chain would only cost the per-pixel level choice.
-    GLuint magnifySampler[2] = {0, 0};
+    // Plain bilinear sampling of level 0, by wrap mode (clamp, repeat): for 2D batches drawn
+    // near or above their textures' size, where a mip chain would only cost the per-pixel level
+    // choice and the blend with the next level.
+    GLuint levelZeroSampler[2] = {0, 0};
     // Nearest sampling for one-texel textures (plain colour): the same colour, for a quarter of
     // the fetches and none of the weights a software rasteriser spends on bilinear.
     GLuint singleTexelSampler = 0;
@@ -619,7 +620,7 @@ struct Renderer::Gl {
         GLuint buffers[] = {worldVertices.buffer, worldIndices.buffer, instanceStream.buffer,
                             vertices2D.buffer, indices2D};
         glDeleteBuffers(5, buffers);
-        glDeleteSamplers(2, magnifySampler);
+        glDeleteSamplers(2, levelZeroSampler);
         glDeleteSamplers(1, &singleTexelSampler);
     }
 };
@@ -686,9 +687,9 @@ Renderer::Renderer(App& app) : m_app(&app), m_gl(std::make_unique<Gl>()) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices2D);
 
     glGenVertexArrays(1, &g.postVao);
-    glGenSamplers(2, g.magnifySampler);
+    glGenSamplers(2, g.levelZeroSampler);
     for (int repeat = 0; repeat < 2; ++repeat) {
-        GLuint sampler = g.magnifySampler[repeat];
+        GLuint sampler = g.levelZeroSampler[repeat];
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -726,8 +727,7 @@ void SetInstancePointers(GLuint buffer, size_t instance) {
 }
 
 // The most texels one pixel steps over in a quad of `texels` (GL's rho, whose log2 picks the
-// mip level): at 1 or less every pixel of it magnifies, and level 0 sampled bilinearly is what
-// the mip chain would give.
+// mip level).
 float TexelsPerPixel(const Vertex2D* quad, glm::vec2 texels) {
     float most = 0.0f;
     auto triangle = [&](const Vertex2D& a, const Vertex2D& b, const Vertex2D& c) {
@@ -1073,19 +1073,23 @@ void Renderer::RenderFrame(int width, int height) {
             const bool mipmapped = !single && texture->filterLinear && texture->mipmaps;
             const glm::vec2 texels(static_cast<float>(texture->width()),
                                    static_cast<float>(texture->height()));
-            auto magnified = [&](size_t q) {
-                return TexelsPerPixel(&b.vertices[q * 4], texels) <= 1.001f;
+            // Up to sqrt(2) texels a pixel, level 0 is the level nearest the quad's scale: read
+            // bilinearly there, as a nearest-mip filter would, an icon shown a little under its
+            // size stays sharp instead of blending in the next level, for half the reads. At 1 or
+            // less the quad magnifies and the mip chain would give level 0 anyway.
+            auto levelZero = [&](size_t q) {
+                return TexelsPerPixel(&b.vertices[q * 4], texels) <= 1.4142f;
             };
             // Runs of quads that share a sampler: a nine-slice's stretched middle need not pay
             // for the mip chain its shrunk corners sample.
-            bool next = mipmapped && count > 0 && magnified(0);
+            bool next = mipmapped && count > 0 && levelZero(0);
             for (size_t first = 0, end = 0; first < count; first = end) {
                 const bool run = next;
                 end = mipmapped ? first + 1 : count;
-                while (end < count && (next = magnified(end)) == run)
+                while (end < count && (next = levelZero(end)) == run)
                     ++end;
                 GLuint sampler = single ? g.singleTexelSampler : 0;
-                if (run) sampler = g.magnifySampler[texture->wrapRepeat ? 1 : 0];
+                if (run) sampler = g.levelZeroSampler[texture->wrapRepeat ? 1 : 0];
                 glBindSampler(0, sampler);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6),
                                GL_UNSIGNED_INT,

@@ -381,6 +381,29 @@ TEST_F(OffscreenTest, Draw2DSamplesEachQuadByItsOwnScale) {
     EXPECT_EQ(renderer().lastFrame().drawCalls, 2);
 }
 
+// A mipmapped texture drawn a little under its size reads level 0, the level nearest its scale,
+// rather than blending in level 1: one-texel stripes keep their contrast.
+TEST_F(OffscreenTest, Draw2DJustUnderSizeStaysOnLevelZero) {
+    // Black and white columns a texel wide; level 1 is flat grey.
+    std::vector<uint8_t> rgba(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; x += 2)
+            for (int c = 0; c < 3; ++c)
+                rgba[(y * 64 + x) * 4 + c] = 0;
+    auto stripes = Texture::FromRGBA(64, 64, std::move(rgba));
+    Draw2D::Rect(stripes, {10, 10}, {61.2f, 61.2f}, {0, 0}, {1, 1}, Color::kWhite);  // 0.8x
+
+    Pixels shot = Frame("draw_2d_under_size");
+    float darkest = 255.0f, lightest = 0.0f;
+    for (int x = 12; x < 59; ++x) {
+        darkest = std::min(darkest, shot.Brightness(x, 30));
+        lightest = std::max(lightest, shot.Brightness(x, 30));
+    }
+    // Level 0 alone spans 32 to 223 here; a third of level 1's grey lifts that to 62 and 192.
+    EXPECT_LT(darkest, 48.0f);
+    EXPECT_GT(lightest, 208.0f);
+}
+
 // Repeats of one mesh and material go out as one instanced draw, each copy where it stands.
 TEST_F(OffscreenTest, RepeatedMeshesShareOneDrawAndAllShow) {
     Camera* camera = AddCamera(world(), "cam", {0, 0, -10}, {0, 0, 0});
