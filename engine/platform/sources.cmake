@@ -8,6 +8,7 @@ target_sources(engine PRIVATE
   platform/mesh_loader.cpp
   platform/mesh_pack.cpp
   platform/pref_store.cpp
+  platform/process_memory.cpp
   platform/resources.cpp
 )
 

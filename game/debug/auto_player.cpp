@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/process_memory.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
@@ -142,9 +143,12 @@ void AutoPlayer::HandleIslandComplete() {
     m_islands.push_back(r);
     m_islandFirstSeen = -1;
     if (printIslands) {
-        std::printf("island %d: challenge %s, level %d, %d differences, %.1f s, %d audio sources\n",
-                    static_cast<int>(m_islands.size()), r.challenge.c_str(), r.level, r.differences,
-                    r.seconds, engine::AudioDevice::LiveSources());
+        std::printf(
+            "island %d: challenge %s, level %d, %d differences, %.1f s, %d audio sources, "
+            "%.1f MB anonymous memory\n",
+            static_cast<int>(m_islands.size()), r.challenge.c_str(), r.level, r.differences,
+            r.seconds, engine::AudioDevice::LiveSources(),
+            engine::ProcessMemory::Read().anonymousMb);
         std::fflush(stdout);
     }
     if (islandsToPlay > 0 && static_cast<int>(m_islands.size()) >= islandsToPlay) {

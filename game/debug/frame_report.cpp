@@ -3,9 +3,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/core/world.h"
+#include "engine/platform/process_memory.h"
 #include "game/data/input_toggler.h"
 #include "game/meta/challenge_map.h"
 #include "game/meta/collection_screen.h"
@@ -30,6 +32,11 @@ T Rank(std::vector<T> values, double q) {
 
 void FrameReport::Add(bool onPlayScreen, double seconds, int drawCalls, int64_t triangles) {
     ++m_frames;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_frames == 1 || now - m_lastSample >= std::chrono::seconds(1)) {
+        m_lastSample = now;
+        SampleMemory();
+    }
     if (!onPlayScreen) return;
     m_seconds.push_back(seconds);
     m_drawCalls.push_back(drawCalls);
@@ -49,17 +56,23 @@ bool FrameReport::OnJourneyScreen() {
            w->FindObjectOfType<UnlockScreen>();
 }
 
+void FrameReport::SampleMemory() const {
+    m_peakAnonymousMb = std::max(m_peakAnonymousMb, engine::ProcessMemory::Read().anonymousMb);
+}
+
 std::string FrameReport::Text() const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
-    char line[320];
+    SampleMemory();
+    char line[360];
     std::snprintf(line, sizeof line,
                   "stats: %zu of %d frames on the play screen: frame median %.2f ms, p95 %.2f ms; "
-                  "draw calls median %d, triangles median %lld; peak memory %.1f MB",
+                  "draw calls median %d, triangles median %lld; peak memory %.1f MB, anonymous "
+                  "%.1f MB",
                   m_seconds.size(), m_frames, Rank(m_seconds, 0.5) * 1000.0,
                   Rank(m_seconds, 0.95) * 1000.0, Rank(m_drawCalls, 0.5),
-                  static_cast<long long>(Rank(m_triangles, 0.5)), peakMb);
+                  static_cast<long long>(Rank(m_triangles, 0.5)), peakMb, m_peakAnonymousMb);
     return line;
 }
 

@@ -1,8 +1,10 @@
 // `FrameReport`: what `--stats` prints at exit: median and 95th percentile frame time, draw
 // calls and triangles over the frames of the play screen (the level intro and the end screen
-// left out), and the process's peak memory. Owned by main; fed once per frame.
+// left out), and the process's peak memory, all of it and its anonymous part (sampled about once
+// a second). Owned by main; fed once per frame.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +27,10 @@ private:
     std::vector<int> m_drawCalls;
     std::vector<int64_t> m_triangles;
     int m_frames = 0;
+    std::chrono::steady_clock::time_point m_lastSample;
+    mutable double m_peakAnonymousMb = 0.0;
+
+    void SampleMemory() const;
 };
 
 }  // namespace twin

@@ -24,6 +24,10 @@ TEST(FrameReportText, RanksOnlyThePlayScreenFrames) {
     EXPECT_NE(text.find("draw calls median 71"), std::string::npos) << text;
     EXPECT_NE(text.find("triangles median 19010"), std::string::npos) << text;
     EXPECT_NE(text.find("peak memory "), std::string::npos) << text;
+    EXPECT_NE(text.find(" MB, anonymous "), std::string::npos) << text;
+#if defined(__linux__)
+    EXPECT_EQ(text.find("anonymous 0.0 MB"), std::string::npos) << "sampled: " << text;
+#endif
 }
 
 TEST(FrameReportText, NoPlayScreenFramesGiveZeros) {
