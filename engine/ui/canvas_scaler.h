@@ -21,6 +21,8 @@ public:
 
     // The factor for a screen of this size in pixels; never zero or negative.
     float ScaleFor(glm::vec2 screenSize) const;
+    // The ScaleWithScreenSize factor for that reference and match; 1 for a degenerate size.
+    static float ScaleWithScreen(glm::vec2 screenSize, glm::vec2 reference, float match);
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
@@ -163,9 +164,9 @@ engine::GameObject* JourneyParts::CardFace(TemplateStore& store, glm::vec2 size)
 }
 
 glm::vec2 JourneyParts::CanvasSize(glm::vec2 screen) {
-    const glm::vec2 ref = UiKit::kReferenceResolution;
-    const float scale = std::sqrt((screen.x / ref.x) * (screen.y / ref.y));
-    return scale > 0 ? screen / scale : ref;
+    if (!(screen.x > 0.0f && screen.y > 0.0f)) return UiKit::kReferenceResolution;
+    return screen / engine::CanvasScaler::ScaleWithScreen(screen, UiKit::kReferenceResolution,
+                                                          UiKit::kMatchWidthOrHeight);
 }
 
 }  // namespace twin
