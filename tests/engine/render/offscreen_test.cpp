@@ -351,17 +351,22 @@ TEST_F(OffscreenTest, Draw2DShowsTexturesClipsAndBlends) {
     EXPECT_TRUE(Draw2D::Batches().empty()) << "drawn batches are cleared";
 }
 
+// A 64-texel white square, mipmapped, with a black column every `period` texels from the first.
+std::shared_ptr<Texture> Stripes(int period) {
+    std::vector<uint8_t> rgba(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; x += period)
+            for (int c = 0; c < 3; ++c)
+                rgba[(y * 64 + x) * 4 + c] = 0;
+    return Texture::FromRGBA(64, 64, std::move(rgba));
+}
+
 // One batch of a mipmapped texture, stretched in one quad and shrunk in the next: each quad
 // samples as GL would pick for it, the stretched one from level 0 and the shrunk one from its
 // mips, in a draw of its own.
 TEST_F(OffscreenTest, Draw2DSamplesEachQuadByItsOwnScale) {
-    // White with a black column every fourth texel: three quarters white on average.
-    std::vector<uint8_t> rgba(64 * 64 * 4, 255);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; x += 4)
-            for (int c = 0; c < 3; ++c)
-                rgba[(y * 64 + x) * 4 + c] = 0;
-    auto stripes = Texture::FromRGBA(64, 64, std::move(rgba));
+    // A black column every fourth texel: three quarters white on average.
+    auto stripes = Stripes(4);
     Draw2D::Rect(stripes, {10, 10}, {74, 74}, {0, 0}, {0.25f, 0.25f}, Color::kWhite);  // 4x up
     Draw2D::Rect(stripes, {100, 10}, {116, 26}, {0, 0}, {1, 1}, Color::kWhite);        // 4x down
 
@@ -385,12 +390,7 @@ TEST_F(OffscreenTest, Draw2DSamplesEachQuadByItsOwnScale) {
 // rather than blending in level 1: one-texel stripes keep their contrast.
 TEST_F(OffscreenTest, Draw2DJustUnderSizeStaysOnLevelZero) {
     // Black and white columns a texel wide; level 1 is flat grey.
-    std::vector<uint8_t> rgba(64 * 64 * 4, 255);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; x += 2)
-            for (int c = 0; c < 3; ++c)
-                rgba[(y * 64 + x) * 4 + c] = 0;
-    auto stripes = Texture::FromRGBA(64, 64, std::move(rgba));
+    auto stripes = Stripes(2);
     Draw2D::Rect(stripes, {10, 10}, {61.2f, 61.2f}, {0, 0}, {1, 1}, Color::kWhite);  // 0.8x
 
     Pixels shot = Frame("draw_2d_under_size");
