@@ -16,6 +16,7 @@
 #include "game/services/share_ingame.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
 #include "game/ui/orientation_anchor.h"
+#include "game/ui/soft_disc.h"
 #include "game/ui/ui_graphics_fader.h"
 
 namespace twin {
@@ -103,7 +104,7 @@ LevelSignParts PlayHud::LevelSign(engine::GameObject* canvas) {
 
 LevelTitleParts PlayHud::LevelTitle(engine::GameObject* canvas) {
     LevelTitleParts parts;
-    engine::Image* card = UiKit::Plate(canvas, "Level Title", glm::vec2(0.0f, kTitleTop),
+    SoftPlate* card = UiKit::FlatPlate(canvas, "Level Title", glm::vec2(0.0f, kTitleTop),
                                        glm::vec2(360.0f, 116.0f), UiKit::kHudPlate, kTop);
     card->raycastTarget = false;
     engine::GameObject* root = &card->gameObject();

@@ -17,6 +17,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
+#include "game/ui/soft_disc.h"
 #include "game/ui/transition.h"
 
 namespace twin {
@@ -24,7 +25,12 @@ namespace twin {
 namespace {
 
 // The icons are 128 px with a 6 px margin and a 30 px corner radius.
+constexpr float kPlateMargin = 6.0f;
+constexpr float kPlateRadius = 30.0f;
 constexpr float kPlateBorder = 40.0f;
+// Sliced plates' texels per canvas unit: corners of about 24 units, the set's radius at the
+// size buttons are drawn.
+constexpr float kPlateTexelsPerUnit = 1.6f;
 constexpr float kDiscBorder = 36.0f;
 constexpr float kIconPixels = 128.0f;
 
@@ -90,10 +96,22 @@ engine::Image* UiKit::Plate(engine::GameObject* parent, const std::string& name,
     auto* image = o->AddComponent<engine::Image>();
     image->sprite = PlateSprite();
     image->type = engine::Image::Type::Sliced;
-    // Corners of about 24 units: the set's radius at the size buttons are drawn.
-    image->pixelsPerUnitMultiplier = 1.6f;
+    image->pixelsPerUnitMultiplier = kPlateTexelsPerUnit;
     image->color = color;
     return image;
+}
+
+SoftPlate* UiKit::FlatPlate(engine::GameObject* parent, const std::string& name, glm::vec2 position,
+                            glm::vec2 size, const engine::Color& color, glm::vec2 anchor) {
+    engine::GameObject* o = &Rect(parent, name, anchor, position, size)->gameObject();
+    auto* plate = o->AddComponent<SoftPlate>();
+    // The sliced plate's shape: its margin and corner at the same scale, its edge's one-texel
+    // blend as the fade.
+    plate->inset = kPlateMargin / kPlateTexelsPerUnit;
+    plate->corner = kPlateRadius / kPlateTexelsPerUnit;
+    plate->feather = 1.0f;
+    plate->color = color;
+    return plate;
 }
 
 engine::Image* UiKit::Icon(engine::GameObject* parent, const std::string& name,

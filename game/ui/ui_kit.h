@@ -26,6 +26,7 @@ struct Sprite;
 namespace twin {
 
 class OpenCloseMenuSlideAlpha;
+class SoftPlate;
 class Transition;
 
 // A sliding panel: the canvas root holds the panel component; content goes under `content`.
@@ -75,6 +76,12 @@ public:
     static engine::RectTransform* Fill(engine::GameObject* parent, const std::string& name,
                                        float margin = 0.0f);
     static engine::Image* Plate(engine::GameObject* parent, const std::string& name,
+                                glm::vec2 position, glm::vec2 size, const engine::Color& color,
+                                glm::vec2 anchor = glm::vec2(0.5f));
+    // The plate's outline in one plain colour, drawn as geometry: for the translucent HUD
+    // plates over play, where the plate's lip does not show and a software rasteriser would
+    // spend a sliced texture's reads on every pixel.
+    static SoftPlate* FlatPlate(engine::GameObject* parent, const std::string& name,
                                 glm::vec2 position, glm::vec2 size, const engine::Color& color,
                                 glm::vec2 anchor = glm::vec2(0.5f));
     static engine::Image* Icon(engine::GameObject* parent, const std::string& name,

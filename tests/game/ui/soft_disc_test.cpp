@@ -73,4 +73,57 @@ TEST_F(SoftDiscDrawing, NoRadiusDrawsNothing) {
     }
 }
 
+struct SoftPlateDrawing : engine::testing_render::OffscreenTest {
+    twin::SoftPlate* plate = nullptr;
+
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        if (IsSkipped()) return;
+        world().RegisterScene("Ui", [](engine::Scene&) {});
+        world().LoadSceneNow(0);
+        engine::GameObject* canvas = world().CreateGameObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        engine::GameObject* o = canvas->CreateChild("Plate");
+        o->AddComponent<engine::RectTransform>()->sizeDelta = {160.0f, 100.0f};
+        plate = o->AddComponent<twin::SoftPlate>();
+        // Half-bright white over black; the rim's middle 10 pixels inside the rectangle, so the
+        // shape runs 70 out across and 40 up and down from the centre, with 20-pixel corners.
+        plate->color = engine::Color(1.0f, 1.0f, 1.0f, 0.5f);
+        plate->inset = 10.0f;
+        plate->corner = 20.0f;
+        plate->feather = 4.0f;
+    }
+};
+
+TEST_F(SoftPlateDrawing, FillsTheRoundedRectangleFadesItsRimAndCutsItsCorners) {
+    engine::UiRenderer::Emit();
+    engine::testing_render::Pixels shot = Frame("soft_plate");
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    const Rgba inside{128, 128, 128, 255};
+    const Rgba black{0, 0, 0, 255};
+    for (glm::ivec2 d : {glm::ivec2(0, 0), glm::ivec2(66, 0), glm::ivec2(-66, 0), glm::ivec2(0, 36),
+                         glm::ivec2(0, -36), glm::ivec2(45, 33)}) {
+        EXPECT_TRUE(Near(shot.At(cx + d.x, cy + d.y), inside, 4)) << d.x << "," << d.y;
+    }
+    // The rim's middle falls between two pixels: their mean is half the brightness.
+    auto mean = [&](glm::ivec2 a, glm::ivec2 b) {
+        return 0.5f * (shot.Brightness(cx + a.x, cy + a.y) + shot.Brightness(cx + b.x, cy + b.y));
+    };
+    EXPECT_NEAR(mean({69, 0}, {70, 0}), 64.0f, 8.0f);
+    EXPECT_NEAR(mean({0, -41}, {0, -40}), 64.0f, 8.0f);
+    // The inset margin and the corner outside the rounding stay untouched.
+    for (glm::ivec2 d :
+         {glm::ivec2(75, 0), glm::ivec2(0, 45), glm::ivec2(67, 37), glm::ivec2(-67, -37)}) {
+        EXPECT_TRUE(Near(shot.At(cx + d.x, cy + d.y), black, 2)) << d.x << "," << d.y;
+    }
+}
+
+TEST_F(SoftPlateDrawing, TapsCountInsideTheRimOnly) {
+    EXPECT_TRUE(plate->IsRaycastLocationValid({0.0f, 0.0f}));
+    EXPECT_TRUE(plate->IsRaycastLocationValid({68.0f, 0.0f}));
+    EXPECT_TRUE(plate->IsRaycastLocationValid({60.0f, 30.0f}));  // inside a corner's circle
+    EXPECT_FALSE(plate->IsRaycastLocationValid({72.0f, 0.0f}));
+    EXPECT_FALSE(plate->IsRaycastLocationValid({67.0f, 37.0f}));  // cut off by the rounding
+}
+
 }  // namespace
