@@ -30,6 +30,7 @@
 #include "game/play/time_counter.h"
 #include "game/scenes/scene_tuning.h"
 #include "game/ui/open_close_menu_slide_alpha.h"
+#include "game/ui/orientation_anchor.h"
 #include "game/ui/soft_disc.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "game/ui/ui_kit.h"
@@ -39,6 +40,7 @@ namespace twin {
 
 namespace {
 
+constexpr glm::vec2 kBottomLeft{0.0f, 0.0f};
 constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
@@ -191,10 +193,17 @@ TimeCounter* GameHud::Timer(engine::GameObject* canvas, SceneTuning& tuning) {
 
     glm::vec2 offset(0.0f);
     timerTuning.Read("offset", offset);
-    engine::Image* plate = UiKit::Plate(canvas, "Timer", offset, glm::vec2(300.0f, 64.0f),
+    SoftPlate* plate = UiKit::FlatPlate(canvas, "Timer", offset, glm::vec2(300.0f, 64.0f),
                                         UiKit::kHudPlate, kTopRight);
     plate->raycastTarget = false;
     engine::GameObject* container = &plate->gameObject();
+    // Upright, the top row has no room beside the level's title, and under it the timer would
+    // hide the top view's island: it moves to the bottom left, level with the hint button.
+    glm::vec2 tallOffset(40.0f, 66.0f);
+    timerTuning.Read("tallOffset", tallOffset);
+    auto* place = container->AddComponent<OrientationAnchor>();
+    place->wide = {kTopRight, kTopRight, offset};
+    place->tall = {kBottomLeft, kBottomLeft, tallOffset};
     auto* group = container->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
 
@@ -279,8 +288,8 @@ SaveNotice* GameHud::SaveNoticePlate(engine::GameObject* canvas, SceneTuning& tu
     auto* notice = host->AddComponent<SaveNotice>();
     glm::vec2 offset(0.0f);
     tuning.Part("save_notice").Read("offset", offset);
-    engine::Image* plate =
-        UiKit::Plate(host, "Plate", offset, glm::vec2(620.0f, 56.0f), UiKit::kHudPlate, kTopCentre);
+    SoftPlate* plate = UiKit::FlatPlate(host, "Plate", offset, glm::vec2(620.0f, 56.0f),
+                                        UiKit::kHudPlate, kTopCentre);
     plate->raycastTarget = false;
     engine::Text* text =
         UiKit::LocalizedLabel(&plate->gameObject(), "Message", "save_paused", glm::vec2(0.0f),

@@ -10,6 +10,7 @@
 #include "game/menu/menu.h"
 #include "game/menu/pause_menu.h"
 #include "game/menu/settings_menu.h"
+#include "game/play/time_counter.h"
 #include "game/ui/ui_graphics_fader.h"
 #include "tests/game/scenes/game_scene_fixture.h"
 
@@ -77,6 +78,42 @@ TEST_P(ScreenShapes, EveryMenuButtonIsOnScreenLargeAndClear) {
     Press(gm()->pause_button->GetComponent<engine::Button>());
     ASSERT_TRUE(RunUntil([pause] { return pause->IsPaused(); }, 3.0f));
     CheckButtons(pause->mySlider->gameObject(), "pause");
+}
+
+// A timed level's HUD: the pause button, the level's title, the timer and the hint button each
+// on screen and clear of the others (upright, the top row has no room for the timer).
+TEST_P(ScreenShapes, TimedPlayHudIsOnScreenAndClear) {
+    const Shape& s = GetParam();
+    Resize(s.width, s.height);
+    Start(Quest("kings_4"));
+    ASSERT_TRUE(WaitForPlay());
+    twin::TimeCounter* timer = gm()->time_counter.Get();
+    ASSERT_TRUE(timer && timer->IsShown());
+    Step(30);
+    std::vector<std::pair<std::string, engine::UiRect>> parts;
+    for (const char* name : {"Level Title", "Hint Button"}) {
+        engine::GameObject* o = world->Find(name);
+        ASSERT_TRUE(o) << name;
+        parts.emplace_back(name, o->GetComponent<engine::RectTransform>()->ScreenRect());
+    }
+    parts.emplace_back("Timer",
+                       timer->timerContainer->GetComponent<engine::RectTransform>()->ScreenRect());
+    parts.emplace_back("Pause",
+                       gm()->pause_button->GetComponent<engine::RectTransform>()->ScreenRect());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const auto& [name, r] = parts[i];
+        SCOPED_TRACE(name);
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.x + r.width, static_cast<float>(s.width) + 0.5f);
+        EXPECT_LE(r.y + r.height, static_cast<float>(s.height) + 0.5f);
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            const engine::UiRect& o = parts[j].second;
+            const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x ||
+                               r.y + r.height <= o.y || o.y + o.height <= r.y;
+            EXPECT_TRUE(apart) << "overlaps " << parts[j].first;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
