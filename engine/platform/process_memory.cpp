@@ -19,8 +19,8 @@ bool Field(std::string_view line, std::string_view name, double& mb) {
     if (start == std::string_view::npos) return false;
     rest.remove_prefix(start);
     long long kb = 0;
-    auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), kb);
-    if (error != std::errc() || kb < 0) return false;
+    if (std::from_chars(rest.data(), rest.data() + rest.size(), kb).ec != std::errc() || kb < 0)
+        return false;
     mb = static_cast<double>(kb) / 1024.0;
     return true;
 }

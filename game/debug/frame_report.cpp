@@ -56,7 +56,7 @@ bool FrameReport::OnJourneyScreen() {
            w->FindObjectOfType<UnlockScreen>();
 }
 
-void FrameReport::SampleMemory() const {
+void FrameReport::SampleMemory() {
     m_peakAnonymousMb = std::max(m_peakAnonymousMb, engine::ProcessMemory::Read().anonymousMb);
 }
 
@@ -64,7 +64,8 @@ std::string FrameReport::Text() const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
-    SampleMemory();
+    const double anonymousMb =
+        std::max(m_peakAnonymousMb, engine::ProcessMemory::Read().anonymousMb);
     char line[360];
     std::snprintf(line, sizeof line,
                   "stats: %zu of %d frames on the play screen: frame median %.2f ms, p95 %.2f ms; "
@@ -72,7 +73,7 @@ std::string FrameReport::Text() const {
                   "%.1f MB",
                   m_seconds.size(), m_frames, Rank(m_seconds, 0.5) * 1000.0,
                   Rank(m_seconds, 0.95) * 1000.0, Rank(m_drawCalls, 0.5),
-                  static_cast<long long>(Rank(m_triangles, 0.5)), peakMb, m_peakAnonymousMb);
+                  static_cast<long long>(Rank(m_triangles, 0.5)), peakMb, anonymousMb);
     return line;
 }
 

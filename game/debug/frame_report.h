@@ -28,9 +28,9 @@ private:
     std::vector<int64_t> m_triangles;
     int m_frames = 0;
     std::chrono::steady_clock::time_point m_lastSample;
-    mutable double m_peakAnonymousMb = 0.0;
+    double m_peakAnonymousMb = 0.0;
 
-    void SampleMemory() const;
+    void SampleMemory();
 };
 
 }  // namespace twin
