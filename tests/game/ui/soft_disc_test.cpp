@@ -11,8 +11,17 @@ namespace {
 using engine::testing_render::Near;
 using engine::testing_render::Rgba;
 
-struct SoftDiscDrawing : engine::testing_render::OffscreenTest {
-    twin::SoftDisc* disc = nullptr;
+// One shape of `size` pixels centred on a canvas over the black screen, drawn half-bright white:
+// 128 inside, 0 outside.
+template <class Shape>
+struct ShapeDrawing : engine::testing_render::OffscreenTest {
+    static constexpr int cx = kWidth / 2, cy = kHeight / 2;  // the shape's centre
+    static constexpr Rgba inside{128, 128, 128, 255};
+    static constexpr Rgba black{0, 0, 0, 255};
+    Shape* shape = nullptr;
+
+    virtual glm::vec2 Size() const = 0;
+    virtual void Tune(Shape& s) const = 0;
 
     void SetUp() override {
         OffscreenTest::SetUp();
@@ -21,13 +30,11 @@ struct SoftDiscDrawing : engine::testing_render::OffscreenTest {
         world().LoadSceneNow(0);
         engine::GameObject* canvas = world().CreateGameObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
-        engine::GameObject* o = canvas->CreateChild("Disc");
-        o->AddComponent<engine::RectTransform>()->sizeDelta = {160.0f, 160.0f};
-        disc = o->AddComponent<twin::SoftDisc>();
-        // Half-bright white over black: 128 inside, 0 outside.
-        disc->color = engine::Color(1.0f, 1.0f, 1.0f, 0.5f);
-        disc->radius = 0.75f;  // rim from 56 to 64 pixels out
-        disc->feather = 8.0f;
+        engine::GameObject* o = canvas->CreateChild("Shape");
+        o->AddComponent<engine::RectTransform>()->sizeDelta = Size();
+        shape = o->AddComponent<Shape>();
+        shape->color = engine::Color(1.0f, 1.0f, 1.0f, 0.5f);
+        Tune(*shape);
     }
 
     engine::testing_render::Pixels Draw(const std::string& shot) {
@@ -36,11 +43,16 @@ struct SoftDiscDrawing : engine::testing_render::OffscreenTest {
     }
 };
 
+struct SoftDiscDrawing : ShapeDrawing<twin::SoftDisc> {
+    glm::vec2 Size() const override { return {160.0f, 160.0f}; }
+    void Tune(twin::SoftDisc& disc) const override {
+        disc.radius = 0.75f;  // rim from 56 to 64 pixels out
+        disc.feather = 8.0f;
+    }
+};
+
 TEST_F(SoftDiscDrawing, FillsTheCircleFadesItsRimAndLeavesTheCornersAlone) {
     engine::testing_render::Pixels shot = Draw("soft_disc");
-    const int cx = kWidth / 2, cy = kHeight / 2;
-    const Rgba inside{128, 128, 128, 255};
-    const Rgba black{0, 0, 0, 255};
     for (int d : {0, 30, 54}) {
         EXPECT_TRUE(Near(shot.At(cx + d, cy), inside, 4)) << "right, " << d << " px out";
         EXPECT_TRUE(Near(shot.At(cx - d, cy), inside, 4)) << "left, " << d << " px out";
@@ -58,49 +70,34 @@ TEST_F(SoftDiscDrawing, FillsTheCircleFadesItsRimAndLeavesTheCornersAlone) {
 }
 
 TEST_F(SoftDiscDrawing, TapsCountInsideTheRimOnly) {
-    EXPECT_TRUE(disc->IsRaycastLocationValid({0.0f, 0.0f}));
-    EXPECT_TRUE(disc->IsRaycastLocationValid({42.0f, 42.0f}));  // 59 from the centre
-    EXPECT_FALSE(disc->IsRaycastLocationValid({0.0f, 62.0f}));
-    EXPECT_FALSE(disc->IsRaycastLocationValid({75.0f, 75.0f}));
+    EXPECT_TRUE(shape->IsRaycastLocationValid({0.0f, 0.0f}));
+    EXPECT_TRUE(shape->IsRaycastLocationValid({42.0f, 42.0f}));  // 59 from the centre
+    EXPECT_FALSE(shape->IsRaycastLocationValid({0.0f, 62.0f}));
+    EXPECT_FALSE(shape->IsRaycastLocationValid({75.0f, 75.0f}));
 }
 
 TEST_F(SoftDiscDrawing, NoRadiusDrawsNothing) {
     for (float radius : {0.0f, -1.0f}) {
-        disc->radius = radius;
-        disc->feather = 0.0f;
+        shape->radius = radius;
+        shape->feather = 0.0f;
         engine::testing_render::Pixels shot = Draw("");
         EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), Rgba{0, 0, 0, 255}, 0)) << radius;
     }
 }
 
-struct SoftPlateDrawing : engine::testing_render::OffscreenTest {
-    twin::SoftPlate* plate = nullptr;
-
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        if (IsSkipped()) return;
-        world().RegisterScene("Ui", [](engine::Scene&) {});
-        world().LoadSceneNow(0);
-        engine::GameObject* canvas = world().CreateGameObject("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        engine::GameObject* o = canvas->CreateChild("Plate");
-        o->AddComponent<engine::RectTransform>()->sizeDelta = {160.0f, 100.0f};
-        plate = o->AddComponent<twin::SoftPlate>();
-        // Half-bright white over black; the rim's middle 10 pixels inside the rectangle, so the
-        // shape runs 70 out across and 40 up and down from the centre, with 20-pixel corners.
-        plate->color = engine::Color(1.0f, 1.0f, 1.0f, 0.5f);
-        plate->inset = 10.0f;
-        plate->corner = 20.0f;
-        plate->feather = 4.0f;
+struct SoftPlateDrawing : ShapeDrawing<twin::SoftPlate> {
+    glm::vec2 Size() const override { return {160.0f, 100.0f}; }
+    // The rim's middle 10 pixels inside the rectangle: the shape runs 70 out across and 40 up
+    // and down from the centre, with 20-pixel corners.
+    void Tune(twin::SoftPlate& plate) const override {
+        plate.inset = 10.0f;
+        plate.corner = 20.0f;
+        plate.feather = 4.0f;
     }
 };
 
 TEST_F(SoftPlateDrawing, FillsTheRoundedRectangleFadesItsRimAndCutsItsCorners) {
-    engine::UiRenderer::Emit();
-    engine::testing_render::Pixels shot = Frame("soft_plate");
-    const int cx = kWidth / 2, cy = kHeight / 2;
-    const Rgba inside{128, 128, 128, 255};
-    const Rgba black{0, 0, 0, 255};
+    engine::testing_render::Pixels shot = Draw("soft_plate");
     for (glm::ivec2 d : {glm::ivec2(0, 0), glm::ivec2(66, 0), glm::ivec2(-66, 0), glm::ivec2(0, 36),
                          glm::ivec2(0, -36), glm::ivec2(45, 33)}) {
         EXPECT_TRUE(Near(shot.At(cx + d.x, cy + d.y), inside, 4)) << d.x << "," << d.y;
@@ -119,11 +116,11 @@ TEST_F(SoftPlateDrawing, FillsTheRoundedRectangleFadesItsRimAndCutsItsCorners) {
 }
 
 TEST_F(SoftPlateDrawing, TapsCountInsideTheRimOnly) {
-    EXPECT_TRUE(plate->IsRaycastLocationValid({0.0f, 0.0f}));
-    EXPECT_TRUE(plate->IsRaycastLocationValid({68.0f, 0.0f}));
-    EXPECT_TRUE(plate->IsRaycastLocationValid({60.0f, 30.0f}));  // inside a corner's circle
-    EXPECT_FALSE(plate->IsRaycastLocationValid({72.0f, 0.0f}));
-    EXPECT_FALSE(plate->IsRaycastLocationValid({67.0f, 37.0f}));  // cut off by the rounding
+    EXPECT_TRUE(shape->IsRaycastLocationValid({0.0f, 0.0f}));
+    EXPECT_TRUE(shape->IsRaycastLocationValid({68.0f, 0.0f}));
+    EXPECT_TRUE(shape->IsRaycastLocationValid({60.0f, 30.0f}));  // inside a corner's circle
+    EXPECT_FALSE(shape->IsRaycastLocationValid({72.0f, 0.0f}));
+    EXPECT_FALSE(shape->IsRaycastLocationValid({67.0f, 37.0f}));  // cut off by the rounding
 }
 
 }  // namespace
