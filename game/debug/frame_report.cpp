@@ -1,7 +1,5 @@
 #include "game/debug/frame_report.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -61,11 +59,9 @@ void FrameReport::SampleMemory() {
 }
 
 std::string FrameReport::Text() const {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
-    const double anonymousMb =
-        std::max(m_peakAnonymousMb, engine::ProcessMemory::Read().anonymousMb);
+    const engine::ProcessMemory now = engine::ProcessMemory::Read();
+    const double peakMb = now.peakResidentMb;
+    const double anonymousMb = std::max(m_peakAnonymousMb, now.anonymousMb);
     char line[360];
     std::snprintf(line, sizeof line,
                   "stats: %zu of %d frames on the play screen: frame median %.2f ms, p95 %.2f ms; "

@@ -10,32 +10,49 @@ namespace twin {
 
 namespace {
 
-struct Circle {
+// A rounded rectangle: the points within `mid` of the rectangle `half` spans around `centre`
+// (a disc when `half` is zero), its rim fading from `inner` to `outer` out.
+struct Shape {
     glm::vec2 centre{0.0f};
-    float inner = 0.0f;  // full colour inside
-    float outer = 0.0f;  // transparent from here
+    glm::vec2 half{0.0f};
+    float inner = 0.0f, outer = 0.0f;
+
+    bool Empty() const { return !(half.x + outer > 0.0f && half.y + outer > 0.0f); }
+    bool Contains(glm::vec2 p) const {
+        const glm::vec2 out = glm::max(glm::abs(p - centre) - half, glm::vec2(0.0f));
+        return glm::length(out) <= 0.5f * (inner + outer);
+    }
 };
 
-Circle CircleIn(const engine::UiRect& rect, float radius, float feather) {
-    Circle c;
-    c.centre = rect.center();
-    const float mid = std::max(0.0f, radius) * 0.5f * std::min(rect.width, rect.height);
-    const float half = 0.5f * std::max(0.0f, feather);
-    c.inner = std::max(0.0f, mid - half);
-    c.outer = mid + half;
-    return c;
+// `mid` is where the middle of the rim runs, from the rounding's centres.
+Shape ShapeIn(glm::vec2 centre, glm::vec2 half, float mid, float feather) {
+    const float f = 0.5f * std::max(0.0f, feather);
+    return {centre, half, std::max(0.0f, mid - f), mid + f};
 }
 
-// Where a convex outline's point stands at distance d along it: from, plus d along dir.
+Shape DiscIn(const engine::UiRect& rect, float radius, float feather) {
+    const float mid = std::max(0.0f, radius) * 0.5f * std::min(rect.width, rect.height);
+    return ShapeIn(rect.center(), glm::vec2(0.0f), mid, feather);
+}
+
+Shape PlateIn(const engine::UiRect& rect, float inset, float corner, float feather) {
+    const glm::vec2 mid = glm::max(glm::vec2(0.0f), 0.5f * glm::vec2(rect.width, rect.height) -
+                                                        glm::vec2(std::max(0.0f, inset)));
+    const float r = std::clamp(corner, 0.0f, std::min(mid.x, mid.y));
+    return ShapeIn(rect.center(), mid - glm::vec2(r), r, feather);
+}
+
+// Where an outline's point stands at distance d out: from, plus d along dir.
 struct Spoke {
     glm::vec2 from{0.0f};
     glm::vec2 dir{0.0f};
 };
 
-// With `fill`, a fan from `centre` filling the outline at `inner` along the spokes (an even
-// number of them, in order around it); then the rim from there to `outer`, fading to clear.
-void SoftFan(engine::UiMesh& mesh, glm::vec2 centre, const std::vector<Spoke>& spokes, bool fill,
-             float inner, float outer, const engine::Color& color) {
+// A fan from the centre filling the outline at `inner` along the spokes (an even number of
+// them, in order around it), when that has an area; then the rim from there to `outer`, fading
+// to clear.
+void SoftFan(engine::UiMesh& mesh, const Shape& s, const std::vector<Spoke>& spokes,
+             const engine::Color& color) {
     mesh.texture.reset();
     engine::Color clear = color;
     clear.a = 0.0f;
@@ -44,96 +61,67 @@ void SoftFan(engine::UiMesh& mesh, glm::vec2 centre, const std::vector<Spoke>& s
     };
     const size_t n = spokes.size();
     auto at = [&](size_t i, float d) {
-        const Spoke& s = spokes[i % n];
-        return s.from + d * s.dir;
+        const Spoke& spoke = spokes[i % n];
+        return spoke.from + d * spoke.dir;
     };
+    const bool fill = s.inner > 0.0f || (s.half.x > 0.0f && s.half.y > 0.0f);
     // A quad (centre, i, i + 1, i + 2) is the fan's triangles at i and i + 1.
     for (size_t i = 0; fill && i + 1 < n; i += 2) {
-        vertex(centre, color);
+        vertex(s.centre, color);
         for (size_t k = 0; k < 3; ++k)
-            vertex(at(i + k, inner), color);
+            vertex(at(i + k, s.inner), color);
     }
     for (size_t i = 0; i < n; ++i) {
-        vertex(at(i, inner), color);
-        vertex(at(i + 1, inner), color);
-        vertex(at(i + 1, outer), clear);
-        vertex(at(i, outer), clear);
+        vertex(at(i, s.inner), color);
+        vertex(at(i + 1, s.inner), color);
+        vertex(at(i + 1, s.outer), clear);
+        vertex(at(i, s.outer), clear);
     }
 }
 
 }  // namespace
 
 void SoftDisc::Populate(engine::UiMesh& mesh, const engine::UiRect& rect, float) {
-    const Circle c = CircleIn(rect, radius, feather);
-    if (!(c.outer > 0.0f)) return;
+    const Shape s = DiscIn(rect, radius, feather);
+    if (s.Empty()) return;
     // Even, so the fan's triangles pair up into quads.
     const int n = std::max(8, segments + (segments & 1));
     std::vector<Spoke> spokes(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-        spokes[i] = {c.centre, glm::vec2(std::cos(a), std::sin(a))};
+        spokes[i] = {s.centre, glm::vec2(std::cos(a), std::sin(a))};
     }
-    SoftFan(mesh, c.centre, spokes, c.inner > 0.0f, c.inner, c.outer, color);
+    SoftFan(mesh, s, spokes, color);
 }
 
 bool SoftDisc::IsRaycastLocationValid(glm::vec2 localPoint) const {
     const engine::RectTransform* rt = rectTransform();
-    if (!rt) return false;
-    const Circle c = CircleIn(rt->rect(), radius, feather);
-    return glm::length(localPoint - c.centre) <= 0.5f * (c.inner + c.outer);
+    return rt && DiscIn(rt->rect(), radius, feather).Contains(localPoint);
 }
-
-namespace {
-
-struct Plate {
-    glm::vec2 centre{0.0f};
-    glm::vec2 half{0.0f};  // of the rectangle the corner circles' centres span
-    float inner = 0.0f, outer = 0.0f;
-};
-
-Plate PlateIn(const engine::UiRect& rect, float inset, float corner, float feather) {
-    Plate p;
-    p.centre = rect.center();
-    const glm::vec2 mid = glm::max(glm::vec2(0.0f), 0.5f * glm::vec2(rect.width, rect.height) -
-                                                        glm::vec2(std::max(0.0f, inset)));
-    const float r = std::clamp(corner, 0.0f, std::min(mid.x, mid.y));
-    p.half = mid - glm::vec2(r);
-    const float f = 0.5f * std::max(0.0f, feather);
-    p.inner = std::max(0.0f, r - f);
-    p.outer = r + f;
-    return p;
-}
-
-}  // namespace
 
 void SoftPlate::Populate(engine::UiMesh& mesh, const engine::UiRect& rect, float) {
-    const Plate p = PlateIn(rect, inset, corner, feather);
-    if (!(p.half.x + p.outer > 0.0f && p.half.y + p.outer > 0.0f)) return;
+    const Shape s = PlateIn(rect, inset, corner, feather);
+    if (s.Empty()) return;
     // Each corner's quarter circle, both ends included: the straight sides join them. An even
     // count per corner keeps the whole even.
     const int k = std::max(2, cornerSegments + (cornerSegments & 1));
     const glm::vec2 corners[4] = {
-        {p.half.x, p.half.y}, {-p.half.x, p.half.y}, {-p.half.x, -p.half.y}, {p.half.x, -p.half.y}};
+        {s.half.x, s.half.y}, {-s.half.x, s.half.y}, {-s.half.x, -s.half.y}, {s.half.x, -s.half.y}};
     std::vector<Spoke> spokes;
     spokes.reserve(static_cast<size_t>(4 * (k + 1)));
     for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= k; ++i) {
             const float a = 1.5707963f *
                             (static_cast<float>(c) + static_cast<float>(i) / static_cast<float>(k));
-            spokes.push_back({p.centre + corners[c], glm::vec2(std::cos(a), std::sin(a))});
+            spokes.push_back({s.centre + corners[c], glm::vec2(std::cos(a), std::sin(a))});
         }
     }
-    const bool fill = p.inner > 0.0f || (p.half.x > 0.0f && p.half.y > 0.0f);
-    SoftFan(mesh, p.centre, spokes, fill, p.inner, p.outer, color);
+    SoftFan(mesh, s, spokes, color);
 }
 
 bool SoftPlate::IsRaycastLocationValid(glm::vec2 localPoint) const {
     const engine::RectTransform* rt = rectTransform();
-    if (!rt) return false;
-    const Plate p = PlateIn(rt->rect(), inset, corner, feather);
-    // Distance outside the corner circles' rectangle, against the rim's middle.
-    const glm::vec2 out = glm::max(glm::abs(localPoint - p.centre) - p.half, glm::vec2(0.0f));
-    return glm::length(out) <= 0.5f * (p.inner + p.outer);
+    return rt && PlateIn(rt->rect(), inset, corner, feather).Contains(localPoint);
 }
 
 }  // namespace twin
